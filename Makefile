@@ -1,0 +1,39 @@
+# morvik: set-up, build, test, demo and benchmark on a Debian machine.
+#   make demo    installs what is missing, builds, runs the demo
+#   make test    installs what is missing, builds, runs every test
+#   make bench   installs what is missing, builds, runs the benchmarks
+
+BUILD ?= build
+JOBS ?= $(shell nproc)
+PACKAGES = octave liboctave-dev libmpfr-dev libgmp-dev cmake g++ make pkg-config libgtest-dev
+SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
+OCTAVE = octave-cli --norc --no-history --quiet --no-window-system
+
+.PHONY: deps build test demo bench format clean
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "installing:" $$missing; \
+	  $(SUDO) apt-get update && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+demo: build
+	$(OCTAVE) --eval "addpath('$(BUILD)/octave'); run('examples/demo.m')"
+
+bench: build
+	$(OCTAVE) --eval "addpath('$(BUILD)/octave'); addpath('bench'); run_benchmarks()"
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD)
