@@ -1,0 +1,53 @@
+% demo.m: a designed low-pass biquad run through morvik in a 16/32/40-bit
+% fixed-point datapath, beside Octave's own floating-point filter.
+%
+% Run with `make demo`, or in Octave after addpath('build/octave'):
+%   run('examples/demo.m')
+
+% A second-order low-pass (bilinear transform, cut-off 0.1 of the sampling
+% rate, Q = 1/sqrt(2)), designed in double precision.
+fc = 0.1; Q = 1 / sqrt(2);
+w0 = 2 * pi * fc; alpha = sin(w0) / (2 * Q);
+b = [(1 - cos(w0)) / 2, 1 - cos(w0), (1 - cos(w0)) / 2];
+a = [1 + alpha, -2 * cos(w0), 1 - alpha];
+b = b / a(1); a = a / a(1);
+
+% The datapath: coefficients in 16 bits with 14 fractional bits, multiplicands
+% in 16 bits, products in 32 bits, sums in 40 bits, all rounding to nearest and
+% saturating.
+qcoef = quantum.quantizer('fixed', 'round', 'saturate', [16 14]);
+qmult = quantum.quantizer('fixed', 'round', 'saturate', [16 15]);
+qprod = quantum.quantizer('fixed', 'round', 'saturate', [32 30]);
+qsum  = quantum.quantizer('fixed', 'round', 'saturate', [40 30]);
+bq = quantize(qcoef, b);
+aq = quantize(qcoef, a);
+
+% A test signal: a slow and a fast sine, scaled to leave headroom.
+n = (0:39)';
+x = quantize(qmult, 0.4 * sin(2 * pi * 0.02 * n) + 0.4 * sin(2 * pi * 0.35 * n));
+zi = zeros(3, 1);
+
+[y, zf] = morvik(bq, aq, x, zi, qcoef, qcoef, qcoef, qmult, qprod, qsum);
+yref = filter(bq, aq, x);
+
+printf('coefficients, quantized to [16 14]:\n');
+printf('  b = [%s]\n  a = [%s]\n\n', num2str(bq, ' %.8f'), num2str(aq, ' %.8f'));
+printf('%4s %12s %14s %14s %12s\n', 'n', 'x', 'morvik y', 'filter y', 'difference');
+for k = 1:numel(n)
+  printf('%4d %12.8f %14.10f %14.10f %12.3e\n', n(k), x(k), y(k), yref(k), y(k) - yref(k));
+end
+printf('\nfinal states: [%s]\n', num2str(zf.', ' %.10f'));
+printf('overflows: multiplicand %d, product %d, sum %d\n', ...
+       noverflows(qmult), noverflows(qprod), noverflows(qsum));
+
+% Trace mode: the state history and, per sample, how many overflows the
+% datapath met. A hot input drives the 40-bit sums into saturation.
+reset(qmult); reset(qprod); reset(qsum);
+hot = quantize(qmult, 0.999 * ones(6, 1));
+[yt, history, counts] = morvik(bq, aq * 0 + [1 -1.99 0.995], hot, zi, ...
+                               qcoef, qcoef, qcoef, qmult, qprod, qsum);
+printf('\ntrace mode on a near-unstable filter:\n');
+printf('%4s %14s %10s\n', 'n', 'y', 'overflows');
+for k = 1:numel(hot)
+  printf('%4d %14.10f %10d\n', k - 1, yt(k), counts(k));
+end
