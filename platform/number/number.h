@@ -50,10 +50,10 @@ class number {
     number operator-(const number& rhs) const;
     number operator-() const;
 
-    bool operator<(const number& rhs) const;   // exact, false if either is NaN
-    bool operator==(const number& rhs) const;  // exact, false if either is NaN
+    bool operator<(const number& rhs) const;  // exact, false if either is NaN
+    bool operator==(const number& rhs) const; // exact, false if either is NaN
 
-    double todouble() const;  // nearest, ties to even; overflow gives +-Inf
+    double todouble() const; // nearest, ties to even; overflow gives +-Inf
 
     // The precision recorded at construction or at the last assignment from
     // a double.
@@ -73,6 +73,12 @@ class number {
     void normalize();
 
   private:
+    // A NaN with room for storage bits (at least MPFR_PREC_MIN), for results
+    // that are computed straight into a new number.
+    number(mpfr_prec_t storage, unsigned long precision);
+    friend number operator*(const number& lhs, const number& rhs);
+    friend number operator/(const number& lhs, const number& rhs);
+
     mpfr_t value_;
     unsigned long precision_;
 };
