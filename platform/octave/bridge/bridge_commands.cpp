@@ -1,0 +1,166 @@
+#include "bridge_commands.h"
+
+#include <memory>
+#include <vector>
+
+#include "bridge_error.h"
+#include "format_quantizer.h"
+#include "host_arguments.h"
+#include "quantize_array.h"
+#include "quantizer_settings.h"
+#include "registry.h"
+
+namespace {
+
+// The accessors below exist on the quantizers that the classes create.
+formatQuantizer& formatQuantizerArgument(const mxArray* arg) {
+    auto* object = dynamic_cast<formatQuantizer*>(&quantizerArgument(arg));
+    if (object == nullptr)
+        throw bridgeError("quantum:invalidQuantizer", "this id names no quantizer of a class");
+    return *object;
+}
+
+std::vector<double> formatArgument(const mxArray* arg) {
+    if (!mxIsDouble(arg) || mxIsComplex(arg) || mxIsSparse(arg))
+        throw bridgeError("quantum:badSetting", "a format must be a real double vector");
+    const double* data = mxGetPr(arg);
+    return std::vector<double>(data, data + mxGetNumberOfElements(arg));
+}
+
+void create(mxArray* results[], const mxArray* args[]) {
+    const quantizerSettings settings = makeQuantizerSettings(
+        stringArgument(args[0], "the mode"), stringArgument(args[1], "the round mode"),
+        stringArgument(args[2], "the overflow mode"), formatArgument(args[3]));
+    const bool unit = flagArgument(args[4], "the unit flag");
+    const quantizerId id = registerQuantizer(std::make_unique<formatQuantizer>(settings, unit));
+    results[0] = doubleScalar(static_cast<double>(id));
+}
+
+void destroy(mxArray*[], const mxArray* args[]) {
+    destroyQuantizer(scalarArgument(args[0], "a quantizer id"));
+}
+
+void exists(mxArray* results[], const mxArray* args[]) {
+    results[0] =
+        mxCreateLogicalScalar(findQuantizer(scalarArgument(args[0], "a quantizer id")) != nullptr);
+}
+
+void count(mxArray* results[], const mxArray*[]) {
+    results[0] = doubleScalar(static_cast<double>(liveQuantizerCount()));
+}
+
+void quantize(mxArray* results[], const mxArray* args[]) {
+    results[0] = quantizeArray(quantizerArgument(args[0]), args[1]);
+}
+
+void reset(mxArray*[], const mxArray* args[]) {
+    formatQuantizerArgument(args[0]).reset();
+}
+
+void mode(mxArray* results[], const mxArray* args[]) {
+    results[0] = stringResult(formatQuantizerArgument(args[0]).modeName());
+}
+
+void roundModeOf(mxArray* results[], const mxArray* args[]) {
+    results[0] = stringResult(formatQuantizerArgument(args[0]).roundModeName());
+}
+
+void overflowModeOf(mxArray* results[], const mxArray* args[]) {
+    results[0] = stringResult(formatQuantizerArgument(args[0]).overflowModeName());
+}
+
+// [wordlength fractionlength] for fixed and ufixed, [wordlength
+// exponentlength] for the float modes, empty for none.
+void format(mxArray* results[], const mxArray* args[]) {
+    const formatQuantizer& q = formatQuantizerArgument(args[0]);
+    switch (q.settings().mode) {
+    case quantizerMode::none:
+        results[0] = mxCreateDoubleMatrix(0, 0, mxREAL);
+        return;
+    case quantizerMode::fixedPoint:
+    case quantizerMode::unsignedFixedPoint: {
+        const double values[] = {double(q.wordLength), double(q.fractionLength())};
+        results[0] = doubleRow(values, 2);
+        return;
+    }
+    default: {
+        const double values[] = {double(q.wordLength), double(q.exponentLength())};
+        results[0] = doubleRow(values, 2);
+        return;
+    }
+    }
+}
+
+void wordLength(mxArray* results[], const mxArray* args[]) {
+    results[0] = doubleScalar(formatQuantizerArgument(args[0]).wordLength);
+}
+
+void fractionLength(mxArray* results[], const mxArray* args[]) {
+    results[0] = doubleScalar(double(formatQuantizerArgument(args[0]).fractionLength()));
+}
+
+void exponentLength(mxArray* results[], const mxArray* args[]) {
+    results[0] = doubleScalar(formatQuantizerArgument(args[0]).exponentLength());
+}
+
+void eps(mxArray* results[], const mxArray* args[]) {
+    results[0] = doubleScalar(formatQuantizerArgument(args[0]).eps.todouble());
+}
+
+void range(mxArray* results[], const mxArray* args[]) {
+    const formatQuantizer& q = formatQuantizerArgument(args[0]);
+    const double values[] = {q.lowest().todouble(), q.highest().todouble()};
+    results[0] = doubleRow(values, 2);
+}
+
+void realmax(mxArray* results[], const mxArray* args[]) {
+    results[0] = doubleScalar(formatQuantizerArgument(args[0]).realmax().todouble());
+}
+
+void realmin(mxArray* results[], const mxArray* args[]) {
+    results[0] = doubleScalar(formatQuantizerArgument(args[0]).realmin().todouble());
+}
+
+void overflows(mxArray* results[], const mxArray* args[]) {
+    results[0] = doubleScalar(formatQuantizerArgument(args[0]).overflowCount());
+}
+
+void underflows(mxArray* results[], const mxArray* args[]) {
+    results[0] = doubleScalar(double(formatQuantizerArgument(args[0]).underflowCount()));
+}
+
+void operations(mxArray* results[], const mxArray* args[]) {
+    results[0] = doubleScalar(double(formatQuantizerArgument(args[0]).operationCount()));
+}
+
+const bridgeCommand commands[] = {
+    {"create", 5, 1, create},
+    {"destroy", 1, 0, destroy},
+    {"exists", 1, 1, exists},
+    {"count", 0, 1, count},
+    {"quantize", 2, 1, quantize},
+    {"reset", 1, 0, reset},
+    {"mode", 1, 1, mode},
+    {"roundmode", 1, 1, roundModeOf},
+    {"overflowmode", 1, 1, overflowModeOf},
+    {"format", 1, 1, format},
+    {"wordlength", 1, 1, wordLength},
+    {"fractionlength", 1, 1, fractionLength},
+    {"exponentlength", 1, 1, exponentLength},
+    {"eps", 1, 1, eps},
+    {"range", 1, 1, range},
+    {"realmax", 1, 1, realmax},
+    {"realmin", 1, 1, realmin},
+    {"noverflows", 1, 1, overflows},
+    {"nunderflows", 1, 1, underflows},
+    {"noperations", 1, 1, operations},
+};
+
+} // namespace
+
+const bridgeCommand* findCommand(const std::string& name) {
+    for (const bridgeCommand& command : commands)
+        if (name == command.name)
+            return &command;
+    return nullptr;
+}
