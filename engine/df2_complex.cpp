@@ -1,24 +1,141 @@
-// Placeholder complex kernels until the complex arithmetic lands.
+// The four complex direct-form II kernels. They share one recursion,
+// written once as a template over the coefficient type (number or cnumber)
+// and the input type; the overloads below differ only in how a coefficient
+// enters a product, how the leading coefficient is tested and divided by,
+// and how an input sample enters the feedback sum.
+#include <algorithm>
+
+#include "complex_arithmetic.h"
 #include "df2.h"
 #include "filter_error.h"
+#include "quantizer_roles.h"
+#include "real_steps.h"
 
 namespace {
-[[noreturn]] void unsupported() { throw filterError("Complex data is not supported yet."); }
-}  // namespace
 
-void df2(cnumber*, cnumber*, const cnumber*, const cnumber*, const cnumber*, int32_t, int32_t,
-         int32_t, int32_t) {
-    unsupported();
+number zeroNumber() {
+    return number(0.0, number::getDefaultPrecision(), number::getDefaultForceMultiplePrecision());
 }
-void df2(cnumber*, cnumber*, const cnumber*, const cnumber*, const number*, int32_t, int32_t,
-         int32_t, int32_t) {
-    unsupported();
+
+cnumber zeroCnumber() {
+    return cnumber{zeroNumber(), zeroNumber()};
 }
-void df2(cnumber*, cnumber*, const number*, const number*, const cnumber*, int32_t, int32_t,
-         int32_t, int32_t) {
-    unsupported();
+
+// The working copy of a coefficient that a product overwrites. A real
+// coefficient is promoted with a fresh zero imaginary part and then costs
+// the same quantize calls as a complex one.
+cnumber workingCopy(const cnumber& coefficient) {
+    return coefficient;
 }
-void df2(cnumber*, cnumber*, const number*, const number*, const number*, int32_t, int32_t,
-         int32_t, int32_t) {
-    unsupported();
+cnumber workingCopy(const number& coefficient) {
+    return cnumber{coefficient, zeroNumber()};
+}
+
+bool leadIsUnit(const cnumber& lead) {
+    return isComplexUnitLead(lead);
+}
+bool leadIsUnit(const number& lead) {
+    return isUnitLead(lead);
+}
+
+bool isZero(const cnumber& value) {
+    const number zero = zeroNumber();
+    return value.re == zero && value.im == zero;
+}
+bool isZero(const number& value) {
+    return value == zeroNumber();
+}
+
+cnumber& normalise(cnumber& w, const cnumber& lead) {
+    return divideByComplex(w, lead);
+}
+cnumber& normalise(cnumber& w, const number& lead) {
+    return divideByReal(w, lead);
+}
+
+// The input sample enters the feedback sum unquantized. A real sample is not
+// promoted: only the real part receives it, and the imaginary part passes no
+// quantizer here.
+void addInput(cnumber& w, const cnumber& sample) {
+    w = complexAdd(w, sample);
+}
+void addInput(cnumber& w, const number& sample) {
+    w.re += sample;
+    sumQuantize(w.re);
+}
+
+void subtractQuantized(cnumber& accumulator, const cnumber& term) {
+    accumulator.re -= term.re;
+    sumQuantize(accumulator.re);
+    accumulator.im -= term.im;
+    sumQuantize(accumulator.im);
+}
+
+void addQuantized(cnumber& accumulator, const cnumber& term) {
+    accumulator.re += term.re;
+    sumQuantize(accumulator.re);
+    accumulator.im += term.im;
+    sumQuantize(accumulator.im);
+}
+
+template <typename Coefficient, typename Sample>
+void filterColumn(cnumber* y, cnumber* zi, const Coefficient* b, const Coefficient* a,
+                  const Sample* x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates) {
+    if (nStates != std::max(nb, na)) {
+        throw filterError("df2: length(zi) must be equal to max(length(b),length(a)).");
+    }
+    const cnumber zero = zeroCnumber();
+    cnumber w = zero;
+    cnumber v = zero;
+    const bool unit = leadIsUnit(a[0]);
+    if (!unit && isZero(a[0])) {
+        throw filterError("The leading denominator coefficient must not be zero.");
+    }
+    for (int32_t t = 0; t < nSamples; ++t) {
+        // Feedback, highest order first; a[k] always meets zi[k - 1].
+        w = zero;
+        for (int32_t k = na - 1; k >= 1; --k) {
+            cnumber p = workingCopy(a[k]);
+            subtractQuantized(w, complexMultiply(p, zi[k - 1]));
+        }
+        addInput(w, x[t]);
+        if (!unit) {
+            normalise(w, a[0]);
+        }
+        // Feed-forward, on the states as they were before this sample's shift.
+        v = zero;
+        for (int32_t k = nb - 1; k >= 1; --k) {
+            cnumber p = workingCopy(b[k]);
+            addQuantized(v, complexMultiply(p, zi[k - 1]));
+        }
+        for (int32_t j = nStates - 2; j >= 0; --j) {
+            zi[j + 1] = zi[j];
+        }
+        zi[0] = w;
+        cnumber p = workingCopy(b[0]);
+        y[t] = complexAdd(v, complexMultiply(p, w));
+    }
+}
+
+} // namespace
+
+// AllComplex
+void df2(cnumber* y, cnumber* zi, const cnumber* b, const cnumber* a, const cnumber* x, int32_t nb,
+         int32_t na, int32_t nSamples, int32_t nStates) {
+    filterColumn(y, zi, b, a, x, nb, na, nSamples, nStates);
+}
+// ComplexCoefficients
+void df2(cnumber* y, cnumber* zi, const cnumber* b, const cnumber* a, const number* x, int32_t nb,
+         int32_t na, int32_t nSamples, int32_t nStates) {
+    filterColumn(y, zi, b, a, x, nb, na, nSamples, nStates);
+}
+// ComplexInput
+void df2(cnumber* y, cnumber* zi, const number* b, const number* a, const cnumber* x, int32_t nb,
+         int32_t na, int32_t nSamples, int32_t nStates) {
+    filterColumn(y, zi, b, a, x, nb, na, nSamples, nStates);
+}
+// ComplexStates
+void df2(cnumber* y, cnumber* zi, const number* b, const number* a, const number* x, int32_t nb,
+         int32_t na, int32_t nSamples, int32_t nStates) {
+    filterColumn(y, zi, b, a, x, nb, na, nSamples, nStates);
 }
