@@ -1,0 +1,51 @@
+// The real direct-form II kernel (the AllReal case). Every multiplicand,
+// product and sum passes its quantizer, in a fixed order, because trace mode
+// reads the quantizers' counts around each sample.
+#include <algorithm>
+
+#include "df2.h"
+#include "filter_error.h"
+#include "quantizer_roles.h"
+#include "real_steps.h"
+
+void df2(number* y, number* zi, const number* b, const number* a, const number* x, int32_t nb,
+         int32_t na, int32_t nSamples, int32_t nStates) {
+    if (nStates != std::max(nb, na)) {
+        throw filterError("df2: length(zi) must be equal to max(length(b),length(a)).");
+    }
+    const number zero(0.0, number::getDefaultPrecision(),
+                      number::getDefaultForceMultiplePrecision());
+    number w = zero;
+    number v = zero;
+    const bool unit = isUnitLead(a[0]);
+    if (!unit && a[0] == zero) {
+        throw filterError("The leading denominator coefficient must not be zero.");
+    }
+    for (int32_t n = 0; n < nSamples; ++n) {
+        // Feedback, highest order first, each difference quantized before
+        // the next term is taken.
+        w = zero;
+        for (int32_t i = na - 1; i >= 1; --i) {
+            w -= realMultiply(a[i], zi[i - 1]);
+            sumQuantize(w);
+        }
+        // The input enters unquantized, after all feedback terms.
+        if (unit) {
+            w += x[n];
+            sumQuantize(w);
+        } else {
+            w = realDivide(realAdd(w, x[n]), a[0]);
+        }
+        // Feed-forward, on the states as they were before this sample's shift.
+        v = zero;
+        for (int32_t j = nb - 1; j >= 1; --j) {
+            v += realMultiply(b[j], zi[j - 1]);
+            sumQuantize(v);
+        }
+        for (int32_t k = nStates - 1; k >= 1; --k) {
+            zi[k] = zi[k - 1];
+        }
+        zi[0] = w;
+        y[n] = realAdd(v, realMultiply(b[0], w));
+    }
+}

@@ -1,0 +1,21 @@
+// The quantized real steps from which the real kernel is built, and the
+// unit-lead test that decides whether a real leading coefficient counts as
+// exactly one. None of them alters its operands.
+#pragma once
+
+#include "number.h"
+
+// Q_s(lhs + rhs).
+number realAdd(const number& lhs, const number& rhs);
+
+// Q_p(f × Q_m(copy of s)): the state side s is multiplicand-quantized on a
+// copy, so a stored state keeps its value; the coefficient f is not quantized.
+number realMultiply(const number& f, const number& s);
+
+// Q_p(Q_m(copy of s) ÷ d): a true division, d is not quantized.
+number realDivide(const number& s, const number& d);
+
+// True exactly when 1 - 2·eps < a0 < 1 + 2·eps, eps being the coefficient
+// quantizer's. Such a leading coefficient counts as one and nothing is
+// divided. Calls no quantizer.
+bool isUnitLead(const number& a0);

@@ -1,0 +1,108 @@
+#include "filter_columns.h"
+
+#include "df2.h"
+#include "host_conversion.h"
+#include "quantizer_roles.h"
+
+namespace {
+
+// The sum of the three counted quantizers' event counts, in wrapping 32-bit
+// arithmetic; a quantizer bound to two roles counts once per role.
+int32_t countedEvents() {
+    const uint32_t sum = static_cast<uint32_t>(sumQuantizer->eventCount) +
+                         static_cast<uint32_t>(productQuantizer->eventCount) +
+                         static_cast<uint32_t>(multiplicandQuantizer->eventCount);
+    return static_cast<int32_t>(sum);
+}
+
+int32_t eventAdvance(int32_t before, int32_t after) {
+    return static_cast<int32_t>(static_cast<uint32_t>(after) - static_cast<uint32_t>(before));
+}
+
+template <typename State, typename Coefficient, typename Sample>
+void filterEveryColumn(workingArray<State>& y, workingArray<State>& zi,
+                       const workingArray<Coefficient>& b, const workingArray<Coefficient>& a,
+                       const workingArray<Sample>& x, int32_t nb, int32_t na, int32_t nSamples,
+                       int32_t nStates, int32_t nColumns, mxArray** secondOutput) {
+    for (int32_t i = 0; i < nColumns; ++i) {
+        const int64_t samplesStart = static_cast<int64_t>(i) * nSamples;
+        const int64_t statesStart = static_cast<int64_t>(i) * nStates;
+        df2(y.data() + samplesStart, zi.data() + statesStart, b.data(), a.data(),
+            x.data() + samplesStart, nb, na, nSamples, nStates);
+    }
+    if (secondOutput != nullptr) {
+        *secondOutput = hostMatrixFrom(zi, nStates, nColumns);
+    }
+}
+
+template <typename State, typename Coefficient, typename Sample>
+void traceFirstColumn(workingArray<State>& y, workingArray<State>& zi,
+                      const workingArray<Coefficient>& b, const workingArray<Coefficient>& a,
+                      const workingArray<Sample>& x, int32_t nb, int32_t na, int32_t nSamples,
+                      int32_t nStates, mxArray** thirdOutput, mxArray** secondOutput) {
+    workingArray<State> history((nSamples + 1) * nStates);
+    *thirdOutput = mxCreateDoubleMatrix(nSamples, 1, mxREAL);
+    double* counts = mxGetPr(*thirdOutput);
+    for (int32_t k = 0; k < nStates; ++k) {
+        history[k] = zi[k];
+    }
+    for (int32_t j = 0; j < nSamples; ++j) {
+        const int32_t before = countedEvents();
+        df2(y.data() + j, zi.data(), b.data(), a.data(), x.data() + j, nb, na, 1, nStates);
+        for (int32_t k = 0; k < nStates; ++k) {
+            history[(j + 1) * nStates + k] = zi[k];
+        }
+        counts[j] = eventAdvance(before, countedEvents());
+    }
+    *secondOutput = hostMatrixFrom(history, nStates, nSamples + 1);
+}
+
+template <typename State, typename Coefficient, typename Sample>
+void filterColumnsOf(workingArray<State>& y, workingArray<State>& zi,
+                     const workingArray<Coefficient>& b, const workingArray<Coefficient>& a,
+                     const workingArray<Sample>& x, int32_t nb, int32_t na, int32_t nSamples,
+                     int32_t nStates, int32_t nColumns, bool trace, mxArray** thirdOutput,
+                     mxArray** secondOutput) {
+    if (trace) {
+        traceFirstColumn(y, zi, b, a, x, nb, na, nSamples, nStates, thirdOutput, secondOutput);
+    } else {
+        filterEveryColumn(y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, secondOutput);
+    }
+}
+
+} // namespace
+
+void filterColumns(numberArray& y, numberArray& zi, const numberArray& b, const numberArray& a,
+                   const numberArray& x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates,
+                   int32_t nColumns, bool trace, mxArray** thirdOutput, mxArray** secondOutput) {
+    filterColumnsOf(y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace, thirdOutput,
+                    secondOutput);
+}
+
+void filterColumns(cnumberArray& y, cnumberArray& zi, const cnumberArray& b, const cnumberArray& a,
+                   const cnumberArray& x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates,
+                   int32_t nColumns, bool trace, mxArray** thirdOutput, mxArray** secondOutput) {
+    filterColumnsOf(y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace, thirdOutput,
+                    secondOutput);
+}
+
+void filterColumns(cnumberArray& y, cnumberArray& zi, const cnumberArray& b, const cnumberArray& a,
+                   const numberArray& x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates,
+                   int32_t nColumns, bool trace, mxArray** thirdOutput, mxArray** secondOutput) {
+    filterColumnsOf(y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace, thirdOutput,
+                    secondOutput);
+}
+
+void filterColumns(cnumberArray& y, cnumberArray& zi, const numberArray& b, const numberArray& a,
+                   const cnumberArray& x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates,
+                   int32_t nColumns, bool trace, mxArray** thirdOutput, mxArray** secondOutput) {
+    filterColumnsOf(y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace, thirdOutput,
+                    secondOutput);
+}
+
+void filterColumns(cnumberArray& y, cnumberArray& zi, const numberArray& b, const numberArray& a,
+                   const numberArray& x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates,
+                   int32_t nColumns, bool trace, mxArray** thirdOutput, mxArray** secondOutput) {
+    filterColumnsOf(y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace, thirdOutput,
+                    secondOutput);
+}

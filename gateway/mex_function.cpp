@@ -1,0 +1,191 @@
+// mexFunction: the module's entry point, called by the host for every call
+// of morvik(b, a, x, zi, q5, ..., q10). It checks the call, binds the six
+// quantizers to their roles, converts the numeric arguments into working
+// arrays at the working precision, runs the column driver of the call's
+// arithmetic case and returns y in x's shape.
+//
+// Errors are thrown as filterError and caught here; the host's error call is
+// made only after every working array has been released, since it does not
+// return.
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <string>
+
+#include "arithmetic_case.h"
+#include "bind_quantizer.h"
+#include "filter_columns.h"
+#include "filter_error.h"
+#include "host_conversion.h"
+#include "host_interface.h"
+#include "quantizer_roles.h"
+#include "working_array.h"
+
+namespace {
+
+// What the gateway measures of b, a, x and zi, before any check on them.
+struct callShape {
+    mwSize nb;
+    mwSize na;
+    mwSize nSamples;
+    mwSize nStates;
+    mwSize nColumns;
+    int ndims;          // x's number of dimensions, for y
+    const mwSize* dims; // x's dimension list, for y
+    bool complexCoefficients;
+    bool complexInput;
+    bool complexStates;
+};
+
+// The counts handed to the driver, once they are known to fit int32.
+struct callCounts {
+    int32_t nb;
+    int32_t na;
+    int32_t nSamples;
+    int32_t nStates;
+    int32_t nColumns;
+};
+
+bool fitsInt32(mwSize count) {
+    return count >= 0 && count <= std::numeric_limits<int32_t>::max();
+}
+
+// Both factors fit int32, so their product cannot overflow 64 bits.
+bool productFitsInt32(mwSize m, mwSize n) {
+    return fitsInt32(m) && fitsInt32(n) && fitsInt32(m * n);
+}
+
+bool isFullDouble(const mxArray* array) {
+    return mxIsDouble(array) && !mxIsSparse(array);
+}
+
+// The checks that keep the conversions and kernels within their arrays.
+callCounts checkedCounts(const mxArray* const numeric[4], const callShape& shape, bool trace) {
+    for (int k = 0; k < 4; ++k) {
+        if (!isFullDouble(numeric[k])) {
+            throw filterError("B, A, X and ZI must be full double arrays.");
+        }
+    }
+    if (shape.nb == 0 || shape.na == 0) {
+        throw filterError("B and A must not be empty.");
+    }
+    const bool fits = fitsInt32(shape.nb) && fitsInt32(shape.na) &&
+                      productFitsInt32(shape.nSamples, shape.nColumns) &&
+                      productFitsInt32(shape.nStates, shape.nColumns) &&
+                      (!trace || productFitsInt32(shape.nSamples + 1, shape.nStates));
+    if (!fits) {
+        throw filterError("Arrays are too large.");
+    }
+    if (trace && shape.nColumns == 0) {
+        throw filterError("Trace mode needs at least one column of X.");
+    }
+    return callCounts{static_cast<int32_t>(shape.nb), static_cast<int32_t>(shape.na),
+                      static_cast<int32_t>(shape.nSamples), static_cast<int32_t>(shape.nStates),
+                      static_cast<int32_t>(shape.nColumns)};
+}
+
+// The five working arrays of a call. They are made in the order b, a, x, zi,
+// y and, being declared in the opposite order, released in the order b, a,
+// x, zi, y, on every way out of the call.
+template <typename Coefficient, typename Sample, typename State> struct workingArrays {
+    workingArray<State> y;
+    workingArray<State> zi;
+    workingArray<Sample> x;
+    workingArray<Coefficient> a;
+    workingArray<Coefficient> b;
+};
+
+template <typename Coefficient, typename Sample, typename State>
+void runArithmeticCase(const mxArray* const numeric[4], const callShape& shape,
+                       const callCounts& counts, bool trace, int nlhs, mxArray* plhs[]) {
+    workingArrays<Coefficient, Sample, State> arrays;
+    arrays.b = arrayFromHost<Coefficient>(numeric[0], counts.nb, 1);
+    arrays.a = arrayFromHost<Coefficient>(numeric[1], counts.na, 1);
+    arrays.x = arrayFromHost<Sample>(numeric[2], counts.nSamples, counts.nColumns);
+    arrays.zi = arrayFromHost<State>(numeric[3], counts.nStates, counts.nColumns);
+    arrays.y = workingArray<State>(counts.nSamples * counts.nColumns);
+    // Without a second output place the final states are not built.
+    mxArray** secondOutput = nlhs >= 2 ? &plhs[1] : nullptr;
+    mxArray** thirdOutput = trace ? &plhs[2] : nullptr;
+    filterColumns(arrays.y, arrays.zi, arrays.b, arrays.a, arrays.x, counts.nb, counts.na,
+                  counts.nSamples, counts.nStates, counts.nColumns, trace, thirdOutput,
+                  secondOutput);
+    plhs[0] = hostArrayFrom(arrays.y, shape.ndims, shape.dims);
+}
+
+void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    if (nrhs < 10) {
+        throw filterError("Incorrect number of inputs.");
+    }
+    if (nlhs > 3) {
+        throw filterError("Too many outputs.");
+    }
+    const bool trace = nlhs == 3;
+    const mxArray* const numeric[4] = {prhs[0], prhs[1], prhs[2], prhs[3]};
+
+    callShape shape{};
+    shape.nb = static_cast<mwSize>(mxGetNumberOfElements(prhs[0]));
+    const bool complexB = isComplexHostArray(prhs[0]);
+    shape.na = static_cast<mwSize>(mxGetNumberOfElements(prhs[1]));
+    shape.complexCoefficients = complexB || isComplexHostArray(prhs[1]);
+    shape.dims = mxGetDimensions(prhs[2]);
+    shape.nSamples = shape.dims[0];
+    shape.nColumns = static_cast<mwSize>(mxGetN(prhs[2]));
+    shape.ndims = static_cast<int>(mxGetNumberOfDimensions(prhs[2]));
+    shape.complexInput = isComplexHostArray(prhs[2]);
+    shape.nStates = mxGetDimensions(prhs[3])[0];
+    if (static_cast<mwSize>(mxGetN(prhs[3])) != shape.nColumns) {
+        throw filterError("Dimensions of X and ZI must match.");
+    }
+    shape.complexStates = isComplexHostArray(prhs[3]);
+
+    const callCounts counts = checkedCounts(numeric, shape, trace);
+
+    coefficientQuantizer = &bindQuantizer(prhs[4]);
+    auxQuantizer1 = &bindQuantizer(prhs[5]);
+    auxQuantizer2 = &bindQuantizer(prhs[6]);
+    multiplicandQuantizer = &bindQuantizer(prhs[7]);
+    productQuantizer = &bindQuantizer(prhs[8]);
+    sumQuantizer = &bindQuantizer(prhs[9]);
+
+    switch (
+        selectArithmeticCase(shape.complexCoefficients, shape.complexInput, shape.complexStates)) {
+    case arithmeticCase::AllComplex:
+        runArithmeticCase<cnumber, cnumber, cnumber>(numeric, shape, counts, trace, nlhs, plhs);
+        break;
+    case arithmeticCase::ComplexCoefficients:
+        runArithmeticCase<cnumber, number, cnumber>(numeric, shape, counts, trace, nlhs, plhs);
+        break;
+    case arithmeticCase::ComplexInput:
+        runArithmeticCase<number, cnumber, cnumber>(numeric, shape, counts, trace, nlhs, plhs);
+        break;
+    case arithmeticCase::ComplexStates:
+        runArithmeticCase<number, number, cnumber>(numeric, shape, counts, trace, nlhs, plhs);
+        break;
+    case arithmeticCase::AllReal:
+        runArithmeticCase<number, number, number>(numeric, shape, counts, trace, nlhs, plhs);
+        break;
+    }
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) void
+mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    std::string message;
+    try {
+        filterCall(nlhs, plhs, nrhs, prhs);
+        return;
+    } catch (const filterError& error) {
+        message = error.what();
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the working arrays are released already; the host
+        // reports its standard failure.
+        throw;
+    } catch (const std::exception& error) {
+        message = error.what();
+    }
+    // Any other exception is the host's own way of ending the call and
+    // passes through untouched.
+    mexErrMsgTxt(message.c_str());
+}
