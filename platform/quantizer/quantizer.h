@@ -17,9 +17,9 @@ class quantizer {
     // Replaces value by its quantized value. May advance eventCount.
     virtual void quantize(number& value) = 0;
 
-    uint32_t wordLength;  // bits; 0 for a quantizer that holds no format
-    int32_t eventCount;   // running count of overflows; wraps, never UB
-    number eps;           // the format's smallest step; 0 when it has none
+    uint32_t wordLength; // bits; 0 for a quantizer that holds no format
+    int32_t eventCount;  // running count of overflows; wraps, never UB
+    number eps;          // the format's smallest step; 0 when it has none
 
   protected:
     quantizer(uint32_t wordLength, const number& eps);

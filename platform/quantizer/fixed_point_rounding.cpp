@@ -1,0 +1,139 @@
+#include "fixed_point_rounding.h"
+
+#include "dyadic_number.h"
+#include "integer_rounding.h"
+
+namespace {
+
+constexpr std::uint32_t widestInt64Word = 62;
+
+// Integers of the int64 path: wide enough for m * 2^shift with |m| < 2^63
+// and shift <= 62, so the range test never overflows.
+using wideInt = __int128;
+
+} // namespace
+
+fixedPointRounding::fixedPointRounding(std::uint32_t wordLength, std::int64_t fractionLength,
+                                       bool isSigned, roundMode rounding, overflowMode overflow)
+    : wordLength_(wordLength), fractionLength_(fractionLength), isSigned_(isSigned),
+      rounding_(rounding), overflow_(overflow), fitsInt64_(wordLength <= widestInt64Word) {
+    mpz_init(lowest_);
+    mpz_init(highest_);
+    mpz_init(mantissa_);
+    mpz_init(integer_);
+    // highest = 2^(w-1) - 1 or 2^w - 1; lowest = -2^(w-1) or 0.
+    const std::uint32_t magnitudeBits = isSigned ? wordLength - 1 : wordLength;
+    mpz_setbit(highest_, magnitudeBits);
+    if (isSigned) {
+        mpz_neg(lowest_, highest_);
+    }
+    mpz_sub_ui(highest_, highest_, 1);
+    if (fitsInt64_) {
+        lowestInt64_ = mpz_get_si(lowest_);
+        highestInt64_ = mpz_get_si(highest_);
+    }
+}
+
+fixedPointRounding::~fixedPointRounding() {
+    mpz_clear(integer_);
+    mpz_clear(mantissa_);
+    mpz_clear(highest_);
+    mpz_clear(lowest_);
+}
+
+number fixedPointRounding::lowest() const {
+    return scaledInteger(lowest_, -fractionLength_);
+}
+
+number fixedPointRounding::highest() const {
+    return scaledInteger(highest_, -fractionLength_);
+}
+
+roundingOutcome fixedPointRounding::apply(number& value) {
+    mpfr_ptr x = value.mpfr();
+    if (!mpfr_regular_p(x)) {
+        if (mpfr_zero_p(x)) {
+            mpfr_set_zero(x, 1); // one zero: -0 becomes +0
+            return {};
+        }
+        if (mpfr_nan_p(x)) {
+            setScaledInteger(value, std::int64_t{0}, 0);
+        } else {
+            setScaledInteger(value, mpfr_sgn(x) > 0 ? highest_ : lowest_, -fractionLength_);
+        }
+        return {true, false};
+    }
+    // value = mantissa * 2^exponent = mantissa * 2^shift units of 2^-f.
+    const mpfr_exp_t exponent = mpfr_get_z_2exp(mantissa_, x);
+    const std::int64_t shift = static_cast<std::int64_t>(exponent) + fractionLength_;
+    if (fitsInt64_ && mpz_fits_slong_p(mantissa_)) {
+        return applyInt64(value, mpz_get_si(mantissa_), shift);
+    }
+    return applyWide(value, shift);
+}
+
+roundingOutcome fixedPointRounding::applyInt64(number& value, std::int64_t mantissa,
+                                               std::int64_t shift) {
+    // farOutside: |k| >= 2^63, beyond any range of this path, and the low w
+    // bits of k, all that wrapping keeps, are zero.
+    bool farOutside = false;
+    wideInt k = 0;
+    if (shift > 62) {
+        farOutside = true;
+    } else if (shift >= 0) {
+        k = static_cast<wideInt>(mantissa) * (static_cast<wideInt>(1) << shift);
+    } else {
+        k = roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding_);
+    }
+    roundingOutcome outcome;
+    outcome.underflow = !farOutside && k == 0;
+    std::int64_t result;
+    if (!farOutside && k >= lowestInt64_ && k <= highestInt64_) {
+        result = static_cast<std::int64_t>(k);
+    } else {
+        outcome.overflow = true;
+        if (overflow_ == overflowMode::saturate) {
+            const bool below = farOutside ? mantissa < 0 : k < 0;
+            result = below ? lowestInt64_ : highestInt64_;
+        } else {
+            // ((k - lowest) mod 2^w) + lowest, in unsigned arithmetic.
+            const std::uint64_t mask = (std::uint64_t{1} << wordLength_) - 1;
+            const std::uint64_t offset = farOutside ? static_cast<std::uint64_t>(-lowestInt64_)
+                                                    : static_cast<std::uint64_t>(k - lowestInt64_);
+            result = static_cast<std::int64_t>(offset & mask) + lowestInt64_;
+        }
+    }
+    setScaledInteger(value, result, -fractionLength_);
+    return outcome;
+}
+
+roundingOutcome fixedPointRounding::applyWide(number& value, std::int64_t shift) {
+    // farOutside: |k| >= 2^w, beyond either range, and k's low w bits are zero.
+    bool farOutside = false;
+    if (shift >= static_cast<std::int64_t>(wordLength_)) {
+        farOutside = true;
+    } else if (shift >= 0) {
+        mpz_mul_2exp(integer_, mantissa_, static_cast<mp_bitcnt_t>(shift));
+    } else {
+        roundShifted(integer_, mantissa_, static_cast<std::uint64_t>(-shift), rounding_);
+    }
+    roundingOutcome outcome;
+    outcome.underflow = !farOutside && mpz_sgn(integer_) == 0;
+    if (farOutside || mpz_cmp(integer_, lowest_) < 0 || mpz_cmp(integer_, highest_) > 0) {
+        outcome.overflow = true;
+        if (overflow_ == overflowMode::saturate) {
+            const bool below = (farOutside ? mpz_sgn(mantissa_) : mpz_sgn(integer_)) < 0;
+            mpz_set(integer_, below ? lowest_ : highest_);
+        } else {
+            if (farOutside) {
+                mpz_set_ui(integer_, 0);
+            }
+            // ((k - lowest) mod 2^w) + lowest
+            mpz_sub(integer_, integer_, lowest_);
+            mpz_fdiv_r_2exp(integer_, integer_, wordLength_);
+            mpz_add(integer_, integer_, lowest_);
+        }
+    }
+    setScaledInteger(value, integer_, -fractionLength_);
+    return outcome;
+}

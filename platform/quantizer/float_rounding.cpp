@@ -1,0 +1,81 @@
+#include "float_rounding.h"
+
+#include <algorithm>
+
+#include "dyadic_number.h"
+#include "integer_rounding.h"
+
+floatRounding::floatRounding(std::uint32_t wordLength, std::uint32_t exponentLength,
+                             roundMode rounding)
+    : fractionBits_(std::int64_t{wordLength} - exponentLength - 1),
+      maxExponent_((std::int64_t{1} << (exponentLength - 1)) - 1), minExponent_(1 - maxExponent_),
+      rounding_(rounding), fitsInt64_(fractionBits_ <= 61) {
+    mpz_init(mantissa_);
+    mpz_init(integer_);
+}
+
+floatRounding::~floatRounding() {
+    mpz_clear(integer_);
+    mpz_clear(mantissa_);
+}
+
+number floatRounding::realmax() const {
+    mpz_t significand;
+    mpz_init(significand);
+    mpz_setbit(significand, static_cast<mp_bitcnt_t>(fractionBits_ + 1));
+    mpz_sub_ui(significand, significand, 1);
+    number largest = scaledInteger(significand, maxExponent_ - fractionBits_);
+    mpz_clear(significand);
+    return largest;
+}
+
+number floatRounding::realmin() const {
+    return powerOfTwo(minExponent_);
+}
+
+number floatRounding::eps() const {
+    return powerOfTwo(-fractionBits_);
+}
+
+roundingOutcome floatRounding::apply(number& value) {
+    mpfr_ptr x = value.mpfr();
+    if (!mpfr_regular_p(x)) {
+        return {}; // +-0, NaN and +-Inf stay
+    }
+    const int sign = mpfr_sgn(x);
+    // 2^top <= |x| < 2^(top + 1)
+    const std::int64_t top = static_cast<std::int64_t>(mpfr_get_exp(x)) - 1;
+    if (top > maxExponent_) {
+        mpfr_set_inf(x, sign);
+        return {true, false};
+    }
+    // The format's step at this magnitude: x is rounded to k * 2^step.
+    const std::int64_t step = std::max(top, minExponent_) - fractionBits_;
+    const std::int64_t shift = static_cast<std::int64_t>(mpfr_get_z_2exp(mantissa_, x)) - step;
+    roundingOutcome outcome;
+    if (fitsInt64_ && mpz_fits_slong_p(mantissa_)) {
+        // |k| <= 2^(m+1) <= 2^62: neither the shift nor the rounding overflows.
+        const std::int64_t mantissa = mpz_get_si(mantissa_);
+        const std::int64_t k =
+            shift >= 0 ? mantissa * (std::int64_t{1} << shift)
+                       : roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding_);
+        outcome.underflow = k == 0;
+        setScaledInteger(value, k, step);
+    } else {
+        if (shift >= 0) {
+            mpz_mul_2exp(integer_, mantissa_, static_cast<mp_bitcnt_t>(shift));
+        } else {
+            roundShifted(integer_, mantissa_, static_cast<std::uint64_t>(-shift), rounding_);
+        }
+        outcome.underflow = mpz_sgn(integer_) == 0;
+        setScaledInteger(value, integer_, step);
+    }
+    if (outcome.underflow) {
+        mpfr_set_zero(x, sign); // the zero keeps the value's sign
+    } else if (static_cast<std::int64_t>(mpfr_get_exp(x)) - 1 > maxExponent_) {
+        // Rounded up to 2^(emax + 1).
+        mpfr_set_inf(x, sign);
+        outcome.overflow = true;
+    }
+    return outcome;
+}

@@ -1,0 +1,133 @@
+#include "format_quantizer.h"
+
+#include "dyadic_number.h"
+#include "fixed_point_rounding.h"
+#include "float_rounding.h"
+
+namespace {
+
+bool isFixedPoint(quantizerMode mode) {
+    return mode == quantizerMode::fixedPoint || mode == quantizerMode::unsignedFixedPoint;
+}
+
+bool isFloat(quantizerMode mode) {
+    return mode == quantizerMode::floatingPoint || mode == quantizerMode::singlePrecision ||
+           mode == quantizerMode::doublePrecision;
+}
+
+const quantizerSettings& validated(const quantizerSettings& settings) {
+    validateQuantizerSettings(settings);
+    return settings;
+}
+
+std::int64_t floatFractionBits(const quantizerSettings& settings) {
+    return std::int64_t{settings.wordLength} - settings.exponentLength - 1;
+}
+
+number epsOf(const quantizerSettings& settings) {
+    if (isFixedPoint(settings.mode)) {
+        return powerOfTwo(-settings.fractionLength);
+    }
+    if (isFloat(settings.mode)) {
+        return powerOfTwo(-floatFractionBits(settings));
+    }
+    return number();
+}
+
+} // namespace
+
+formatQuantizer::formatQuantizer(const quantizerSettings& settings, bool unitVariant)
+    : quantizer(settings.wordLength, epsOf(validated(settings))), settings_(settings),
+      unitVariant_(unitVariant) {
+    if (isFixedPoint(settings.mode)) {
+        fixedPoint_ = std::make_unique<fixedPointRounding>(
+            settings.wordLength, settings.fractionLength,
+            settings.mode == quantizerMode::fixedPoint, settings.rounding, settings.overflow);
+        lowest_ = fixedPoint_->lowest();
+        highest_ = fixedPoint_->highest();
+        realmin_ = eps;
+    } else if (isFloat(settings.mode)) {
+        floatingPoint_ = std::make_unique<floatRounding>(
+            settings.wordLength, settings.exponentLength, settings.rounding);
+        highest_ = floatingPoint_->realmax();
+        lowest_ = -highest_;
+        realmin_ = floatingPoint_->realmin();
+    } else {
+        lowest_ = infinity(-1);
+        highest_ = infinity(1);
+    }
+    mpfr_init2(unitDistance_, 64);
+}
+
+formatQuantizer::~formatQuantizer() {
+    mpfr_clear(unitDistance_);
+}
+
+void formatQuantizer::quantize(number& value) {
+    ++operations_;
+    if (unitVariant_ && isWithinEpsOfOne(value)) {
+        mpfr_set_ui(value.mpfr(), 1, MPFR_RNDN);
+        value.normalize();
+        return;
+    }
+    roundingOutcome outcome;
+    if (fixedPoint_) {
+        outcome = fixedPoint_->apply(value);
+    } else if (floatingPoint_) {
+        outcome = floatingPoint_->apply(value);
+    } else {
+        // "none": only bound the width, so that an unquantized recursion
+        // does not grow without limit.
+        const mpfr_prec_t widest = number::divisionPrecision();
+        if (mpfr_get_prec(value.mpfr()) > widest) {
+            mpfr_prec_round(value.mpfr(), widest, MPFR_RNDN);
+            value.normalize();
+        }
+    }
+    if (outcome.overflow) {
+        eventCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(eventCount) + 1u);
+    }
+    if (outcome.underflow) {
+        ++underflows_;
+    }
+}
+
+bool formatQuantizer::isWithinEpsOfOne(const number& value) {
+    mpfr_srcptr x = value.mpfr();
+    if (!mpfr_number_p(x) || mpfr_zero_p(eps.mpfr())) {
+        return false;
+    }
+    // eps is a power of two, so |x - 1| < eps holds exactly when it holds
+    // for x - 1 rounded toward zero, at any precision.
+    mpfr_sub_ui(unitDistance_, x, 1, MPFR_RNDZ);
+    return mpfr_cmpabs(unitDistance_, eps.mpfr()) < 0;
+}
+
+const char* formatQuantizer::modeName() const {
+    return quantizerModeName(settings_.mode);
+}
+
+const char* formatQuantizer::roundModeName() const {
+    return ::roundModeName(settings_.rounding);
+}
+
+const char* formatQuantizer::overflowModeName() const {
+    return ::overflowModeName(settings_.overflow);
+}
+
+std::int64_t formatQuantizer::fractionLength() const {
+    if (isFixedPoint(settings_.mode)) {
+        return settings_.fractionLength;
+    }
+    return isFloat(settings_.mode) ? floatFractionBits(settings_) : 0;
+}
+
+std::uint32_t formatQuantizer::exponentLength() const {
+    return isFloat(settings_.mode) ? settings_.exponentLength : 0;
+}
+
+void formatQuantizer::reset() {
+    eventCount = 0;
+    underflows_ = 0;
+    operations_ = 0;
+}

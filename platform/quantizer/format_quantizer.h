@@ -1,0 +1,81 @@
+// formatQuantizer: the quantizer behind the Octave classes quantum.quantizer
+// and quantum.unitquantizer. It rounds a number to the format its settings
+// describe and counts what happened.
+//
+// Counts (all wrap modulo 2^32 or 2^64; unsigned arithmetic, never UB):
+//  - overflows, held in the base's eventCount: quantize calls whose rounded
+//    value lies outside the format's range (fixed, ufixed; NaN and +-Inf
+//    count too) or, in the float modes, a finite value that became +-Inf;
+//  - underflows: a nonzero value that rounded to zero (a value that wraps
+//    to zero is an overflow only);
+//  - operations: every quantize call.
+//
+// What each mode reports:
+//
+//   accessor        fixed / ufixed        float, single, double     none
+//   wordLength      w                     w                         0
+//   fractionLength  f                     w - e - 1 (fraction bits) 0
+//   exponentLength  0                     e                         0
+//   eps             2^-f                  2^-(w-e-1)                0
+//   lowest/highest  range's ends          -+realmax                 -Inf, +Inf
+//   realmax         highest               largest finite            +Inf
+//   realmin         eps                   smallest positive normal  0
+//
+// Callers outside the filter reach these accessors from a registry lookup
+// with dynamic_cast<formatQuantizer*>.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "quantizer.h"
+#include "quantizer_settings.h"
+
+class fixedPointRounding;
+class floatRounding;
+
+class formatQuantizer : public quantizer {
+  public:
+    // settings must be valid (validateQuantizerSettings; throws otherwise).
+    // The unit variant turns a value strictly within eps of 1 into exactly 1,
+    // counted as an operation only, so that a leading coefficient of 1
+    // survives a format whose largest value is 1 - eps.
+    explicit formatQuantizer(const quantizerSettings& settings, bool unitVariant = false);
+    ~formatQuantizer() override;
+    formatQuantizer(const formatQuantizer&) = delete;
+    formatQuantizer& operator=(const formatQuantizer&) = delete;
+
+    void quantize(number& value) override;
+
+    const quantizerSettings& settings() const { return settings_; }
+    bool isUnitVariant() const { return unitVariant_; }
+    const char* modeName() const;
+    const char* roundModeName() const;
+    const char* overflowModeName() const;
+    std::int64_t fractionLength() const;
+    std::uint32_t exponentLength() const;
+    const number& lowest() const { return lowest_; }
+    const number& highest() const { return highest_; }
+    const number& realmax() const { return highest_; }
+    const number& realmin() const { return realmin_; }
+
+    std::uint32_t overflowCount() const { return static_cast<std::uint32_t>(eventCount); }
+    std::uint64_t underflowCount() const { return underflows_; }
+    std::uint64_t operationCount() const { return operations_; }
+    // Zeroes the three counts.
+    void reset();
+
+  private:
+    bool isWithinEpsOfOne(const number& value);
+
+    quantizerSettings settings_;
+    bool unitVariant_;
+    number lowest_;
+    number highest_;
+    number realmin_;
+    std::uint64_t underflows_ = 0;
+    std::uint64_t operations_ = 0;
+    std::unique_ptr<fixedPointRounding> fixedPoint_;
+    std::unique_ptr<floatRounding> floatingPoint_;
+    mpfr_t unitDistance_; // scratch for the unit variant's test
+};

@@ -1,0 +1,47 @@
+// Rounding a dyadic value m * 2^-s (m a nonzero integer, s >= 1) to an
+// integer under one of the round modes, exactly. Fixed-point and float
+// quantization both reduce to this: the format's step becomes the unit.
+#pragma once
+
+#include <gmp.h>
+
+#include <cstdint>
+
+#include "quantizer_settings.h"
+
+// Where the bits dropped by the shift lie, compared with one half.
+enum class droppedPart { zero, belowHalf, half, aboveHalf };
+
+// Whether rounding moves one up from floor(m * 2^-s).
+inline bool roundsUpFromFloor(roundMode mode, droppedPart dropped, bool negative, bool floorIsOdd) {
+    if (dropped == droppedPart::zero) {
+        return false;
+    }
+    switch (mode) {
+    case roundMode::floor:
+        return false;
+    case roundMode::ceil:
+        return true;
+    case roundMode::fix:
+        return negative;
+    default:
+        break;
+    }
+    if (dropped != droppedPart::half) {
+        return dropped == droppedPart::aboveHalf;
+    }
+    switch (mode) {
+    case roundMode::convergent:
+        return floorIsOdd;
+    case roundMode::nearest:
+        return true;
+    default: // roundMode::round: away from zero
+        return !negative;
+    }
+}
+
+// round(m * 2^-shift) for shift >= 1; never overflows.
+std::int64_t roundShifted(std::int64_t m, std::uint64_t shift, roundMode mode);
+
+// result = round(m * 2^-shift) for shift >= 1. result must not be m.
+void roundShifted(mpz_ptr result, mpz_srcptr m, std::uint64_t shift, roundMode mode);

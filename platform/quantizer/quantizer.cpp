@@ -1,0 +1,6 @@
+#include "quantizer.h"
+
+quantizer::quantizer(uint32_t wordLength, const number& eps)
+    : wordLength(wordLength), eventCount(0), eps(eps) {}
+
+quantizer::~quantizer() = default;

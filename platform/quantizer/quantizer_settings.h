@@ -1,0 +1,83 @@
+// The settings of a quantizer: its mode, round mode, overflow mode and
+// number format, parsed from the names that Octave users write and validated
+// before any object is made. Every refusal is a std::invalid_argument whose
+// message names the problem.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class quantizerMode {
+    fixedPoint,         // "fixed": two's complement, format [wordlength fractionlength]
+    unsignedFixedPoint, // "ufixed": format [wordlength fractionlength]
+    floatingPoint,      // "float": format [wordlength exponentlength]
+    singlePrecision,    // "single": float [32 8]
+    doublePrecision,    // "double": float [64 11]
+    none,               // "none": no fixed-point quantization
+};
+
+enum class roundMode {
+    ceil,       // toward +Inf
+    convergent, // nearest, ties to even
+    fix,        // toward zero
+    floor,      // toward -Inf
+    nearest,    // nearest, ties toward +Inf
+    round,      // nearest, ties away from zero
+};
+
+enum class overflowMode {
+    saturate, // clamp to the range's ends
+    wrap,     // modulo 2^wordlength into the range
+};
+
+// Validated settings. fractionLength is used by fixed and ufixed only,
+// exponentLength by the float modes only (the other is 0); the overflow mode
+// has an effect on fixed and ufixed only but is kept for every mode.
+struct quantizerSettings {
+    quantizerMode mode = quantizerMode::fixedPoint;
+    roundMode rounding = roundMode::floor;
+    overflowMode overflow = overflowMode::saturate;
+    std::uint32_t wordLength = 16;
+    std::int64_t fractionLength = 15;
+    std::uint32_t exponentLength = 0;
+};
+
+// Limits that keep every value a format can hold, and every step of its
+// rounding, inside the exponent range of the number library.
+constexpr std::uint32_t maxQuantizerWordLength = 65536;
+constexpr std::int64_t maxFractionLengthMagnitude = 1000000000;
+constexpr std::uint32_t minExponentLength = 2;
+constexpr std::uint32_t maxExponentLength = 30;
+
+// The names as users write them ("fixed", "convergent", "wrap", ...).
+// Matching ignores case. find* return nothing for an unknown name; parse*
+// throw std::invalid_argument naming it and listing the accepted names.
+std::optional<quantizerMode> findQuantizerMode(const std::string& name);
+std::optional<roundMode> findRoundMode(const std::string& name);
+std::optional<overflowMode> findOverflowMode(const std::string& name);
+quantizerMode parseQuantizerMode(const std::string& name);
+roundMode parseRoundMode(const std::string& name);
+overflowMode parseOverflowMode(const std::string& name);
+
+// The canonical lower-case names.
+const char* quantizerModeName(quantizerMode mode);
+const char* roundModeName(roundMode mode);
+const char* overflowModeName(overflowMode mode);
+
+// Settings from names and a format as Octave holds them: format is
+// [wordlength fractionlength] for fixed and ufixed, [wordlength
+// exponentlength] for float. Single, double and none fix their own format,
+// so for them the format is ignored (it may be empty). Throws
+// std::invalid_argument for an unknown name, a format of the wrong size,
+// lengths that are not whole numbers or lie outside the limits above, or a
+// float format that leaves no fraction bit.
+quantizerSettings makeQuantizerSettings(const std::string& mode, const std::string& roundMode,
+                                        const std::string& overflowMode,
+                                        const std::vector<double>& format);
+
+// Checks settings built by hand (the same rules as makeQuantizerSettings,
+// with single, double and none required to carry their own format:
+// [32 8], [64 11] and [0 0]). Throws std::invalid_argument.
+void validateQuantizerSettings(const quantizerSettings& settings);

@@ -1,0 +1,76 @@
+#include "registry.h"
+
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+// Function-local statics: the registry exists before the first use from any
+// module that loads this library, whatever the order of static construction.
+std::map<quantizerId, std::unique_ptr<quantizer>>& liveObjects() {
+    static std::map<quantizerId, std::unique_ptr<quantizer>> objects;
+    return objects;
+}
+
+quantizerId& lastIssuedId() {
+    static quantizerId id = 0;
+    return id;
+}
+
+// Ids travel through Octave as doubles, which hold every whole number up to
+// 2^53 exactly; anything else cannot be an id this registry issued.
+constexpr double largestExactId = 9007199254740992.0; // 2^53
+
+bool toId(double value, quantizerId& id) {
+    if (!std::isfinite(value) || value < 1.0 || value > largestExactId ||
+        value != std::floor(value)) {
+        return false;
+    }
+    id = static_cast<quantizerId>(value);
+    return true;
+}
+
+} // namespace
+
+quantizerId registerQuantizer(std::unique_ptr<quantizer> object) {
+    if (!object) {
+        throw std::invalid_argument("registerQuantizer: no quantizer object to register");
+    }
+    const quantizerId id = ++lastIssuedId();
+    liveObjects().emplace(id, std::move(object));
+    return id;
+}
+
+quantizer* findQuantizer(quantizerId id) {
+    const auto& objects = liveObjects();
+    const auto found = objects.find(id);
+    return found == objects.end() ? nullptr : found->second.get();
+}
+
+quantizer* findQuantizer(double id) {
+    quantizerId whole = 0;
+    return toId(id, whole) ? findQuantizer(whole) : nullptr;
+}
+
+bool destroyQuantizer(quantizerId id) {
+    auto& objects = liveObjects();
+    const auto found = objects.find(id);
+    if (found == objects.end()) {
+        return false;
+    }
+    // Unlink first, then destroy: a destructor never sees its own entry.
+    std::unique_ptr<quantizer> object = std::move(found->second);
+    objects.erase(found);
+    return true;
+}
+
+bool destroyQuantizer(double id) {
+    quantizerId whole = 0;
+    return toId(id, whole) && destroyQuantizer(whole);
+}
+
+std::size_t liveQuantizerCount() {
+    return liveObjects().size();
+}
