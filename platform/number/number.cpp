@@ -50,20 +50,41 @@ mpfr_prec_t exactProductPrecision(mpfr_srcptr a, mpfr_srcptr b) {
     return mpfr_get_prec(a) + mpfr_get_prec(b);
 }
 
-// Widens x, keeping its value, so that an in-place operation fits. Never
-// narrows: narrowing would round.
-void widenTo(mpfr_ptr x, mpfr_prec_t precision) {
-    if (precision > mpfr_get_prec(x))
-        mpfr_prec_round(x, precision, MPFR_RNDN);
+// Every result is computed exactly (or, for /, rounded once) into this
+// per-thread scratch value at the precision it needs, then copied into its
+// destination at its significant bits only: operands may alias the
+// destination, and the destination keeps its own allocation whenever it is
+// large enough. The scratch keeps the largest allocation it has needed.
+mpfr_ptr scratch(mpfr_prec_t precision) {
+    struct holder {
+        mpfr_t value;
+        holder() { mpfr_init2(value, 64); }
+        ~holder() { mpfr_clear(value); }
+    };
+    static thread_local holder h;
+    mpfr_set_prec(h.value, precision);
+    return h.value;
+}
+
+// min_prec is 0 for zero, NaN and Inf, which hold no significand bits.
+mpfr_prec_t significantBits(mpfr_srcptr x) {
+    return atLeastMin(mpfr_min_prec(x));
+}
+
+// Exact: destination gets exactly the significant bits of value.
+void storeCompactly(mpfr_ptr destination, mpfr_srcptr value) {
+    mpfr_set_prec(destination, significantBits(value));
+    mpfr_set(destination, value, MPFR_RNDN);
 }
 
 } // namespace
 
 number::number(double value, unsigned long precision, bool forceMultiple)
     : precision_(recordedPrecision(precision, forceMultiple)) {
-    mpfr_init2(value_, 53); // any double fits in 53 bits
-    mpfr_set_d(value_, value, MPFR_RNDN);
-    normalize();
+    mpfr_ptr exact = scratch(53); // any double fits in 53 bits
+    mpfr_set_d(exact, value, MPFR_RNDN);
+    mpfr_init2(value_, significantBits(exact));
+    mpfr_set(value_, exact, MPFR_RNDN);
 }
 
 number::number() : precision_(defaultPrecision) {
@@ -104,88 +125,74 @@ number& number::operator=(number&& other) noexcept {
 }
 
 number& number::operator=(double value) {
-    mpfr_set_prec(value_, 53);
-    mpfr_set_d(value_, value, MPFR_RNDN);
-    normalize();
+    mpfr_ptr exact = scratch(53);
+    mpfr_set_d(exact, value, MPFR_RNDN);
+    storeCompactly(value_, exact);
     precision_ = defaultPrecision;
     return *this;
 }
 
 number& number::operator+=(const number& rhs) {
-    widenTo(value_, exactSumPrecision(value_, rhs.value_));
-    mpfr_add(value_, value_, rhs.value_, MPFR_RNDN);
-    normalize();
+    mpfr_ptr sum = scratch(exactSumPrecision(value_, rhs.value_));
+    mpfr_add(sum, value_, rhs.value_, MPFR_RNDN);
+    storeCompactly(value_, sum);
     return *this;
 }
 
 number& number::operator-=(const number& rhs) {
-    widenTo(value_, exactSumPrecision(value_, rhs.value_));
-    mpfr_sub(value_, value_, rhs.value_, MPFR_RNDN);
-    normalize();
+    mpfr_ptr difference = scratch(exactSumPrecision(value_, rhs.value_));
+    mpfr_sub(difference, value_, rhs.value_, MPFR_RNDN);
+    storeCompactly(value_, difference);
     return *this;
 }
 
 number& number::operator*=(const number& rhs) {
-    widenTo(value_, exactProductPrecision(value_, rhs.value_));
-    mpfr_mul(value_, value_, rhs.value_, MPFR_RNDN);
-    normalize();
+    mpfr_ptr product = scratch(exactProductPrecision(value_, rhs.value_));
+    mpfr_mul(product, value_, rhs.value_, MPFR_RNDN);
+    storeCompactly(value_, product);
     return *this;
 }
 
 number& number::operator/=(const number& rhs) {
-    const mpfr_prec_t precision = divisionPrecision();
-    if (mpfr_get_prec(value_) <= precision) {
-        widenTo(value_, precision);
-        mpfr_div(value_, value_, rhs.value_, MPFR_RNDN);
-    } else {
-        // Narrowing the dividend first would round twice: divide into a
-        // temporary of the right precision instead.
-        mpfr_t quotient;
-        mpfr_init2(quotient, precision);
-        mpfr_div(quotient, value_, rhs.value_, MPFR_RNDN);
-        mpfr_swap(value_, quotient);
-        mpfr_clear(quotient);
-    }
-    normalize();
+    mpfr_ptr quotient = scratch(divisionPrecision());
+    mpfr_div(quotient, value_, rhs.value_, MPFR_RNDN);
+    storeCompactly(value_, quotient);
     return *this;
 }
 
-number::number(mpfr_prec_t storage, unsigned long precision) : precision_(precision) {
-    mpfr_init2(value_, atLeastMin(storage));
+number::number(mpfr_srcptr value, unsigned long precision) : precision_(precision) {
+    mpfr_init2(value_, significantBits(value));
+    mpfr_set(value_, value, MPFR_RNDN);
 }
 
 number number::operator+(const number& rhs) const {
-    number sum(exactSumPrecision(value_, rhs.value_), precision_);
-    mpfr_add(sum.value_, value_, rhs.value_, MPFR_RNDN);
-    sum.normalize();
-    return sum;
+    mpfr_ptr sum = scratch(exactSumPrecision(value_, rhs.value_));
+    mpfr_add(sum, value_, rhs.value_, MPFR_RNDN);
+    return number(sum, precision_);
 }
 
 number number::operator-(const number& rhs) const {
-    number difference(exactSumPrecision(value_, rhs.value_), precision_);
-    mpfr_sub(difference.value_, value_, rhs.value_, MPFR_RNDN);
-    difference.normalize();
-    return difference;
+    mpfr_ptr difference = scratch(exactSumPrecision(value_, rhs.value_));
+    mpfr_sub(difference, value_, rhs.value_, MPFR_RNDN);
+    return number(difference, precision_);
 }
 
 number number::operator-() const {
-    number negated(mpfr_get_prec(value_), precision_);
-    mpfr_neg(negated.value_, value_, MPFR_RNDN);
+    number negated(*this);
+    mpfr_neg(negated.value_, negated.value_, MPFR_RNDN);
     return negated;
 }
 
 number operator*(const number& lhs, const number& rhs) {
-    number product(exactProductPrecision(lhs.value_, rhs.value_), lhs.precision_);
-    mpfr_mul(product.value_, lhs.value_, rhs.value_, MPFR_RNDN);
-    product.normalize();
-    return product;
+    mpfr_ptr product = scratch(exactProductPrecision(lhs.value_, rhs.value_));
+    mpfr_mul(product, lhs.value_, rhs.value_, MPFR_RNDN);
+    return number(product, lhs.precision_);
 }
 
 number operator/(const number& lhs, const number& rhs) {
-    number quotient(number::divisionPrecision(), lhs.precision_);
-    mpfr_div(quotient.value_, lhs.value_, rhs.value_, MPFR_RNDN);
-    quotient.normalize();
-    return quotient;
+    mpfr_ptr quotient = scratch(number::divisionPrecision());
+    mpfr_div(quotient, lhs.value_, rhs.value_, MPFR_RNDN);
+    return number(quotient, lhs.precision_);
 }
 
 bool number::operator<(const number& rhs) const {
@@ -220,7 +227,8 @@ mpfr_prec_t number::divisionPrecision() {
     return std::max<mpfr_prec_t>(2 * defaultPrecision + 64, 128);
 }
 
-// min_prec is 0 for zero, NaN and Inf, which hold no significand bits.
 void number::normalize() {
-    mpfr_prec_round(value_, atLeastMin(mpfr_min_prec(value_)), MPFR_RNDN);
+    const mpfr_prec_t bits = significantBits(value_);
+    if (bits != mpfr_get_prec(value_)) // prec_round costs even when it has nothing to do
+        mpfr_prec_round(value_, bits, MPFR_RNDN);
 }

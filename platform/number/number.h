@@ -73,9 +73,8 @@ class number {
     void normalize();
 
   private:
-    // A NaN with room for storage bits (at least MPFR_PREC_MIN), for results
-    // that are computed straight into a new number.
-    number(mpfr_prec_t storage, unsigned long precision);
+    // A copy of an exact value, stored at its significant bits only.
+    number(mpfr_srcptr value, unsigned long precision);
     friend number operator*(const number& lhs, const number& rhs);
     friend number operator/(const number& lhs, const number& rhs);
 
