@@ -1,5 +1,7 @@
 #include "complex_arithmetic.h"
 
+#include <utility>
+
 #include "quantizer_roles.h"
 
 namespace {
@@ -21,8 +23,8 @@ void combineProducts(cnumber& result, number& p1, number& p2, number& p3, number
     productQuantize(p4);
     p3 += p4;
     sumQuantize(p3);
-    result.re = p1;
-    result.im = p3;
+    result.re = std::move(p1);
+    result.im = std::move(p3);
 }
 
 } // namespace

@@ -108,8 +108,11 @@ void filterColumn(cnumber* y, cnumber* zi, const Coefficient* b, const Coefficie
             cnumber p = workingCopy(b[k]);
             addQuantized(v, complexMultiply(p, zi[k - 1]));
         }
-        for (int32_t j = nStates - 2; j >= 0; --j) {
-            zi[j + 1] = zi[j];
+        // Shift: each state moves one place along and the oldest is dropped.
+        // Rotating brings the oldest to zi[0], where w replaces it, without
+        // copying any value.
+        if (nStates > 1) {
+            std::rotate(zi, zi + nStates - 1, zi + nStates);
         }
         zi[0] = w;
         cnumber p = workingCopy(b[0]);
