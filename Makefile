@@ -27,10 +27,10 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 demo: build
-	$(OCTAVE) --eval "addpath('$(BUILD)/octave'); run('examples/demo.m')"
+	$(OCTAVE) --eval "addpath('$(abspath $(BUILD))/octave'); run('examples/demo.m')"
 
 bench: build
-	$(OCTAVE) --eval "addpath('$(BUILD)/octave'); addpath('bench'); run_benchmarks()"
+	$(OCTAVE) --eval "addpath('$(abspath $(BUILD))/octave'); addpath('bench'); run_benchmarks()"
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -13,10 +13,11 @@ a = [1 + alpha, -2 * cos(w0), 1 - alpha];
 b = b / a(1); a = a / a(1);
 
 % The datapath: coefficients in 16 bits with 14 fractional bits, multiplicands
-% in 16 bits, products in 32 bits, sums in 40 bits, all rounding to nearest and
-% saturating.
+% in 16 bits with 13 (the states of a direct-form II section outgrow the
+% input, so they get headroom), products in 32 bits, sums in 40 bits, all
+% rounding to nearest and saturating.
 qcoef = quantum.quantizer('fixed', 'round', 'saturate', [16 14]);
-qmult = quantum.quantizer('fixed', 'round', 'saturate', [16 15]);
+qmult = quantum.quantizer('fixed', 'round', 'saturate', [16 13]);
 qprod = quantum.quantizer('fixed', 'round', 'saturate', [32 30]);
 qsum  = quantum.quantizer('fixed', 'round', 'saturate', [40 30]);
 bq = quantize(qcoef, b);
@@ -41,13 +42,15 @@ printf('overflows: multiplicand %d, product %d, sum %d\n', ...
        noverflows(qmult), noverflows(qprod), noverflows(qsum));
 
 % Trace mode: the state history and, per sample, how many overflows the
-% datapath met. A hot input drives the 40-bit sums into saturation.
-reset(qmult); reset(qprod); reset(qsum);
-hot = quantize(qmult, 0.999 * ones(6, 1));
-[yt, history, counts] = morvik(bq, aq * 0 + [1 -1.99 0.995], hot, zi, ...
-                               qcoef, qcoef, qcoef, qmult, qprod, qsum);
-printf('\ntrace mode on a near-unstable filter:\n');
-printf('%4s %14s %10s\n', 'n', 'y', 'overflows');
-for k = 1:numel(hot)
-  printf('%4d %14.10f %10d\n', k - 1, yt(k), counts(k));
+% datapath met. With multiplicands in [16 15], whose range is [-1, 1), a
+% full-scale step drives the states out of range and the multiplicands
+% saturate.
+qnarrow = quantum.quantizer('fixed', 'round', 'saturate', [16 15]);
+reset(qprod); reset(qsum);
+step = quantize(qnarrow, 0.99 * ones(8, 1));
+[yt, history, counts] = morvik(bq, aq, step, zi, qcoef, qcoef, qcoef, qnarrow, qprod, qsum);
+printf('\ntrace mode, a full-scale step with multiplicands in [16 15]:\n');
+printf('%4s %14s %14s %10s\n', 'n', 'y', 'state w', 'overflows');
+for k = 1:numel(step)
+  printf('%4d %14.10f %14.10f %10d\n', k - 1, yt(k), history(1, k + 1), counts(k));
 end
