@@ -49,13 +49,13 @@ classdef quantizer < handle
   methods
     function obj = quantizer (varargin)
       settings = parseSettings (class (obj), varargin);
-      obj.id = obj.bridge ('create', settings.Mode, settings.RoundMode, ...
+      obj.id = callBridge (obj, 'create', settings.Mode, settings.RoundMode, ...
                            settings.OverflowMode, settings.Format, ...
                            obj.isUnitVariant ());
-      obj.Mode = obj.bridge ('mode', obj.id);
-      obj.RoundMode = obj.bridge ('roundmode', obj.id);
-      obj.OverflowMode = obj.bridge ('overflowmode', obj.id);
-      obj.Format = obj.bridge ('format', obj.id);
+      obj.Mode = callBridge (obj, 'mode', obj.id);
+      obj.RoundMode = callBridge (obj, 'roundmode', obj.id);
+      obj.OverflowMode = callBridge (obj, 'overflowmode', obj.id);
+      obj.Format = callBridge (obj, 'format', obj.id);
     end
 
     function delete (obj)
@@ -76,78 +76,78 @@ classdef quantizer < handle
       % x is a real or complex double array of any shape; y has its shape
       % (and is complex when x is). Every element counts as one operation;
       % the real parts are quantized first, then the imaginary parts.
-      y = q.bridge ('quantize', q.id, x);
+      y = callBridge (q, 'quantize', q.id, x);
     end
 
     function e = eps (q)
       % e = eps (q): the format's smallest step: 2^-fractionlength for fixed
       % and ufixed, the distance from 1 to the next larger value for the
       % float modes, 0 for none.
-      e = q.bridge ('eps', q.id);
+      e = callBridge (q, 'eps', q.id);
     end
 
     function r = range (q)
       % r = range (q): [lowest highest], the finite ends of q's format
       % ([-Inf Inf] for none).
-      r = q.bridge ('range', q.id);
+      r = callBridge (q, 'range', q.id);
     end
 
     function m = realmax (q)
       % m = realmax (q): the largest positive finite value of q's format.
-      m = q.bridge ('realmax', q.id);
+      m = callBridge (q, 'realmax', q.id);
     end
 
     function m = realmin (q)
       % m = realmin (q): the smallest positive normal value of a float
       % format; eps (q) for fixed and ufixed.
-      m = q.bridge ('realmin', q.id);
+      m = callBridge (q, 'realmin', q.id);
     end
 
     function n = wordlength (q)
       % n = wordlength (q): the format's word length in bits (0 for none).
-      n = q.bridge ('wordlength', q.id);
+      n = callBridge (q, 'wordlength', q.id);
     end
 
     function n = fractionlength (q)
       % n = fractionlength (q): the number of fraction bits: the format's
       % fraction length for fixed and ufixed, the stored significand bits
       % (wordlength - exponentlength - 1) for the float modes.
-      n = q.bridge ('fractionlength', q.id);
+      n = callBridge (q, 'fractionlength', q.id);
     end
 
     function n = exponentlength (q)
       % n = exponentlength (q): the exponent bits of a float format; 0 for
       % fixed, ufixed and none.
-      n = q.bridge ('exponentlength', q.id);
+      n = callBridge (q, 'exponentlength', q.id);
     end
 
     function n = noverflows (q)
       % n = noverflows (q): how many quantized values fell outside the
       % format's range since creation or the last reset (for the float
       % modes: finite values that became +-Inf).
-      n = q.bridge ('noverflows', q.id);
+      n = callBridge (q, 'noverflows', q.id);
     end
 
     function n = nunderflows (q)
       % n = nunderflows (q): how many nonzero values became zero since
       % creation or the last reset.
-      n = q.bridge ('nunderflows', q.id);
+      n = callBridge (q, 'nunderflows', q.id);
     end
 
     function n = noperations (q)
       % n = noperations (q): how many values were quantized since creation
       % or the last reset.
-      n = q.bridge ('noperations', q.id);
+      n = callBridge (q, 'noperations', q.id);
     end
 
     function reset (q)
       % reset (q): sets the overflow, underflow and operation counts to 0.
-      q.bridge ('reset', q.id);
+      callBridge (q, 'reset', q.id);
     end
 
     function disp (q)
       % disp (q): shows q's settings and counts.
-      if (! q.bridge ('exists', q.id))
+      if (! callBridge (q, 'exists', q.id))
         printf ('  %s (deleted)\n', class (q));
         return;
       end
@@ -168,16 +168,6 @@ classdef quantizer < handle
     function unit = isUnitVariant (obj)
       % Whether the native object maps values within eps of 1 to 1.
       unit = false;
-    end
-
-    function varargout = bridge (obj, varargin)
-      % Calls the bridge module; its errors are reported as this class's.
-      try
-        [varargout{1:nargout}] = __quantum_bridge__ (varargin{:});
-      catch err
-        msg = regexprep (err.message, '^__quantum_bridge__: ', '');
-        error (err.identifier, '%s: %s', class (obj), msg);
-      end
     end
   end
 end
@@ -230,7 +220,9 @@ function settings = parseSettings (owner, args)
                owner, name, class (value));
       end
     else
-      error ('quantum:badSetting', '%s: unknown setting ''%s''', owner, arg);
+      error ('quantum:badSetting', ...
+             '%s: unknown setting ''%s'' (not a mode, round mode, overflow mode or option name)', ...
+             owner, arg);
     end
     k += 1;
   end
@@ -249,4 +241,18 @@ function format = checkFormat (owner, value)
     error ('quantum:badSetting', '%s: a format must be real, not complex', owner);
   end
   format = double (value(:).');
+end
+
+function varargout = callBridge (owner, varargin)
+  % Calls the bridge module; its errors are reported as the owner's class's.
+  try
+    [varargout{1:nargout}] = __quantum_bridge__ (varargin{:});
+  catch err
+    msg = regexprep (err.message, '^__quantum_bridge__: ', '');
+    identifier = err.identifier;
+    if (isempty (identifier))
+      identifier = 'quantum:bridge';
+    end
+    error (identifier, '%s: %s', class (owner), msg);
+  end
 end

@@ -44,7 +44,9 @@ void runCommand(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
 } // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+// The module is built with hidden visibility; this is its one export.
+extern "C" __attribute__((visibility("default"))) void
+mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const char* identifier = "quantum:internal";
     std::string message;
     try {
