@@ -1,0 +1,54 @@
+// Exact test values: numbers made from 128-bit integers scaled by powers of
+// two, and a readable form of a number for failure messages.
+#pragma once
+
+#include <gmp.h>
+
+#include <cstdint>
+#include <string>
+
+#include "number.h"
+
+using int128 = __int128;
+
+inline number scaled(int128 k, long exponent) {
+    const bool negative = k < 0;
+    const unsigned __int128 magnitude =
+        negative ? static_cast<unsigned __int128>(0) - static_cast<unsigned __int128>(k)
+                 : static_cast<unsigned __int128>(k);
+    mpz_t z;
+    mpz_init_set_ui(z, static_cast<unsigned long>(magnitude >> 64));
+    mpz_mul_2exp(z, z, 64);
+    mpz_add_ui(z, z, static_cast<unsigned long>(magnitude));
+    if (negative) {
+        mpz_neg(z, z);
+    }
+    number value;
+    mpfr_set_prec(value.mpfr(), 128);
+    mpfr_set_z_2exp(value.mpfr(), z, exponent, MPFR_RNDN);
+    value.normalize();
+    mpz_clear(z);
+    return value;
+}
+
+// Exact binary form, e.g. "-1.101p-3", "@NaN@", "-0".
+inline std::string shown(const number& value) {
+    if (mpfr_zero_p(value.mpfr())) {
+        return mpfr_signbit(value.mpfr()) ? "-0" : "0";
+    }
+    char* text = nullptr;
+    mpfr_asprintf(&text, "%Rb", value.mpfr());
+    std::string result = text;
+    mpfr_free_str(text);
+    return result;
+}
+
+// Same value and, for zeros, the same sign; NaN matches NaN.
+inline bool identical(const number& a, const number& b) {
+    mpfr_srcptr x = a.mpfr();
+    mpfr_srcptr y = b.mpfr();
+    if (mpfr_nan_p(x) || mpfr_nan_p(y)) {
+        return mpfr_nan_p(x) && mpfr_nan_p(y);
+    }
+    return mpfr_equal_p(x, y) && mpfr_signbit(x) == mpfr_signbit(y);
+}
