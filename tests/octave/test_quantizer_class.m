@@ -108,13 +108,18 @@
 %! assert (__quantum_bridge__ ('count'), live);
 
 %!test
-%! % The registry outlives the bridge module: 'clear mex' unloads it, and a
-%! % quantizer made before still works.
+%! % The registry outlives the bridge module: after 'clear mex', and after
+%! % the module is really unloaded, a quantizer made before still works.
 %! q = quantum.quantizer ('fixed', 'round', 'saturate', [8 4]);
 %! quantize (q, 0.3);
 %! clear mex
+%! assert (quantize (q, 0.3), 5 / 16);
+%! clear __quantum_bridge__
+%! if (exist ('/proc/self/maps', 'file'))
+%!   assert (isempty (strfind (fileread ('/proc/self/maps'), '__quantum_bridge__.mex')));
+%! end
 %! assert (quantize (q, [0.3 9]), [5 127] / 16);
-%! assert ([noperations(q) noverflows(q)], [3 1]);
+%! assert ([noperations(q) noverflows(q)], [4 1]);
 %! delete (q);
 
 %!test

@@ -76,8 +76,9 @@
 %! assert (iscomplex (y));
 %! assert (isequal (y, [5+11i; -2-128i] / 16));
 %! assert ([noperations(q) noverflows(q)], [4 1]);
-%! y = quantize (q, complex ([0.5 1], [0 0]));
-%! assert (isequal (y, [0.5 1]));
+%! y = quantize (q, complex ([0.5 1], [0 0.01]));
+%! assert (iscomplex (y) && isequal (y, [0.5 1]));
+%! assert (! iscomplex (quantize (q, [0.5 1])));
 %! q = quantum.quantizer ('fixed', 'floor', [8 2]);
 %! y = quantize (q, reshape ((0:11) / 8, [2 3 2]));
 %! assert (size (y), [2 3 2]);

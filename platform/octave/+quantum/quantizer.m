@@ -74,9 +74,16 @@ classdef quantizer < handle
       % y = quantize (q, x): x rounded into q's format, element by element.
       %
       % x is a real or complex double array of any shape; y has its shape
-      % (and is complex when x is). Every element counts as one operation;
-      % the real parts are quantized first, then the imaginary parts.
+      % and is complex exactly when x is (even if every imaginary part
+      % quantizes to zero). Each real and each imaginary part counts as one
+      % operation; all real parts are quantized first, in column-major
+      % order, then all imaginary parts.
       y = callBridge (q, 'quantize', q.id, x);
+      if (iscomplex (x) && ! iscomplex (y))
+        % Octave narrows an all-real result; a complex x stays complex,
+        % since the filter chooses its arithmetic by complexity.
+        y = complex (y);
+      end
     end
 
     function e = eps (q)
