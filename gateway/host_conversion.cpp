@@ -28,6 +28,24 @@ void writeComplex(const cnumberArray& array, double* re, double* im, int64_t cou
     }
 }
 
+// Octave turns a complex array whose imaginary parts are all zero into a
+// real one when it takes the array over from the module. The complex cases
+// deliver complex outputs whatever their values, so such an array is passed
+// through the host's complex(), whose result Octave keeps complex.
+mxArray* keptComplex(mxArray* array) {
+    const double* im = mxGetPi(array);
+    const mwSize count = static_cast<mwSize>(mxGetNumberOfElements(array));
+    for (mwSize k = 0; k < count; ++k) {
+        if (im[k] != 0.0) {
+            return array;
+        }
+    }
+    mxArray* result = nullptr;
+    mexCallMATLAB(1, &result, 1, &array, "complex");
+    mxDestroyArray(array);
+    return result;
+}
+
 } // namespace
 
 bool isComplexHostArray(const mxArray* array) {
@@ -70,7 +88,7 @@ mxArray* hostArrayFromCnumbers(const cnumberArray& array, int ndims, const mwSiz
     mxArray* result = mxCreateNumericArray(ndims, dims, mxDOUBLE_CLASS, mxCOMPLEX);
     writeComplex(array, mxGetPr(result), mxGetPi(result),
                  static_cast<int64_t>(mxGetNumberOfElements(result)));
-    return result;
+    return keptComplex(result);
 }
 
 mxArray* hostMatrixFromNumbers(const numberArray& array, int32_t m, int32_t n) {
@@ -82,5 +100,5 @@ mxArray* hostMatrixFromNumbers(const numberArray& array, int32_t m, int32_t n) {
 mxArray* hostMatrixFromCnumbers(const cnumberArray& array, int32_t m, int32_t n) {
     mxArray* result = mxCreateDoubleMatrix(m, n, mxCOMPLEX);
     writeComplex(array, mxGetPr(result), mxGetPi(result), elementCount(m, n));
-    return result;
+    return keptComplex(result);
 }

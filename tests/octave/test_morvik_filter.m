@@ -79,3 +79,18 @@
 %! [y, zf] = morvik ([1 1], 1, zeros (5, 0), zeros (7, 0), args{:});
 %! assert (size (y), [5 0]);
 %! assert (size (zf), [7 0]);
+
+## The complex cases deliver complex arrays also when every imaginary part
+## is zero: complex states alone, or one complex coefficient list.
+%!test
+%! [y, zf] = morvik (1, 1, [1; 2], complex (0), args{:});
+%! assert (y, complex ([1; 2]));
+%! assert (zf, complex (2));
+%! [y, zf] = morvik ([1 0], complex ([1 0]), [1; 2], [0; 0], args{:});
+%! assert (y, complex ([1; 2]));
+%! assert (zf, complex ([2; 1]));
+%! [y, h, c] = morvik (1, 1, [1; 2], complex (0), args{:});
+%! assert (h, complex ([0 1 2]));
+%! assert (c, [0; 0]);
+%! [y, zf] = morvik (1, 1, zeros (0, 2), complex ([0 0]), args{:});
+%! assert (iscomplex (y) && iscomplex (zf));
