@@ -1,0 +1,96 @@
+function [y, states, counts] = df2Reference (b, a, x, zi, qc, qm, qp, qs, trace)
+  % [y, zf] = df2Reference (b, a, x, zi, qc, qm, qp, qs, false)
+  % [y, history, counts] = df2Reference (b, a, x, zi, qc, qm, qp, qs, true)
+  %
+  % A plain-Octave model of morvik (b, a, x, zi, qc, aux1, aux2, qm, qp, qs)
+  % for formats small enough that double arithmetic is exact. It selects
+  % the arithmetic case from the complexity of b, a, x and zi as morvik
+  % does, filters every column of x (the columns are all dimensions after
+  % the first) and returns y in x's shape and the final states, complex in
+  % every case but the all-real one.
+  %
+  % With trace true it filters only the first column, one sample at a
+  % time, and returns y (zero in the other columns), the state history of
+  % that column (nStates by nSamples+1: the states on entry, then after
+  % each sample) and per sample the advance of noverflows (qm) +
+  % noverflows (qp) + noverflows (qs).
+  %
+  % The quantizers' counts advance as morvik's calls would advance them.
+  xSize = size (x);
+  nSamples = xSize(1);
+  nColumns = prod (xSize(2:end));
+  nStates = rows (zi);
+  x = reshape (x, nSamples, nColumns);
+  zi = reshape (zi, nStates, nColumns);
+  coefComplex = iscomplex (b) || iscomplex (a);
+  allReal = ! (coefComplex || iscomplex (x) || iscomplex (zi));
+
+  if (allReal)
+    b = b(:);  a = a(:);
+    kernel = @(xcol, z) refDf2Real (b, a, xcol, z, qc, qm, qp, qs);
+    xColumn = @(c, n) x(n, c);
+    z = zi;
+  else
+    b = parts (b(:), coefComplex);
+    a = parts (a(:), coefComplex);
+    kernel = @(xcol, z) refDf2Complex (b, a, xcol, z, qc, qm, qp, qs);
+    if (iscomplex (x))
+      xColumn = @(c, n) [real(x(n, c)), imag(x(n, c))];
+    else
+      xColumn = @(c, n) x(n, c);
+    end
+    z = zeros (nStates, nColumns, 2);
+    z(:, :, 1) = real (zi);
+    z(:, :, 2) = imag (zi);
+  end
+
+  yParts = zeros (nSamples, nColumns, 1 + ! allReal);
+  counts = [];
+  if (! trace)
+    for c = 1:nColumns
+      [yc, zc] = kernel (xColumn (c, 1:nSamples), squeeze2 (z(:, c, :)));
+      yParts(:, c, :) = reshape (yc, nSamples, 1, []);
+      z(:, c, :) = reshape (zc, nStates, 1, []);
+    end
+    states = joinParts (z, allReal);
+  else
+    zc = squeeze2 (z(:, 1, :));
+    history = zeros (nStates, nSamples + 1, 1 + ! allReal);
+    history(:, 1, :) = reshape (zc, nStates, 1, []);
+    counts = zeros (nSamples, 1);
+    for n = 1:nSamples
+      before = noverflows (qs) + noverflows (qp) + noverflows (qm);
+      [yn, zc] = kernel (xColumn (1, n), zc);
+      counts(n) = noverflows (qs) + noverflows (qp) + noverflows (qm) - before;
+      yParts(n, 1, :) = reshape (yn, 1, 1, []);
+      history(:, n + 1, :) = reshape (zc, nStates, 1, []);
+    end
+    states = joinParts (history, allReal);
+  end
+  y = reshape (joinParts (yParts, allReal), xSize);
+end
+
+function p = parts (v, isComplex)
+  % Real and imaginary parts side by side when complex, the values alone
+  % otherwise.
+  if (isComplex)
+    p = [real(v), imag(v)];
+  else
+    p = real (v);
+  end
+end
+
+function m = squeeze2 (v)
+  % An nStates-by-1-by-k slice as an nStates-by-k matrix.
+  m = reshape (v, rows (v), []);
+end
+
+function c = joinParts (p, allReal)
+  % A real matrix, or a complex one from the parts along the third
+  % dimension, complex even when every imaginary part is zero.
+  if (allReal)
+    c = p;
+  else
+    c = complex (p(:, :, 1), p(:, :, 2));
+  end
+end
