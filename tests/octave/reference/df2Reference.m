@@ -16,14 +16,17 @@ function [y, states, counts] = df2Reference (b, a, x, zi, qc, qm, qp, qs, trace)
   % noverflows (qp) + noverflows (qs).
   %
   % The quantizers' counts advance as morvik's calls would advance them.
+  ## Complexity is taken from the arguments as given: Octave drops a zero
+  ## imaginary part from the result of reshape and of indexing.
+  coefComplex = iscomplex (b) || iscomplex (a);
+  inputComplex = iscomplex (x);
+  allReal = ! (coefComplex || inputComplex || iscomplex (zi));
   xSize = size (x);
   nSamples = xSize(1);
   nColumns = prod (xSize(2:end));
   nStates = rows (zi);
   x = reshape (x, nSamples, nColumns);
   zi = reshape (zi, nStates, nColumns);
-  coefComplex = iscomplex (b) || iscomplex (a);
-  allReal = ! (coefComplex || iscomplex (x) || iscomplex (zi));
 
   if (allReal)
     b = b(:);  a = a(:);
@@ -34,7 +37,7 @@ function [y, states, counts] = df2Reference (b, a, x, zi, qc, qm, qp, qs, trace)
     b = parts (b(:), coefComplex);
     a = parts (a(:), coefComplex);
     kernel = @(xcol, z) refDf2Complex (b, a, xcol, z, qc, qm, qp, qs);
-    if (iscomplex (x))
+    if (inputComplex)
       xColumn = @(c, n) [real(x(n, c)), imag(x(n, c))];
     else
       xColumn = @(c, n) x(n, c);
