@@ -35,7 +35,7 @@
 %!error <must be full double arrays\.> morvik (single ([]), [], 1, 0, 5, q, q, q, q, q)
 
 ## Empty coefficients, before the counts and the quantizers.
-%!error <B and A must not be empty\.> morvik ([], 1, 1, 0, 5, q, q, q, q, q)
+%!error <B and A must not be empty\.> morvik ([], 1, zeros (2^31, 0), zeros (1, 0), 5, q, q, q, q, q)
 %!error <B and A must not be empty\.> morvik (1, zeros (1, 0), 1, 0, args{:})
 %!error <B and A must not be empty\.> [y, h, c] = morvik ([], 1, zeros (1, 0), zeros (1, 0), args{:})
 
@@ -101,7 +101,8 @@
 %! end
 
 ## The kernel's checks: the state count, even with no samples; and a zero
-## lead outside the unit band.
+## lead outside the unit band. The quantizers are bound before either.
+%!error <This parameter must be a quantizer\.> morvik (1, [0 1], 1, [0; 0; 0], q, q, q, q, q, 3)
 %!error <df2: length\(zi\) must be equal to max\(length\(b\),length\(a\)\)\.> morvik ([1 2 3], [1 0.5], ones (4, 1), zeros (2, 1), args{:})
 %!error <df2: length\(zi\) must be equal to max\(length\(b\),length\(a\)\)\.> morvik ([1 2 3], 1, zeros (0, 2), zeros (4, 2), args{:})
 %!error <df2: length\(zi\) must be equal to max\(length\(b\),length\(a\)\)\.> [y, h, c] = morvik (1, 1, 1, [0; 0], args{:})
