@@ -1,0 +1,69 @@
+function w = benchmarkWorkloads ()
+  % w = benchmarkWorkloads (): the benchmark's filters, each with its
+  % quantizers and the functions that make its data, as a struct array
+  % with fields name, b, a, columns (the column counts to run), quantizers
+  % (fields c, m, p, s: coefficient, multiplicand, product and sum),
+  % input (n, c) (an n-by-c input, drawn with rand) and states (c) (the
+  % initial states for c columns). All quantizers round to nearest and
+  % saturate.
+  %
+  %   1 real biquad       16-bit coefficients and multiplicands, 32-bit
+  %                       products, 40-bit sums; 1 and 8 columns
+  %   2 real 8th order    the same word lengths, with fraction lengths that
+  %                       fit its larger coefficients and gain; 1 and 8
+  %                       columns
+  %   3-6 complex biquads the biquad's formats in the four complex cases
+  %                       AllComplex, ComplexCoefficients, ComplexInput and
+  %                       ComplexStates; 1 column
+  round16 = @(f) quantum.quantizer ('fixed', 'round', 'saturate', [16 f]);
+  biquadQuantizers = struct ('c', round16 (14), 'm', round16 (15), ...
+                             'p', quantum.quantizer ('fixed', 'round', 'saturate', [32 30]), ...
+                             's', quantum.quantizer ('fixed', 'round', 'saturate', [40 30]));
+  qc = biquadQuantizers.c;
+
+  ## A low-pass biquad at a tenth of the sampling rate.
+  w0 = 2*pi*0.1;  alpha = sin (w0) / sqrt (2);
+  b = [(1-cos(w0))/2, 1-cos(w0), (1-cos(w0))/2] / (1+alpha);
+  a = [1+alpha, -2*cos(w0), 1-alpha] / (1+alpha);
+  realIn = @(n, c) quantize (biquadQuantizers.m, 0.5 * (2*rand (n, c) - 1));
+  complexIn = @(n, c) complex (realIn (n, c), realIn (n, c));
+  realStates = @(c) zeros (3, c);
+  w(1) = workload ('real biquad', quantize (qc, b), quantize (qc, a), [1 8], ...
+                   biquadQuantizers, realIn, realStates);
+
+  ## An 8th-order low-pass: poles at radius 0.9, all zeros at -1, unit gain
+  ## at DC. Its denominator coefficients reach about 19, its states about
+  ## 40 and its products about 750, so it needs more integer bits.
+  poles = 0.9 * exp (1i * pi * [0.1 0.2 0.3 0.4]);
+  a8 = real (poly ([poles, conj(poles)]));
+  b8 = poly (-ones (1, 8));
+  b8 = b8 * sum (a8) / sum (b8);
+  eighthQuantizers = struct ( ...
+      'c', quantum.quantizer ('fixed', 'round', 'saturate', [24 18]), ...
+      'm', quantum.quantizer ('fixed', 'round', 'saturate', [16 9]), ...
+      'p', quantum.quantizer ('fixed', 'round', 'saturate', [32 20]), ...
+      's', quantum.quantizer ('fixed', 'round', 'saturate', [40 28]));
+  w(2) = workload ('real 8th order', quantize (eighthQuantizers.c, b8), ...
+                   quantize (eighthQuantizers.c, a8), [1 8], eighthQuantizers, ...
+                   realIn, @(c) zeros (9, c));
+
+  ## A complex biquad: two complex poles, a complex numerator. The real
+  ## cases with complex data use the real biquad.
+  ac = quantize (qc, conv ([1, -0.9*exp(0.3i)], [1, -0.8*exp(0.5i)]));
+  bc = quantize (qc, [0.1, 0.2i, 0.1 - 0.05i]);
+  complexStates = @(c) complex (zeros (3, c), [0.25; -0.125; 0] * ones (1, c));
+  bq = w(1).b;  aq = w(1).a;
+  w(3) = workload ('complex biquad, AllComplex', bc, ac, 1, biquadQuantizers, ...
+                   complexIn, realStates);
+  w(4) = workload ('complex biquad, ComplexCoefficients', bc, ac, 1, biquadQuantizers, ...
+                   realIn, realStates);
+  w(5) = workload ('complex biquad, ComplexInput', bq, aq, 1, biquadQuantizers, ...
+                   complexIn, realStates);
+  w(6) = workload ('complex biquad, ComplexStates', bq, aq, 1, biquadQuantizers, ...
+                   realIn, complexStates);
+end
+
+function w = workload (name, b, a, columns, quantizers, input, states)
+  w = struct ('name', name, 'b', b, 'a', a, 'columns', columns, ...
+              'quantizers', quantizers, 'input', input, 'states', states);
+end
