@@ -55,7 +55,7 @@ function [y, states, counts] = df2Reference (b, a, x, zi, qc, qm, qp, qs, trace)
       yParts(:, c, :) = reshape (yc, nSamples, 1, []);
       z(:, c, :) = reshape (zc, nStates, 1, []);
     end
-    states = joinParts (z, allReal);
+    states = joinParts (z, allReal, [nStates nColumns]);
   else
     zc = squeeze2 (z(:, 1, :));
     history = zeros (nStates, nSamples + 1, 1 + ! allReal);
@@ -68,9 +68,9 @@ function [y, states, counts] = df2Reference (b, a, x, zi, qc, qm, qp, qs, trace)
       yParts(n, 1, :) = reshape (yn, 1, 1, []);
       history(:, n + 1, :) = reshape (zc, nStates, 1, []);
     end
-    states = joinParts (history, allReal);
+    states = joinParts (history, allReal, [nStates nSamples+1]);
   end
-  y = reshape (joinParts (yParts, allReal), xSize);
+  y = joinParts (yParts, allReal, xSize);
 end
 
 function p = parts (v, isComplex)
@@ -88,12 +88,13 @@ function m = squeeze2 (v)
   m = reshape (v, rows (v), []);
 end
 
-function c = joinParts (p, allReal)
-  % A real matrix, or a complex one from the parts along the third
-  % dimension, complex even when every imaginary part is zero.
+function c = joinParts (p, allReal, sz)
+  % A real array of size sz, or a complex one from the parts along the
+  % third dimension, complex even when every imaginary part is zero (so
+  % the parts are reshaped before they are joined).
   if (allReal)
-    c = p;
+    c = reshape (p, sz);
   else
-    c = complex (p(:, :, 1), p(:, :, 2));
+    c = complex (reshape (p(:, :, 1), sz), reshape (p(:, :, 2), sz));
   end
 end
