@@ -16,6 +16,7 @@ function [y, states, counts] = df2Reference (b, a, x, zi, qc, qm, qp, qs, trace)
   % noverflows (qp) + noverflows (qs).
   %
   % The quantizers' counts advance as morvik's calls would advance them.
+
   ## Complexity is taken from the arguments as given: Octave drops a zero
   ## imaginary part from the result of reshape and of indexing.
   coefComplex = iscomplex (b) || iscomplex (a);
