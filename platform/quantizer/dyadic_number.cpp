@@ -1,25 +1,35 @@
 #include "dyadic_number.h"
 
 #include <algorithm>
+#include <cmath>
 
-static_assert(sizeof(long) == 8, "a long holds an int64_t");
+static_assert(sizeof(unsigned long) == 8, "an unsigned long holds a uint64_t");
 
 void setScaledInteger(number& target, std::int64_t k, std::int64_t exponent) {
     mpfr_ptr value = target.mpfr();
     if (k == 0) {
+        mpfr_set_prec(value, MPFR_PREC_MIN);
         mpfr_set_zero(value, 1);
         return;
     }
-    // 64 bits hold any k; one limb, so this keeps the storage already there.
-    mpfr_set_prec(value, 64);
-    mpfr_set_si_2exp(value, static_cast<long>(k), static_cast<mpfr_exp_t>(exponent), MPFR_RNDN);
-    target.normalize();
+    // Written at the significand's own width, trailing zeros shifted out:
+    // already the storage normalize() would leave, so the hot path skips it.
+    std::uint64_t magnitude = k < 0 ? 0 - static_cast<std::uint64_t>(k) : k;
+    const int trailingZeros = __builtin_ctzll(magnitude);
+    magnitude >>= trailingZeros;
+    const mpfr_prec_t bits = 64 - __builtin_clzll(magnitude);
+    mpfr_set_prec(value, bits);
+    mpfr_set_ui_2exp(value, magnitude, static_cast<mpfr_exp_t>(exponent + trailingZeros),
+                     MPFR_RNDN);
+    if (k < 0) {
+        mpfr_neg(value, value, MPFR_RNDN);
+    }
 }
 
 void setScaledInteger(number& target, mpz_srcptr k, std::int64_t exponent) {
     mpfr_ptr value = target.mpfr();
     if (mpz_sgn(k) == 0) {
-        mpfr_set_zero(value, 1);
+        setScaledInteger(target, std::int64_t{0}, 0);
         return;
     }
     const mpfr_prec_t bits = static_cast<mpfr_prec_t>(mpz_sizeinbase(k, 2));
@@ -44,4 +54,18 @@ number infinity(int sign) {
     number value;
     mpfr_set_inf(value.mpfr(), sign);
     return value;
+}
+
+bool smallMantissa(const number& value, std::int64_t& mantissa, std::int64_t& exponent) {
+    mpfr_srcptr x = value.mpfr();
+    const mpfr_prec_t bits = mpfr_get_prec(x);
+    if (bits > 53 || !mpfr_regular_p(x)) {
+        return false;
+    }
+    // At most 53 significant bits: a double holds the significand exactly.
+    long power = 0;
+    const double fraction = mpfr_get_d_2exp(&power, x, MPFR_RNDN); // in [0.5, 1)
+    mantissa = static_cast<std::int64_t>(std::ldexp(fraction, static_cast<int>(bits)));
+    exponent = static_cast<std::int64_t>(power) - bits;
+    return true;
 }

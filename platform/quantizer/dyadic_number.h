@@ -12,6 +12,10 @@
 void setScaledInteger(number& target, std::int64_t k, std::int64_t exponent);
 void setScaledInteger(number& target, mpz_srcptr k, std::int64_t exponent);
 
+// For a regular value of at most 53 significant bits: value = mantissa *
+// 2^exponent, and true; false otherwise. The fast read of the int64 paths.
+bool smallMantissa(const number& value, std::int64_t& mantissa, std::int64_t& exponent);
+
 number scaledInteger(mpz_srcptr k, std::int64_t exponent);
 number powerOfTwo(std::int64_t exponent);
 number infinity(int sign);

@@ -54,6 +54,7 @@ roundingOutcome fixedPointRounding::apply(number& value) {
     if (!mpfr_regular_p(x)) {
         if (mpfr_zero_p(x)) {
             mpfr_set_zero(x, 1); // one zero: -0 becomes +0
+            value.normalize();
             return {};
         }
         if (mpfr_nan_p(x)) {
@@ -64,12 +65,13 @@ roundingOutcome fixedPointRounding::apply(number& value) {
         return {true, false};
     }
     // value = mantissa * 2^exponent = mantissa * 2^shift units of 2^-f.
-    const mpfr_exp_t exponent = mpfr_get_z_2exp(mantissa_, x);
-    const std::int64_t shift = static_cast<std::int64_t>(exponent) + fractionLength_;
-    if (fitsInt64_ && mpz_fits_slong_p(mantissa_)) {
-        return applyInt64(value, mpz_get_si(mantissa_), shift);
+    std::int64_t mantissa = 0;
+    std::int64_t exponent = 0;
+    if (fitsInt64_ && smallMantissa(value, mantissa, exponent)) {
+        return applyInt64(value, mantissa, exponent + fractionLength_);
     }
-    return applyWide(value, shift);
+    exponent = mpfr_get_z_2exp(mantissa_, x);
+    return applyWide(value, exponent + fractionLength_);
 }
 
 roundingOutcome fixedPointRounding::applyInt64(number& value, std::int64_t mantissa,

@@ -47,21 +47,24 @@ roundingOutcome floatRounding::apply(number& value) {
     const std::int64_t top = static_cast<std::int64_t>(mpfr_get_exp(x)) - 1;
     if (top > maxExponent_) {
         mpfr_set_inf(x, sign);
+        value.normalize();
         return {true, false};
     }
     // The format's step at this magnitude: x is rounded to k * 2^step.
     const std::int64_t step = std::max(top, minExponent_) - fractionBits_;
-    const std::int64_t shift = static_cast<std::int64_t>(mpfr_get_z_2exp(mantissa_, x)) - step;
     roundingOutcome outcome;
-    if (fitsInt64_ && mpz_fits_slong_p(mantissa_)) {
+    std::int64_t mantissa = 0;
+    std::int64_t exponent = 0;
+    if (fitsInt64_ && smallMantissa(value, mantissa, exponent)) {
         // |k| <= 2^(m+1) <= 2^62: neither the shift nor the rounding overflows.
-        const std::int64_t mantissa = mpz_get_si(mantissa_);
+        const std::int64_t shift = exponent - step;
         const std::int64_t k =
             shift >= 0 ? mantissa * (std::int64_t{1} << shift)
                        : roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding_);
         outcome.underflow = k == 0;
         setScaledInteger(value, k, step);
     } else {
+        const std::int64_t shift = static_cast<std::int64_t>(mpfr_get_z_2exp(mantissa_, x)) - step;
         if (shift >= 0) {
             mpz_mul_2exp(integer_, mantissa_, static_cast<mp_bitcnt_t>(shift));
         } else {
@@ -75,6 +78,7 @@ roundingOutcome floatRounding::apply(number& value) {
     } else if (static_cast<std::int64_t>(mpfr_get_exp(x)) - 1 > maxExponent_) {
         // Rounded up to 2^(emax + 1).
         mpfr_set_inf(x, sign);
+        value.normalize();
         outcome.overflow = true;
     }
     return outcome;

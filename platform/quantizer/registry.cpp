@@ -7,11 +7,12 @@
 
 namespace {
 
-// Function-local statics: the registry exists before the first use from any
-// module that loads this library, whatever the order of static construction.
+// Made on first use, whatever the order of static construction, and never
+// destroyed: Octave may delete its objects while the process exits, after
+// this library's static destructors would have run.
 std::map<quantizerId, std::unique_ptr<quantizer>>& liveObjects() {
-    static std::map<quantizerId, std::unique_ptr<quantizer>> objects;
-    return objects;
+    static auto* objects = new std::map<quantizerId, std::unique_ptr<quantizer>>();
+    return *objects;
 }
 
 quantizerId& lastIssuedId() {

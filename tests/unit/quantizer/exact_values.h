@@ -52,3 +52,10 @@ inline bool identical(const number& a, const number& b) {
     }
     return mpfr_equal_p(x, y) && mpfr_signbit(x) == mpfr_signbit(y);
 }
+
+// Stored at the width of its significand, as the number library keeps every
+// value: a quantized value must not keep the width it came in with.
+inline bool isNormalized(const number& value) {
+    const mpfr_prec_t needed = mpfr_min_prec(value.mpfr());
+    return mpfr_get_prec(value.mpfr()) == (needed < MPFR_PREC_MIN ? MPFR_PREC_MIN : needed);
+}

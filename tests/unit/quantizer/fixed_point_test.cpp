@@ -112,6 +112,7 @@ void checkAgainstReference(const fixedFormat& format, const std::vector<input>& 
                     << format.fractionLength << "] " << roundModeName(rounding) << " "
                     << overflowModeName(overflow) << ": " << shown(original) << " gave "
                     << shown(value) << ", expected " << shown(expected.value);
+                ASSERT_TRUE(isNormalized(value)) << shown(original);
                 ASSERT_EQ(q.overflowCount(), overflows) << shown(original);
                 ASSERT_EQ(q.underflowCount(), underflows) << shown(original);
             }

@@ -147,6 +147,7 @@ TEST(floatFormat, smallFormatsMatchListOfValues) {
                     << "float [" << format.w << " " << format.e << "] " << roundModeName(rounding)
                     << ": " << shown(fromDouble(x)) << " gave " << shown(value) << ", expected "
                     << shown(fromDouble(expected));
+                ASSERT_TRUE(isNormalized(value)) << shown(fromDouble(x));
             }
             EXPECT_EQ(q.overflowCount(), overflows);
             EXPECT_EQ(q.underflowCount(), underflows);
@@ -354,6 +355,7 @@ TEST(floatFormat, wideFormatsMatchMpfr) {
                     << "float [" << format.w << " " << format.e << "] "
                     << roundModeName(mode.rounding) << ": " << shown(x) << " gave " << shown(value)
                     << ", expected " << shown(expected);
+                ASSERT_TRUE(isNormalized(value)) << shown(x);
             }
         }
     }
