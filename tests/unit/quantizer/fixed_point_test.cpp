@@ -153,11 +153,12 @@ TEST(fixedPoint, smallFormatsMatchIntegerReference) {
     }
 }
 
-// 100-bit words: the range ends, and random values of up to 110 bits in and
-// beyond the range, at a few offsets below the step.
+// Words of 62 bits (the widest of the int64 path) and more: the range ends,
+// and random values of up to 110 bits in and beyond the range.
 TEST(fixedPoint, wideWordsMatchIntegerReference) {
     std::mt19937_64 random(20240611);
-    const fixedFormat formats[] = {{100, 90, true}, {100, -20, false}, {63, 0, true}};
+    const fixedFormat formats[] = {
+        {100, 90, true}, {100, -20, false}, {63, 0, true}, {62, 0, true}, {62, 7, false}};
     for (const fixedFormat& format : formats) {
         const int s = format.fractionLength + 5;
         const int128 top = power2(format.wordLength + 5 - (format.isSigned ? 1 : 0));
@@ -165,6 +166,8 @@ TEST(fixedPoint, wideWordsMatchIntegerReference) {
         for (const int128 edge : {top, -top, top - 16, top - 17, -top - 16, -top + 16}) {
             for (int128 offset = -40; offset <= 40; ++offset) {
                 inputs.push_back({edge + offset, s});
+                // Significands of at most 53 bits: the int64 path up to 62-bit words.
+                inputs.push_back({edge + offset * power2(format.wordLength - 46), s});
             }
         }
         for (int i = 0; i < 400; ++i) {
