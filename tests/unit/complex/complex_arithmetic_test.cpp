@@ -5,6 +5,7 @@
 
 #include "bound_quantizers.h"
 #include "complex_arithmetic.h"
+#include "complex_values.h"
 
 namespace {
 

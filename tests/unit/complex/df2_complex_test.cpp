@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bound_quantizers.h"
+#include "complex_values.h"
 #include "df2.h"
 #include "filter_error.h"
 

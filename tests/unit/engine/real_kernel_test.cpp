@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bound_quantizers.h"
 #include "df2.h"
 #include "filter_error.h"
 #include "quantizer_roles.h"
@@ -12,10 +13,6 @@
 #include "recording_quantizer.h"
 
 namespace {
-
-number num(double value) {
-    return number(value, number::getDefaultPrecision(), number::getDefaultForceMultiplePrecision());
-}
 
 std::vector<number> numbers(const std::vector<double>& values) {
     std::vector<number> result;
@@ -33,20 +30,9 @@ std::vector<double> doubles(const std::vector<number>& values) {
     return result;
 }
 
-class realKernel : public ::testing::Test {
+// The fixture's coefficient eps of 1/16 makes the unit band (7/8, 9/8).
+class realKernel : public boundQuantizers {
   protected:
-    void SetUp() override {
-        number::setDefaultPrecision(64, false);
-        coefficient.eps = num(1.0 / 16);
-        coefficientQuantizer = &coefficient;
-        multiplicandQuantizer = &multiplicand;
-        productQuantizer = &product;
-        sumQuantizer = &sum;
-    }
-    void TearDown() override {
-        coefficientQuantizer = multiplicandQuantizer = productQuantizer = sumQuantizer = nullptr;
-    }
-
     // Filters x from states zi; returns y and leaves the final states in zi.
     std::vector<double> filter(const std::vector<double>& b, const std::vector<double>& a,
                                const std::vector<double>& x, std::vector<number>& zi) {
@@ -56,18 +42,12 @@ class realKernel : public ::testing::Test {
             int32_t(a.size()), int32_t(x.size()), int32_t(zi.size()));
         return doubles(y);
     }
-
-    std::vector<recordedCall> log;
-    recordingQuantizer coefficient{'c', log};
-    recordingQuantizer multiplicand{'m', log};
-    recordingQuantizer product{'p', log};
-    recordingQuantizer sum{'s', log};
 };
 
 struct sampleCase {
     std::string name;
     std::vector<double> b, a, x, zi;
-    std::vector<recordedCall> calls;
+    std::vector<quantizeCall> calls;
     std::vector<double> y, finalStates;
 };
 
@@ -162,11 +142,11 @@ TEST_F(realKernel, oneSampleMakesTheQuantizeCallsInOrder) {
 TEST_F(realKernel, multiplicandQuantizationWorksOnCopiesOnly) {
     // Floored to whole numbers, the state 4.5 meets each coefficient as 4,
     // but is stored, shifted and delivered as 4.5; w is stored unfloored too.
-    multiplicand.floorTo(0);
+    multiplicand.roundTo(0, rounding::floor);
     std::vector<number> zi = numbers({4.5, 0});
     EXPECT_EQ(filter({1, 1}, {1, 0.5}, {0.75}, zi), std::vector<double>{2.0});
     EXPECT_EQ(doubles(zi), (std::vector<double>{-1.25, 4.5}));
-    const std::vector<recordedCall> calls = {{'m', 4.5}, {'p', 2}, {'s', -2}, {'s', -1.25},
+    const std::vector<quantizeCall> calls = {{'m', 4.5}, {'p', 2}, {'s', -2}, {'s', -1.25},
                                              {'m', 4.5}, {'p', 4}, {'s', 4},  {'m', -1.25},
                                              {'p', -2},  {'s', 2}};
     EXPECT_EQ(log, calls);
@@ -174,14 +154,14 @@ TEST_F(realKernel, multiplicandQuantizationWorksOnCopiesOnly) {
 
 TEST_F(realKernel, oneCallEqualsSuccessiveOneSampleCalls) {
     // Trace mode filters one sample at a time over the same states.
-    multiplicand.floorTo(3);
-    product.floorTo(4);
-    sum.floorTo(2);
+    multiplicand.roundTo(3, rounding::floor);
+    product.roundTo(4, rounding::floor);
+    sum.roundTo(2, rounding::floor);
     const std::vector<double> b = {0.3, -0.7, 0.2}, a = {1.5, -0.4, 0.1};
     const std::vector<double> x = {1, -0.6, 0.35, 2.2, -1.1};
     std::vector<number> whole = numbers({0.5, -0.25, 0.125});
     const std::vector<double> y = filter(b, a, x, whole);
-    const std::vector<recordedCall> wholeLog = log;
+    const std::vector<quantizeCall> wholeLog = log;
 
     log.clear();
     std::vector<number> stepwise = numbers({0.5, -0.25, 0.125});
@@ -239,12 +219,12 @@ TEST_F(realKernel, refusesAZeroLeadOutsideTheUnitBandOnly) {
     EXPECT_TRUE(log.empty());
 
     // With eps 1 the band is (-1, 3): zero counts as one and is never divided by.
-    coefficient.eps = num(1);
+    setEps(1);
     EXPECT_EQ(filter({1}, {0}, {1}, zi), std::vector<double>{1});
 }
 
 TEST(unitLead, holdsStrictlyInsideTwiceEpsOfOne) {
-    std::vector<recordedCall> log;
+    std::vector<quantizeCall> log;
     recordingQuantizer coefficient{'c', log};
     coefficientQuantizer = &coefficient;
     number::setDefaultPrecision(64, false);

@@ -7,6 +7,7 @@
 #include <mpfr.h>
 
 #include <cstddef>
+#include <ostream>
 #include <vector>
 
 #include "number.h"
@@ -19,6 +20,10 @@ struct quantizeCall {
         return role == other.role && value == other.value;
     }
 };
+
+inline std::ostream& operator<<(std::ostream& out, const quantizeCall& call) {
+    return out << call.role << '(' << call.value << ')';
+}
 
 enum class rounding { none, floor, ceil };
 

@@ -5,27 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <complex>
 #include <vector>
 
-#include "cnumber.h"
 #include "number.h"
 #include "quantizer_roles.h"
 #include "recording_quantizer.h"
 
+// A number at the default precision, as the kernels make their own.
 inline number num(double value) {
     return number(value, number::getDefaultPrecision(), number::getDefaultForceMultiplePrecision());
-}
-
-inline cnumber cnum(double re, double im) {
-    return cnumber{num(re), num(im)};
-}
-inline cnumber cnum(std::complex<double> value) {
-    return cnum(value.real(), value.imag());
-}
-
-inline std::complex<double> todouble(const cnumber& value) {
-    return {value.re.todouble(), value.im.todouble()};
 }
 
 class boundQuantizers : public ::testing::Test {
