@@ -228,28 +228,35 @@ template <typename Narrow> bool agreesWithIeee(roundMode rounding, long double x
            std::fabs(x) < std::ldexp(1.0L, std::numeric_limits<Narrow>::max_exponent);
 }
 
-TEST(floatFormat, doubleEqualsHardwareConversion) {
-    quantizerSettings settings = makeQuantizerSettings("double", "floor", "saturate", {});
-    const std::vector<long double> inputs = doubleInputs();
+// Quantizes each input, made a number by fromWide, to the format in every
+// hardware rounding mode and checks it against the hardware's conversion to
+// Narrow; stops at the first mismatch.
+template <typename Narrow, typename Wide>
+void expectHardwareConversion(const char* format, const std::vector<Wide>& inputs,
+                              number (*fromWide)(Wide)) {
+    quantizerSettings settings = makeQuantizerSettings(format, "floor", "saturate", {});
     for (const hardwareMode& mode : hardwareModes) {
         settings.rounding = mode.rounding;
         formatQuantizer q(settings);
-        for (const long double x : inputs) {
-            if (!agreesWithIeee<double>(mode.rounding, x)) {
+        for (const Wide x : inputs) {
+            if (!agreesWithIeee<Narrow>(mode.rounding, x)) {
                 continue;
             }
-            number value = fromLongDouble(x);
+            number value = fromWide(x);
             q.quantize(value);
-            const double expected = convertIn<double>(mode.environment, x);
+            const double expected = convertIn<Narrow>(mode.environment, x);
             ASSERT_TRUE(identical(value, fromDouble(expected)))
-                << roundModeName(mode.rounding) << ": " << shown(fromLongDouble(x)) << " gave "
+                << roundModeName(mode.rounding) << ": " << shown(fromWide(x)) << " gave "
                 << shown(value) << ", expected " << shown(fromDouble(expected));
         }
     }
 }
 
+TEST(floatFormat, doubleEqualsHardwareConversion) {
+    expectHardwareConversion<double>("double", doubleInputs(), fromLongDouble);
+}
+
 TEST(floatFormat, singleEqualsHardwareConversion) {
-    quantizerSettings settings = makeQuantizerSettings("single", "floor", "saturate", {});
     std::mt19937_64 random(11);
     std::vector<double> inputs;
     for (int i = 0; i < 20000; ++i) {
@@ -265,21 +272,7 @@ TEST(floatFormat, singleEqualsHardwareConversion) {
         }
         inputs.push_back(i % 2 ? -x : x);
     }
-    for (const hardwareMode& mode : hardwareModes) {
-        settings.rounding = mode.rounding;
-        formatQuantizer q(settings);
-        for (const double x : inputs) {
-            if (!agreesWithIeee<float>(mode.rounding, x)) {
-                continue;
-            }
-            number value = fromDouble(x);
-            q.quantize(value);
-            const double expected = convertIn<float>(mode.environment, x);
-            ASSERT_TRUE(identical(value, fromDouble(expected)))
-                << roundModeName(mode.rounding) << ": " << shown(fromDouble(x)) << " gave "
-                << shown(value) << ", expected " << shown(fromDouble(expected));
-        }
-    }
+    expectHardwareConversion<float>("single", inputs, fromDouble);
 }
 
 } // namespace
