@@ -1,5 +1,5 @@
 // Exact test values: numbers made from 128-bit integers scaled by powers of
-// two, and a readable form of a number for failure messages.
+// two or from doubles, and a readable form of a number for failure messages.
 #pragma once
 
 #include <gmp.h>
@@ -29,6 +29,13 @@ inline number scaled(int128 k, long exponent) {
     value.normalize();
     mpz_clear(z);
     return value;
+}
+
+// The double's value, held as a number assigned from it.
+inline number fromDouble(double value) {
+    number n;
+    n = value;
+    return n;
 }
 
 // Exact binary form, e.g. "-1.101p-3", "@NaN@", "-0".

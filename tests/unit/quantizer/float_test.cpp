@@ -29,12 +29,6 @@ quantizerSettings floatSettings(std::uint32_t wordLength, std::uint32_t exponent
     return settings;
 }
 
-number fromDouble(double value) {
-    number n;
-    n = value;
-    return n;
-}
-
 number fromLongDouble(long double value) {
     number n;
     mpfr_set_prec(n.mpfr(), 64);

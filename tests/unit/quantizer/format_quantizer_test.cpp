@@ -12,12 +12,6 @@ namespace {
 
 const double inf = std::numeric_limits<double>::infinity();
 
-number fromDouble(double value) {
-    number n;
-    n = value;
-    return n;
-}
-
 formatQuantizer make(const char* mode, const char* rounding, const char* overflow,
                      std::vector<double> format, bool unit = false) {
     return formatQuantizer(makeQuantizerSettings(mode, rounding, overflow, format), unit);
