@@ -3,6 +3,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "small_dyadic.h"
 
 namespace {
 
@@ -77,10 +82,119 @@ void storeCompactly(mpfr_ptr destination, mpfr_srcptr value) {
     mpfr_set(destination, value, MPFR_RNDN);
 }
 
+// The fast paths below handle operands whose significands fit 63 bits, and
+// zeros, in integer arithmetic; each returns false, having written nothing,
+// when the general MPFR path must do the work. Their results are the ones
+// the general path stores, signed zeros included.
+
+void writeZero(mpfr_ptr destination, bool negative) {
+    mpfr_custom_init_set(destination, negative ? -MPFR_ZERO_KIND : MPFR_ZERO_KIND, 0, MPFR_PREC_MIN,
+                         mpfr_custom_get_significand(destination));
+}
+
+// destination = a + b, or a - b when subtract; destination may be a or b.
+bool smallSum(mpfr_ptr destination, mpfr_srcptr a, mpfr_srcptr b, bool subtract) {
+    std::int64_t ma = 0, ea = 0, mb = 0, eb = 0;
+    const bool aSmall = smallDyadic::read(a, ma, ea);
+    const bool bSmall = smallDyadic::read(b, mb, eb);
+    if (aSmall && bSmall) {
+        // Align at the lower of the two lowest bits; each shifted operand
+        // stays below 2^126, so the sum fits 127 bits.
+        const std::int64_t bottom = std::min(ea, eb);
+        if (std::max(ea, eb) - bottom > 63 || !smallDyadic::writable(bottom)) {
+            return false;
+        }
+        const smallDyadic::wide one = 1;
+        const smallDyadic::wide alignedA = ma * (one << (ea - bottom));
+        const smallDyadic::wide alignedB = mb * (one << (eb - bottom));
+        smallDyadic::write(destination, subtract ? alignedA - alignedB : alignedA + alignedB,
+                           bottom);
+        return true;
+    }
+    // A zero operand leaves the other one unchanged (negated when it is
+    // subtracted); both values are still in ma, mb, so destination may alias.
+    if (aSmall && mpfr_zero_p(b)) {
+        smallDyadic::write(destination, ma, ea);
+        return true;
+    }
+    if (bSmall && mpfr_zero_p(a)) {
+        smallDyadic::write(destination, subtract ? -mb : mb, eb);
+        return true;
+    }
+    if (mpfr_zero_p(a) && mpfr_zero_p(b)) {
+        // Rounding to nearest: the sum of two zeros is -0 only when both
+        // terms are -0.
+        const bool bNegative = subtract ? !mpfr_signbit(b) : mpfr_signbit(b);
+        writeZero(destination, mpfr_signbit(a) && bNegative);
+        return true;
+    }
+    return false;
+}
+
+// destination = a * b; destination may be a or b.
+bool smallProduct(mpfr_ptr destination, mpfr_srcptr a, mpfr_srcptr b) {
+    std::int64_t ma = 0, ea = 0, mb = 0, eb = 0;
+    const bool aSmall = smallDyadic::read(a, ma, ea);
+    const bool bSmall = smallDyadic::read(b, mb, eb);
+    if (aSmall && bSmall) {
+        if (!smallDyadic::writable(ea + eb)) {
+            return false;
+        }
+        smallDyadic::write(destination, static_cast<smallDyadic::wide>(ma) * mb, ea + eb);
+        return true;
+    }
+    // Zero times a finite value is a zero signed by the signs' product.
+    const bool aFinite = aSmall || mpfr_zero_p(a);
+    const bool bFinite = bSmall || mpfr_zero_p(b);
+    if (aFinite && bFinite) {
+        writeZero(destination, mpfr_signbit(a) != mpfr_signbit(b));
+        return true;
+    }
+    return false;
+}
+
+// destination = value for a finite double, exactly: a double's significand
+// has 53 bits. False for NaN and +-Inf.
+bool smallDouble(mpfr_ptr destination, double value) {
+    if (!std::isfinite(value)) {
+        return false;
+    }
+    if (value == 0.0) {
+        writeZero(destination, std::signbit(value));
+        return true;
+    }
+    int power = 0;
+    const double fraction = std::frexp(value, &power); // |fraction| in [0.5, 1)
+    const std::int64_t mantissa = static_cast<std::int64_t>(std::ldexp(fraction, 53));
+    smallDyadic::write(destination, mantissa, std::int64_t{power} - 53);
+    return true;
+}
+
+// Exact copy of source into destination at source's precision. A regular
+// value of one limb, or a zero, is moved limb and fields directly: every
+// value owns at least one limb, so nothing is resized.
+void copyValue(mpfr_ptr destination, mpfr_srcptr source) {
+    const mpfr_prec_t precision = mpfr_get_prec(source);
+    if (precision <= 64 && (mpfr_regular_p(source) || mpfr_zero_p(source))) {
+        std::memcpy(mpfr_custom_get_significand(destination), mpfr_custom_get_significand(source),
+                    sizeof(mp_limb_t));
+        mpfr_custom_init_set(destination, mpfr_custom_get_kind(source), mpfr_custom_get_exp(source),
+                             precision, mpfr_custom_get_significand(destination));
+        return;
+    }
+    mpfr_set_prec(destination, precision);
+    mpfr_set(destination, source, MPFR_RNDN);
+}
+
 } // namespace
 
 number::number(double value, unsigned long precision, bool forceMultiple)
     : precision_(recordedPrecision(precision, forceMultiple)) {
+    mpfr_init2(value_, 64);
+    if (smallDouble(value_, value)) {
+        return;
+    }
+    mpfr_clear(value_);
     mpfr_ptr exact = scratch(53); // any double fits in 53 bits
     mpfr_set_d(exact, value, MPFR_RNDN);
     mpfr_init2(value_, significantBits(exact));
@@ -94,7 +208,7 @@ number::number() : precision_(defaultPrecision) {
 
 number::number(const number& other) : precision_(other.precision_) {
     mpfr_init2(value_, mpfr_get_prec(other.value_));
-    mpfr_set(value_, other.value_, MPFR_RNDN);
+    copyValue(value_, other.value_);
 }
 
 // The source keeps a fresh zero, so it remains usable.
@@ -110,9 +224,7 @@ number::~number() {
 
 number& number::operator=(const number& other) {
     if (this != &other) {
-        // set_prec keeps the limbs already allocated when they suffice.
-        mpfr_set_prec(value_, mpfr_get_prec(other.value_));
-        mpfr_set(value_, other.value_, MPFR_RNDN);
+        copyValue(value_, other.value_); // keeps the limbs it has when they suffice
         precision_ = other.precision_;
     }
     return *this;
@@ -125,6 +237,10 @@ number& number::operator=(number&& other) noexcept {
 }
 
 number& number::operator=(double value) {
+    precision_ = defaultPrecision;
+    if (smallDouble(value_, value)) {
+        return *this;
+    }
     mpfr_ptr exact = scratch(53);
     mpfr_set_d(exact, value, MPFR_RNDN);
     storeCompactly(value_, exact);
@@ -133,6 +249,9 @@ number& number::operator=(double value) {
 }
 
 number& number::operator+=(const number& rhs) {
+    if (smallSum(value_, value_, rhs.value_, false)) {
+        return *this;
+    }
     mpfr_ptr sum = scratch(exactSumPrecision(value_, rhs.value_));
     mpfr_add(sum, value_, rhs.value_, MPFR_RNDN);
     storeCompactly(value_, sum);
@@ -140,6 +259,9 @@ number& number::operator+=(const number& rhs) {
 }
 
 number& number::operator-=(const number& rhs) {
+    if (smallSum(value_, value_, rhs.value_, true)) {
+        return *this;
+    }
     mpfr_ptr difference = scratch(exactSumPrecision(value_, rhs.value_));
     mpfr_sub(difference, value_, rhs.value_, MPFR_RNDN);
     storeCompactly(value_, difference);
@@ -147,6 +269,9 @@ number& number::operator-=(const number& rhs) {
 }
 
 number& number::operator*=(const number& rhs) {
+    if (smallProduct(value_, value_, rhs.value_)) {
+        return *this;
+    }
     mpfr_ptr product = scratch(exactProductPrecision(value_, rhs.value_));
     mpfr_mul(product, value_, rhs.value_, MPFR_RNDN);
     storeCompactly(value_, product);
@@ -165,16 +290,30 @@ number::number(mpfr_srcptr value, unsigned long precision) : precision_(precisio
     mpfr_set(value_, value, MPFR_RNDN);
 }
 
+number::number(unsigned long precision) : precision_(precision) {
+    mpfr_init2(value_, 64);
+}
+
 number number::operator+(const number& rhs) const {
-    mpfr_ptr sum = scratch(exactSumPrecision(value_, rhs.value_));
-    mpfr_add(sum, value_, rhs.value_, MPFR_RNDN);
-    return number(sum, precision_);
+    number sum(precision_);
+    if (smallSum(sum.value_, value_, rhs.value_, false)) {
+        return sum;
+    }
+    mpfr_ptr exact = scratch(exactSumPrecision(value_, rhs.value_));
+    mpfr_add(exact, value_, rhs.value_, MPFR_RNDN);
+    storeCompactly(sum.value_, exact);
+    return sum;
 }
 
 number number::operator-(const number& rhs) const {
-    mpfr_ptr difference = scratch(exactSumPrecision(value_, rhs.value_));
-    mpfr_sub(difference, value_, rhs.value_, MPFR_RNDN);
-    return number(difference, precision_);
+    number difference(precision_);
+    if (smallSum(difference.value_, value_, rhs.value_, true)) {
+        return difference;
+    }
+    mpfr_ptr exact = scratch(exactSumPrecision(value_, rhs.value_));
+    mpfr_sub(exact, value_, rhs.value_, MPFR_RNDN);
+    storeCompactly(difference.value_, exact);
+    return difference;
 }
 
 number number::operator-() const {
@@ -184,9 +323,14 @@ number number::operator-() const {
 }
 
 number operator*(const number& lhs, const number& rhs) {
-    mpfr_ptr product = scratch(exactProductPrecision(lhs.value_, rhs.value_));
-    mpfr_mul(product, lhs.value_, rhs.value_, MPFR_RNDN);
-    return number(product, lhs.precision_);
+    number product(lhs.precision_);
+    if (smallProduct(product.value_, lhs.value_, rhs.value_)) {
+        return product;
+    }
+    mpfr_ptr exact = scratch(exactProductPrecision(lhs.value_, rhs.value_));
+    mpfr_mul(exact, lhs.value_, rhs.value_, MPFR_RNDN);
+    storeCompactly(product.value_, exact);
+    return product;
 }
 
 number operator/(const number& lhs, const number& rhs) {

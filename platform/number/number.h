@@ -66,7 +66,8 @@ class number {
     static mpfr_prec_t divisionPrecision();
 
     // Raw access for the quantizers, which round in MPFR terms. A writer that
-    // changes the value through mpfr() must call normalize() afterwards.
+    // changes the value through mpfr() must call normalize() afterwards
+    // (small_dyadic.h writes normalized values directly).
     mpfr_srcptr mpfr() const { return value_; }
     mpfr_ptr mpfr() { return value_; }
     // Drops trailing zero bits of the significand (exact).
@@ -75,6 +76,9 @@ class number {
   private:
     // A copy of an exact value, stored at its significant bits only.
     number(mpfr_srcptr value, unsigned long precision);
+    // A result about to be written, recorded at the given precision; its
+    // value is unset.
+    explicit number(unsigned long precision);
     friend number operator*(const number& lhs, const number& rhs);
     friend number operator/(const number& lhs, const number& rhs);
 
