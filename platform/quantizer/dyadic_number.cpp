@@ -1,19 +1,24 @@
 #include "dyadic_number.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "small_dyadic.h"
 
 static_assert(sizeof(unsigned long) == 8, "an unsigned long holds a uint64_t");
 
 void setScaledInteger(number& target, std::int64_t k, std::int64_t exponent) {
     mpfr_ptr value = target.mpfr();
+    if (smallDyadic::writable(exponent)) {
+        // Written at the significand's own width, trailing zeros shifted
+        // out: already the storage normalize() would leave.
+        smallDyadic::write(value, k, exponent);
+        return;
+    }
     if (k == 0) {
         mpfr_set_prec(value, MPFR_PREC_MIN);
         mpfr_set_zero(value, 1);
         return;
     }
-    // Written at the significand's own width, trailing zeros shifted out:
-    // already the storage normalize() would leave, so the hot path skips it.
     std::uint64_t magnitude = k < 0 ? 0 - static_cast<std::uint64_t>(k) : k;
     const int trailingZeros = __builtin_ctzll(magnitude);
     magnitude >>= trailingZeros;
@@ -57,15 +62,5 @@ number infinity(int sign) {
 }
 
 bool smallMantissa(const number& value, std::int64_t& mantissa, std::int64_t& exponent) {
-    mpfr_srcptr x = value.mpfr();
-    const mpfr_prec_t bits = mpfr_get_prec(x);
-    if (bits > 53 || !mpfr_regular_p(x)) {
-        return false;
-    }
-    // At most 53 significant bits: a double holds the significand exactly.
-    long power = 0;
-    const double fraction = mpfr_get_d_2exp(&power, x, MPFR_RNDN); // in [0.5, 1)
-    mantissa = static_cast<std::int64_t>(std::ldexp(fraction, static_cast<int>(bits)));
-    exponent = static_cast<std::int64_t>(power) - bits;
-    return true;
+    return smallDyadic::read(value.mpfr(), mantissa, exponent);
 }

@@ -12,7 +12,7 @@
 void setScaledInteger(number& target, std::int64_t k, std::int64_t exponent);
 void setScaledInteger(number& target, mpz_srcptr k, std::int64_t exponent);
 
-// For a regular value of at most 53 significant bits: value = mantissa *
+// For a regular value of at most 63 bits of precision: value = mantissa *
 // 2^exponent, and true; false otherwise. The fast read of the int64 paths.
 bool smallMantissa(const number& value, std::int64_t& mantissa, std::int64_t& exponent);
 

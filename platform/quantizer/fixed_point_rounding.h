@@ -40,7 +40,7 @@ class fixedPointRounding {
     roundMode rounding_;
     overflowMode overflow_;
     // Word lengths up to 62 bits take the int64 path whenever the value's
-    // significand has at most 53 bits: the hot path of a filter.
+    // significand has at most 63 bits: the hot path of a filter.
     bool fitsInt64_;
     std::int64_t lowestInt64_ = 0;
     std::int64_t highestInt64_ = 0;
