@@ -1,7 +1,5 @@
 #include "complex_arithmetic.h"
 
-#include <utility>
-
 #include "quantizer_roles.h"
 
 namespace {
@@ -12,19 +10,32 @@ number constant(double value) {
     return number(value, number::getDefaultPrecision(), number::getDefaultForceMultiplePrecision());
 }
 
-// The shared tail of a complex product: (p1 - p2, p3 + p4), each product
-// quantized before it is combined and each combination sum-quantized.
-void combineProducts(cnumber& result, number& p1, number& p2, number& p3, number& p4) {
-    productQuantize(p1);
-    productQuantize(p2);
-    p1 -= p2;
-    sumQuantize(p1);
-    productQuantize(p3);
-    productQuantize(p4);
-    p3 += p4;
-    sumQuantize(p3);
-    result.re = std::move(p1);
-    result.im = std::move(p3);
+// The pattern shared by the complex product and the division by a complex
+// divisor: result := (l.re × r.re − l.im × r.im, l.re × r.im + l.im × r.re),
+// the left operand's part on the left of each product. All four products are
+// formed before any is quantized; each is product-quantized before it is
+// combined and each combination is sum-quantized, real part first. result
+// may be the left operand: it is written only after the products are formed.
+void fourProducts(cnumber& result, const number& leftRe, const number& leftIm,
+                  const number& rightRe, const number& rightIm, complexScratch& scratch) {
+    scratch.p1 = leftRe;
+    scratch.p1 *= rightRe;
+    scratch.p2 = leftIm;
+    scratch.p2 *= rightIm;
+    scratch.p3 = leftRe;
+    scratch.p3 *= rightIm;
+    scratch.p4 = leftIm;
+    scratch.p4 *= rightRe;
+    productQuantize(scratch.p1);
+    productQuantize(scratch.p2);
+    scratch.p1 -= scratch.p2;
+    sumQuantize(scratch.p1);
+    productQuantize(scratch.p3);
+    productQuantize(scratch.p4);
+    scratch.p3 += scratch.p4;
+    sumQuantize(scratch.p3);
+    result.re = scratch.p1;
+    result.im = scratch.p3;
 }
 
 } // namespace
@@ -39,15 +50,17 @@ cnumber complexAdd(const cnumber& a, const cnumber& b) {
 }
 
 cnumber& complexMultiply(cnumber& f, const cnumber& s) {
-    number sr = s.re;
-    number si = s.im;
-    multiplicandQuantize(sr);
-    multiplicandQuantize(si);
-    number p1 = f.re * sr;
-    number p2 = f.im * si;
-    number p3 = f.re * si;
-    number p4 = f.im * sr;
-    combineProducts(f, p1, p2, p3, p4);
+    complexScratch scratch;
+    return complexMultiply(f, s, scratch);
+}
+
+cnumber& complexMultiply(cnumber& f, const cnumber& s, complexScratch& scratch) {
+    // The state side is quantized on copies; f, the coefficient side, is not.
+    scratch.sr = s.re;
+    scratch.si = s.im;
+    multiplicandQuantize(scratch.sr);
+    multiplicandQuantize(scratch.si);
+    fourProducts(f, f.re, f.im, scratch.sr, scratch.si, scratch);
     return f;
 }
 
@@ -63,6 +76,11 @@ cnumber& divideByReal(cnumber& z, const number& d) {
 }
 
 cnumber& divideByComplex(cnumber& z, const cnumber& d) {
+    complexScratch scratch;
+    return divideByComplex(z, d, scratch);
+}
+
+cnumber& divideByComplex(cnumber& z, const cnumber& d, complexScratch& scratch) {
     multiplicandQuantize(z.re);
     multiplicandQuantize(z.im);
     const number t1 = d.im * d.im;
@@ -72,11 +90,8 @@ cnumber& divideByComplex(cnumber& z, const cnumber& d) {
     rr = d.re / magnitude;
     number ri = constant(0.0);
     ri = (-d.im) / magnitude;
-    number p1 = z.re * rr;
-    number p2 = z.im * ri;
-    number p3 = z.re * ri;
-    number p4 = z.im * rr;
-    combineProducts(z, p1, p2, p3, p4);
+    // The receiver was quantized in place above; the reciprocal is not.
+    fourProducts(z, z.re, z.im, rr, ri, scratch);
     return z;
 }
 

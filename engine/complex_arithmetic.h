@@ -11,6 +11,20 @@
 #include "cnumber.h"
 #include "number.h"
 
+// The working values of one complex operation: the multiplicand-quantized
+// copies of the state side and the four real products. A kernel keeps one
+// across the terms and samples of a call and passes it to every operation,
+// so that their storage is reused instead of allocated per operation; the
+// operations assign every value before they read it.
+struct complexScratch {
+    number sr;
+    number si;
+    number p1;
+    number p2;
+    number p3;
+    number p4;
+};
+
 // (Q_s(a.re + b.re), Q_s(a.im + b.im)); neither operand changes.
 cnumber complexAdd(const cnumber& a, const cnumber& b);
 
@@ -19,6 +33,7 @@ cnumber complexAdd(const cnumber& a, const cnumber& b);
 // products are all formed before any is product-quantized, then combined
 // with sum quantization. Returns f.
 cnumber& complexMultiply(cnumber& f, const cnumber& s);
+cnumber& complexMultiply(cnumber& f, const cnumber& s, complexScratch& scratch);
 
 // z := z / d for a real d: both parts are multiplicand-quantized in place,
 // then multiplied by the unquantized reciprocal 1 / d and product-quantized.
@@ -30,6 +45,7 @@ cnumber& divideByReal(cnumber& z, const number& d);
 // m = d.re² + d.im², with the four-product pattern of complexMultiply.
 // Returns z.
 cnumber& divideByComplex(cnumber& z, const cnumber& d);
+cnumber& divideByComplex(cnumber& z, const cnumber& d, complexScratch& scratch);
 
 // True when d.im is exactly zero and 1 - 2·eps < d.re < 1 + 2·eps, eps being
 // the coefficient quantizer's; such a leading coefficient counts as one.

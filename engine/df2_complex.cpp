@@ -21,14 +21,16 @@ cnumber zeroCnumber() {
     return cnumber{zeroNumber(), zeroNumber()};
 }
 
-// The working copy of a coefficient that a product overwrites. A real
-// coefficient is promoted with a fresh zero imaginary part and then costs
-// the same quantize calls as a complex one.
-cnumber workingCopy(const cnumber& coefficient) {
-    return coefficient;
+// The working copy of a coefficient that a product overwrites, written into
+// a value the kernel keeps. A real coefficient is promoted with a zero
+// imaginary part and then costs the same quantize calls as a complex one.
+void setWorkingCopy(cnumber& copy, const cnumber& coefficient, const cnumber& /*zero*/) {
+    copy.re = coefficient.re;
+    copy.im = coefficient.im;
 }
-cnumber workingCopy(const number& coefficient) {
-    return cnumber{coefficient, zeroNumber()};
+void setWorkingCopy(cnumber& copy, const number& coefficient, const cnumber& zero) {
+    copy.re = coefficient;
+    copy.im = zero.im;
 }
 
 bool leadIsUnit(const cnumber& lead) {
@@ -46,24 +48,15 @@ bool isZero(const number& value) {
     return value == zeroNumber();
 }
 
-cnumber& normalise(cnumber& w, const cnumber& lead) {
-    return divideByComplex(w, lead);
+cnumber& normalise(cnumber& w, const cnumber& lead, complexScratch& scratch) {
+    return divideByComplex(w, lead, scratch);
 }
-cnumber& normalise(cnumber& w, const number& lead) {
+cnumber& normalise(cnumber& w, const number& lead, complexScratch& /*scratch*/) {
     return divideByReal(w, lead);
 }
 
-// The input sample enters the feedback sum unquantized. A real sample is not
-// promoted: only the real part receives it, and the imaginary part passes no
-// quantizer here.
-void addInput(cnumber& w, const cnumber& sample) {
-    w = complexAdd(w, sample);
-}
-void addInput(cnumber& w, const number& sample) {
-    w.re += sample;
-    sumQuantize(w.re);
-}
-
+// Sums into the accumulator, real part first, each part sum-quantized: the
+// values and quantize calls of complexAdd, without a new cnumber.
 void subtractQuantized(cnumber& accumulator, const cnumber& term) {
     accumulator.re -= term.re;
     sumQuantize(accumulator.re);
@@ -76,6 +69,17 @@ void addQuantized(cnumber& accumulator, const cnumber& term) {
     sumQuantize(accumulator.re);
     accumulator.im += term.im;
     sumQuantize(accumulator.im);
+}
+
+// The input sample enters the feedback sum unquantized. A real sample is not
+// promoted: only the real part receives it, and the imaginary part passes no
+// quantizer here.
+void addInput(cnumber& w, const cnumber& sample) {
+    addQuantized(w, sample);
+}
+void addInput(cnumber& w, const number& sample) {
+    w.re += sample;
+    sumQuantize(w.re);
 }
 
 template <typename Coefficient, typename Sample>
@@ -91,32 +95,38 @@ void filterColumn(cnumber* y, cnumber* zi, const Coefficient* b, const Coefficie
     if (!unit && isZero(a[0])) {
         throw filterError("The leading denominator coefficient must not be zero.");
     }
+    // Working values reused by every term and sample, so that the loop
+    // allocates nothing once their storage has grown to fit.
+    cnumber term = zero;
+    complexScratch scratch;
     for (int32_t t = 0; t < nSamples; ++t) {
         // Feedback, highest order first; a[k] always meets zi[k - 1].
         w = zero;
         for (int32_t k = na - 1; k >= 1; --k) {
-            cnumber p = workingCopy(a[k]);
-            subtractQuantized(w, complexMultiply(p, zi[k - 1]));
+            setWorkingCopy(term, a[k], zero);
+            subtractQuantized(w, complexMultiply(term, zi[k - 1], scratch));
         }
         addInput(w, x[t]);
         if (!unit) {
-            normalise(w, a[0]);
+            normalise(w, a[0], scratch);
         }
         // Feed-forward, on the states as they were before this sample's shift.
         v = zero;
         for (int32_t k = nb - 1; k >= 1; --k) {
-            cnumber p = workingCopy(b[k]);
-            addQuantized(v, complexMultiply(p, zi[k - 1]));
+            setWorkingCopy(term, b[k], zero);
+            addQuantized(v, complexMultiply(term, zi[k - 1], scratch));
         }
-        // Shift: each state moves one place along and the oldest is dropped.
-        // Rotating brings the oldest to zi[0], where w replaces it, without
-        // copying any value.
-        if (nStates > 1) {
-            std::rotate(zi, zi + nStates - 1, zi + nStates);
+        // Shift: swapping moves each state one place along and brings the
+        // oldest to zi[0], where w replaces it, without copying any value.
+        for (int32_t k = nStates - 1; k >= 1; --k) {
+            zi[k].re.swap(zi[k - 1].re);
+            zi[k].im.swap(zi[k - 1].im);
         }
         zi[0] = w;
-        cnumber p = workingCopy(b[0]);
-        y[t] = complexAdd(v, complexMultiply(p, w));
+        // Output: complexAdd(v, b[0] × w), v being a working value.
+        setWorkingCopy(term, b[0], zero);
+        addQuantized(v, complexMultiply(term, w, scratch));
+        y[t] = v;
     }
 }
 

@@ -21,31 +21,42 @@ void df2(number* y, number* zi, const number* b, const number* a, const number* 
     if (!unit && a[0] == zero) {
         throw filterError("The leading denominator coefficient must not be zero.");
     }
+    // Working values of the steps, reused by every term and sample so that
+    // the loop allocates nothing once their storage has grown to fit.
+    number multiplicand = zero;
+    number product = zero;
     for (int32_t n = 0; n < nSamples; ++n) {
         // Feedback, highest order first, each difference quantized before
         // the next term is taken.
         w = zero;
         for (int32_t i = na - 1; i >= 1; --i) {
-            w -= realMultiply(a[i], zi[i - 1]);
+            multiplyInto(product, multiplicand, a[i], zi[i - 1]);
+            w -= product;
             sumQuantize(w);
         }
         // The input enters unquantized, after all feedback terms.
-        if (unit) {
-            w += x[n];
-            sumQuantize(w);
-        } else {
-            w = realDivide(realAdd(w, x[n]), a[0]);
+        w += x[n];
+        sumQuantize(w);
+        if (!unit) {
+            divideInPlace(w, a[0]);
         }
         // Feed-forward, on the states as they were before this sample's shift.
         v = zero;
         for (int32_t j = nb - 1; j >= 1; --j) {
-            v += realMultiply(b[j], zi[j - 1]);
+            multiplyInto(product, multiplicand, b[j], zi[j - 1]);
+            v += product;
             sumQuantize(v);
         }
+        // Shift: swapping moves each state one place along and brings the
+        // oldest to zi[0], where w replaces it, without copying any value.
         for (int32_t k = nStates - 1; k >= 1; --k) {
-            zi[k] = zi[k - 1];
+            zi[k].swap(zi[k - 1]);
         }
         zi[0] = w;
-        y[n] = realAdd(v, realMultiply(b[0], w));
+        // Output: Q_s(v + Q_p(b[0] × Q_m(w))), v being a working value.
+        multiplyInto(product, multiplicand, b[0], w);
+        v += product;
+        sumQuantize(v);
+        y[n] = v;
     }
 }

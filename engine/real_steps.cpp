@@ -18,20 +18,30 @@ number realAdd(const number& lhs, const number& rhs) {
 }
 
 number realMultiply(const number& f, const number& s) {
-    number multiplicand = s;
-    multiplicandQuantize(multiplicand);
-    number product = f;
-    product *= multiplicand;
-    productQuantize(product);
+    number multiplicand;
+    number product;
+    multiplyInto(product, multiplicand, f, s);
     return product;
 }
 
 number realDivide(const number& s, const number& d) {
     number quotient = s;
-    multiplicandQuantize(quotient);
-    quotient /= d;
-    productQuantize(quotient);
+    divideInPlace(quotient, d);
     return quotient;
+}
+
+void multiplyInto(number& product, number& multiplicand, const number& f, const number& s) {
+    multiplicand = s;
+    multiplicandQuantize(multiplicand);
+    product = f;
+    product *= multiplicand;
+    productQuantize(product);
+}
+
+void divideInPlace(number& value, const number& d) {
+    multiplicandQuantize(value);
+    value /= d;
+    productQuantize(value);
 }
 
 bool isUnitLead(const number& a0) {

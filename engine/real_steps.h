@@ -15,6 +15,16 @@ number realMultiply(const number& f, const number& s);
 // Q_p(Q_m(copy of s) ÷ d): a true division, d is not quantized.
 number realDivide(const number& s, const number& d);
 
+// The same steps writing into values that the caller keeps, so that a kernel
+// reuses their storage across terms and samples instead of allocating a
+// number per step. Quantize calls and values are those of the steps above.
+
+// product := Q_p(f × Q_m(multiplicand)), multiplicand := copy of s.
+void multiplyInto(number& product, number& multiplicand, const number& f, const number& s);
+
+// value := Q_p(Q_m(value) ÷ d), value being a working value, not a state.
+void divideInPlace(number& value, const number& d);
+
 // True exactly when 1 - 2·eps < a0 < 1 + 2·eps, eps being the coefficient
 // quantizer's. Such a leading coefficient counts as one and nothing is
 // divided. Calls no quantizer.

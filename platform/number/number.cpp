@@ -236,6 +236,11 @@ number& number::operator=(number&& other) noexcept {
     return *this;
 }
 
+void number::swap(number& other) noexcept {
+    mpfr_swap(value_, other.value_);
+    std::swap(precision_, other.precision_);
+}
+
 number& number::operator=(double value) {
     precision_ = defaultPrecision;
     if (smallDouble(value_, value)) {

@@ -37,6 +37,9 @@ class number {
     number& operator=(number&& other) noexcept;
     // Exact; the number takes on the current default precision.
     number& operator=(double value);
+    // Exchanges the two values and their recorded precisions without
+    // copying or allocating.
+    void swap(number& other) noexcept;
 
     // Exact, in place; return *this.
     number& operator+=(const number& rhs);
