@@ -92,6 +92,13 @@ void writeZero(mpfr_ptr destination, bool negative) {
                          mpfr_custom_get_significand(destination));
 }
 
+// m * 2^shift for |m| < 2^63 and 0 <= shift <= 63, shifted as an unsigned
+// value (a left shift of a negative signed value is undefined).
+smallDyadic::wide aligned(std::int64_t m, std::int64_t shift) {
+    const auto bits = static_cast<smallDyadic::wideUnsigned>(static_cast<smallDyadic::wide>(m));
+    return static_cast<smallDyadic::wide>(bits << shift);
+}
+
 // destination = a + b, or a - b when subtract; destination may be a or b.
 bool smallSum(mpfr_ptr destination, mpfr_srcptr a, mpfr_srcptr b, bool subtract) {
     std::int64_t ma = 0, ea = 0, mb = 0, eb = 0;
@@ -104,9 +111,8 @@ bool smallSum(mpfr_ptr destination, mpfr_srcptr a, mpfr_srcptr b, bool subtract)
         if (std::max(ea, eb) - bottom > 63 || !smallDyadic::writable(bottom)) {
             return false;
         }
-        const smallDyadic::wide one = 1;
-        const smallDyadic::wide alignedA = ma * (one << (ea - bottom));
-        const smallDyadic::wide alignedB = mb * (one << (eb - bottom));
+        const smallDyadic::wide alignedA = aligned(ma, ea - bottom);
+        const smallDyadic::wide alignedB = aligned(mb, eb - bottom);
         smallDyadic::write(destination, subtract ? alignedA - alignedB : alignedA + alignedB,
                            bottom);
         return true;

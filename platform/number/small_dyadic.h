@@ -47,40 +47,56 @@ inline bool writable(std::int64_t exponent) {
     return exponent >= -exponentLimit && exponent <= exponentLimit;
 }
 
-// x = k * 2^exponent exactly, for |k| < 2^127 and writable(exponent). x keeps
-// exactly the significant bits of k (its trailing zero bits dropped), and
-// k = 0 gives +0 at MPFR_PREC_MIN: the storage the general path leaves.
-// x must be an initialised MPFR value; it is resized through MPFR only when
-// the result needs more than one limb.
-inline void write(mpfr_ptr x, wide k, std::int64_t exponent) {
+// x = k * 2^exponent exactly, for writable(exponent). x keeps exactly the
+// significant bits of k (its trailing zero bits dropped), and k = 0 gives +0
+// at MPFR_PREC_MIN: the storage the general path leaves.
+inline void write(mpfr_ptr x, std::int64_t k, std::int64_t exponent) {
+    mp_limb_t* limbs = static_cast<mp_limb_t*>(mpfr_custom_get_significand(x));
     if (k == 0) {
-        mpfr_custom_init_set(x, MPFR_ZERO_KIND, 0, MPFR_PREC_MIN, mpfr_custom_get_significand(x));
+        mpfr_custom_init_set(x, MPFR_ZERO_KIND, 0, MPFR_PREC_MIN, limbs);
         return;
     }
-    const int sign = k < 0 ? -1 : 1;
+    // Every MPFR value owns at least one limb, which a 64-bit k fits.
+    std::uint64_t magnitude = k < 0 ? 0 - static_cast<std::uint64_t>(k) : k;
+    const int trailingZeros = __builtin_ctzll(magnitude);
+    magnitude >>= trailingZeros;
+    const int leadingZeros = __builtin_clzll(magnitude);
+    const int bits = 64 - leadingZeros;
+    limbs[0] = magnitude << leadingZeros;
+    // The value is 0.1... * 2^top in MPFR's terms.
+    const mpfr_exp_t top = static_cast<mpfr_exp_t>(exponent + trailingZeros + bits);
+    mpfr_custom_init_set(x, k < 0 ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND, top, bits, limbs);
+}
+
+// The same for |k| < 2^127; x is resized through MPFR only when the result
+// needs a second limb.
+inline void write(mpfr_ptr x, wide k, std::int64_t exponent) {
+    if (static_cast<std::int64_t>(k) == k) {
+        write(x, static_cast<std::int64_t>(k), exponent);
+        return;
+    }
     wideUnsigned magnitude = k < 0 ? -static_cast<wideUnsigned>(k) : static_cast<wideUnsigned>(k);
-    const std::uint64_t low = static_cast<std::uint64_t>(magnitude);
+    const std::uint64_t lowLimb = static_cast<std::uint64_t>(magnitude);
     const int trailingZeros =
-        low != 0 ? __builtin_ctzll(low)
-                 : 64 + __builtin_ctzll(static_cast<std::uint64_t>(magnitude >> 64));
+        lowLimb != 0 ? __builtin_ctzll(lowLimb)
+                     : 64 + __builtin_ctzll(static_cast<std::uint64_t>(magnitude >> 64));
     magnitude >>= trailingZeros;
     const std::uint64_t high = static_cast<std::uint64_t>(magnitude >> 64);
     const int bits = high != 0 ? 128 - __builtin_clzll(high)
                                : 64 - __builtin_clzll(static_cast<std::uint64_t>(magnitude));
-    // The value is 0.1... * 2^top in MPFR's terms.
     const mpfr_exp_t top = static_cast<mpfr_exp_t>(exponent + trailingZeros + bits);
+    mp_limb_t* limbs;
     if (bits > 64) {
-        // Every MPFR value owns at least one limb; a second may need room.
         mpfr_set_prec(x, bits);
-        mp_limb_t* limbs = static_cast<mp_limb_t*>(mpfr_custom_get_significand(x));
+        limbs = static_cast<mp_limb_t*>(mpfr_custom_get_significand(x));
         magnitude <<= 128 - bits;
         limbs[0] = static_cast<mp_limb_t>(magnitude);
         limbs[1] = static_cast<mp_limb_t>(magnitude >> 64);
     } else {
-        mp_limb_t* limbs = static_cast<mp_limb_t*>(mpfr_custom_get_significand(x));
+        limbs = static_cast<mp_limb_t*>(mpfr_custom_get_significand(x));
         limbs[0] = static_cast<mp_limb_t>(magnitude) << (64 - bits);
     }
-    mpfr_custom_init_set(x, sign * MPFR_REGULAR_KIND, top, bits, mpfr_custom_get_significand(x));
+    mpfr_custom_init_set(x, k < 0 ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND, top, bits, limbs);
 }
 
 } // namespace smallDyadic

@@ -2,18 +2,10 @@
 
 #include <algorithm>
 
-#include "small_dyadic.h"
-
 static_assert(sizeof(unsigned long) == 8, "an unsigned long holds a uint64_t");
 
-void setScaledInteger(number& target, std::int64_t k, std::int64_t exponent) {
+void setScaledIntegerWide(number& target, std::int64_t k, std::int64_t exponent) {
     mpfr_ptr value = target.mpfr();
-    if (smallDyadic::writable(exponent)) {
-        // Written at the significand's own width, trailing zeros shifted
-        // out: already the storage normalize() would leave.
-        smallDyadic::write(value, k, exponent);
-        return;
-    }
     if (k == 0) {
         mpfr_set_prec(value, MPFR_PREC_MIN);
         mpfr_set_zero(value, 1);
@@ -59,8 +51,4 @@ number infinity(int sign) {
     number value;
     mpfr_set_inf(value.mpfr(), sign);
     return value;
-}
-
-bool smallMantissa(const number& value, std::int64_t& mantissa, std::int64_t& exponent) {
-    return smallDyadic::read(value.mpfr(), mantissa, exponent);
 }
