@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -159,20 +158,57 @@ bool smallProduct(mpfr_ptr destination, mpfr_srcptr a, mpfr_srcptr b) {
     return false;
 }
 
-// destination = value for a finite double, exactly: a double's significand
-// has 53 bits. False for NaN and +-Inf.
+// The fields of an IEEE-754 double.
+constexpr int doubleFractionBits = 52;
+constexpr std::uint64_t doubleFractionMask = (std::uint64_t{1} << doubleFractionBits) - 1;
+constexpr std::uint64_t doubleExponentField = 0x7ff;
+constexpr int doubleExponentBias = 1023;
+
+// destination = value for a finite double, exactly, read from the double's
+// fields. False for NaN and +-Inf.
 bool smallDouble(mpfr_ptr destination, double value) {
-    if (!std::isfinite(value)) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const std::uint64_t field = (bits >> doubleFractionBits) & doubleExponentField;
+    if (field == doubleExponentField) {
         return false;
     }
-    if (value == 0.0) {
-        writeZero(destination, std::signbit(value));
+    const bool negative = (bits >> 63) != 0;
+    std::uint64_t significand = bits & doubleFractionMask;
+    std::int64_t exponent = 1 - doubleExponentBias - doubleFractionBits; // subnormals
+    if (field != 0) {
+        significand |= std::uint64_t{1} << doubleFractionBits;
+        exponent = static_cast<std::int64_t>(field) - doubleExponentBias - doubleFractionBits;
+    }
+    if (significand == 0) {
+        writeZero(destination, negative);
         return true;
     }
-    int power = 0;
-    const double fraction = std::frexp(value, &power); // |fraction| in [0.5, 1)
-    const std::int64_t mantissa = static_cast<std::int64_t>(std::ldexp(fraction, 53));
-    smallDyadic::write(destination, mantissa, std::int64_t{power} - 53);
+    const std::int64_t k = static_cast<std::int64_t>(significand);
+    smallDyadic::write(destination, negative ? -k : k, exponent);
+    return true;
+}
+
+// The double of a regular value of at most 53 bits whose magnitude lies in
+// the normal range of doubles: exact, so no rounding is involved. False for
+// anything else, which MPFR converts.
+bool exactDouble(mpfr_srcptr x, double& result) {
+    if (mpfr_get_prec(x) > doubleFractionBits + 1 || !mpfr_regular_p(x)) {
+        return false;
+    }
+    // x = 0.1f... * 2^top, so the double's unbiased exponent is top - 1.
+    const std::int64_t biased =
+        static_cast<std::int64_t>(mpfr_custom_get_exp(x)) - 1 + doubleExponentBias;
+    if (biased < 1 || biased >= static_cast<std::int64_t>(doubleExponentField)) {
+        return false;
+    }
+    const mp_limb_t limb = *static_cast<const mp_limb_t*>(mpfr_custom_get_significand(x));
+    // Drop the leading one; the 52 bits below it are the fraction field.
+    const std::uint64_t fraction = (limb << 1) >> (64 - doubleFractionBits);
+    const std::uint64_t sign = mpfr_signbit(x) ? std::uint64_t{1} << 63 : 0;
+    const std::uint64_t bits =
+        sign | (static_cast<std::uint64_t>(biased) << doubleFractionBits) | fraction;
+    std::memcpy(&result, &bits, sizeof result);
     return true;
 }
 
@@ -359,6 +395,10 @@ bool number::operator==(const number& rhs) const {
 }
 
 double number::todouble() const {
+    double exact = 0.0;
+    if (exactDouble(value_, exact)) {
+        return exact;
+    }
     return mpfr_get_d(value_, MPFR_RNDN);
 }
 
