@@ -263,3 +263,12 @@ function varargout = callBridge (owner, varargin)
     error (identifier, '%s: %s', class (owner), msg);
   end
 end
+
+%!demo
+%! % One value in three formats, and what each format costs.
+%! x = [0.1 -0.7 1.3];
+%! q16 = quantum.quantizer ('fixed', 'round', 'saturate', [16 15]);
+%! q8 = quantum.quantizer ('fixed', 'floor', 'wrap', [8 6]);
+%! qf = quantum.quantizer ('float', 'convergent', [16 5]);
+%! y16 = quantize (q16, x), y8 = quantize (q8, x), yf = quantize (qf, x)
+%! noverflows (q16)   % 1.3 saturated to 1 - 2^-15
