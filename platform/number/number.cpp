@@ -217,12 +217,20 @@ bool exactDouble(mpfr_srcptr x, double& result) {
 // value owns at least one limb, so nothing is resized.
 void copyValue(mpfr_ptr destination, mpfr_srcptr source) {
     const mpfr_prec_t precision = mpfr_get_prec(source);
-    if (precision <= 64 && (mpfr_regular_p(source) || mpfr_zero_p(source))) {
-        std::memcpy(mpfr_custom_get_significand(destination), mpfr_custom_get_significand(source),
-                    sizeof(mp_limb_t));
-        mpfr_custom_init_set(destination, mpfr_custom_get_kind(source), mpfr_custom_get_exp(source),
-                             precision, mpfr_custom_get_significand(destination));
-        return;
+    if (precision <= 64) {
+        const bool negative = mpfr_signbit(source);
+        mp_limb_t* limbs = static_cast<mp_limb_t*>(mpfr_custom_get_significand(destination));
+        if (mpfr_regular_p(source)) {
+            limbs[0] = *static_cast<const mp_limb_t*>(mpfr_custom_get_significand(source));
+            mpfr_custom_init_set(destination, negative ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND,
+                                 mpfr_custom_get_exp(source), precision, limbs);
+            return;
+        }
+        if (mpfr_zero_p(source)) {
+            mpfr_custom_init_set(destination, negative ? -MPFR_ZERO_KIND : MPFR_ZERO_KIND, 0,
+                                 precision, limbs);
+            return;
+        }
     }
     mpfr_set_prec(destination, precision);
     mpfr_set(destination, source, MPFR_RNDN);

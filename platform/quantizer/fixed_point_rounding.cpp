@@ -53,8 +53,7 @@ roundingOutcome fixedPointRounding::apply(number& value) {
     mpfr_ptr x = value.mpfr();
     if (!mpfr_regular_p(x)) {
         if (mpfr_zero_p(x)) {
-            mpfr_set_zero(x, 1); // one zero: -0 becomes +0
-            value.normalize();
+            setScaledInteger(value, std::int64_t{0}, 0); // one zero: -0 becomes +0
             return {};
         }
         if (mpfr_nan_p(x)) {
@@ -76,6 +75,17 @@ roundingOutcome fixedPointRounding::apply(number& value) {
 
 roundingOutcome fixedPointRounding::applyInt64(number& value, std::int64_t mantissa,
                                                std::int64_t shift) {
+    if (shift < 0) {
+        // The usual case, bits below the format's step rounded off: the
+        // rounded integer fits 64 bits, and when it lies in the range no
+        // wider arithmetic is needed.
+        const std::int64_t rounded =
+            roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding_);
+        if (rounded >= lowestInt64_ && rounded <= highestInt64_) {
+            setScaledInteger(value, rounded, -fractionLength_);
+            return {false, rounded == 0};
+        }
+    }
     // farOutside: |k| >= 2^63, beyond any range of this path, and the low w
     // bits of k, all that wrapping keeps, are zero.
     bool farOutside = false;
