@@ -11,6 +11,16 @@ constexpr std::uint32_t widestInt64Word = 62;
 // and shift <= 62, so the range test never overflows.
 using wideInt = __int128;
 
+// k = mantissa * 2^shift rounded to an integer, and true, when k fits 64 bits.
+bool integerInUnits(std::int64_t mantissa, std::int64_t shift, roundMode rounding,
+                    std::int64_t& k) {
+    if (shift < 0) {
+        k = roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding);
+        return true;
+    }
+    return shift <= 62 && !__builtin_mul_overflow(mantissa, std::int64_t{1} << shift, &k);
+}
+
 } // namespace
 
 fixedPointRounding::fixedPointRounding(std::uint32_t wordLength, std::int64_t fractionLength,
@@ -75,16 +85,14 @@ roundingOutcome fixedPointRounding::apply(number& value) {
 
 roundingOutcome fixedPointRounding::applyInt64(number& value, std::int64_t mantissa,
                                                std::int64_t shift) {
-    if (shift < 0) {
-        // The usual case, bits below the format's step rounded off: the
-        // rounded integer fits 64 bits, and when it lies in the range no
-        // wider arithmetic is needed.
-        const std::int64_t rounded =
-            roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding_);
-        if (rounded >= lowestInt64_ && rounded <= highestInt64_) {
-            setScaledInteger(value, rounded, -fractionLength_);
-            return {false, rounded == 0};
-        }
+    // The usual cases: bits below the format's step are rounded off, or the
+    // value already lies on the format's grid. When the integer fits 64 bits
+    // and lies in the range, no wider arithmetic is needed.
+    std::int64_t k64 = 0;
+    if (integerInUnits(mantissa, shift, rounding_, k64) && k64 >= lowestInt64_ &&
+        k64 <= highestInt64_) {
+        setScaledInteger(value, k64, -fractionLength_);
+        return {false, k64 == 0};
     }
     // farOutside: |k| >= 2^63, beyond any range of this path, and the low w
     // bits of k, all that wrapping keeps, are zero.
