@@ -77,7 +77,17 @@ roundingOutcome fixedPointRounding::apply(number& value) {
     std::int64_t mantissa = 0;
     std::int64_t exponent = 0;
     if (fitsInt64_ && smallMantissa(value, mantissa, exponent)) {
-        return applyInt64(value, mantissa, exponent + fractionLength_);
+        const std::int64_t shift = exponent + fractionLength_;
+        // The usual cases, handled here without a further call: bits below
+        // the format's step are rounded off, or the value already lies on
+        // the format's grid, and the integer fits 64 bits and the range.
+        std::int64_t k = 0;
+        if (integerInUnits(mantissa, shift, rounding_, k) && k >= lowestInt64_ &&
+            k <= highestInt64_) {
+            setScaledInteger(value, k, -fractionLength_);
+            return {false, k == 0};
+        }
+        return applyInt64(value, mantissa, shift);
     }
     exponent = mpfr_get_z_2exp(mantissa_, x);
     return applyWide(value, exponent + fractionLength_);
@@ -85,15 +95,6 @@ roundingOutcome fixedPointRounding::apply(number& value) {
 
 roundingOutcome fixedPointRounding::applyInt64(number& value, std::int64_t mantissa,
                                                std::int64_t shift) {
-    // The usual cases: bits below the format's step are rounded off, or the
-    // value already lies on the format's grid. When the integer fits 64 bits
-    // and lies in the range, no wider arithmetic is needed.
-    std::int64_t k64 = 0;
-    if (integerInUnits(mantissa, shift, rounding_, k64) && k64 >= lowestInt64_ &&
-        k64 <= highestInt64_) {
-        setScaledInteger(value, k64, -fractionLength_);
-        return {false, k64 == 0};
-    }
     // farOutside: |k| >= 2^63, beyond any range of this path, and the low w
     // bits of k, all that wrapping keeps, are zero.
     bool farOutside = false;
