@@ -38,6 +38,7 @@ void df2(number* y, number* zi, const number* b, const number* a, const number* 
         w += x[n];
         sumQuantize(w);
         if (!unit) {
+            // Q_p(Q_m(sum) ÷ a[0]), on the working sum, not on a state.
             divideInPlace(w, a[0]);
         }
         // Feed-forward, on the states as they were before this sample's shift.
