@@ -236,6 +236,31 @@ void copyValue(mpfr_ptr destination, mpfr_srcptr source) {
     mpfr_set(destination, source, MPFR_RNDN);
 }
 
+// destination = a + b, or a - b when subtract, exact; destination may be
+// a or b.
+void exactSum(mpfr_ptr destination, mpfr_srcptr a, mpfr_srcptr b, bool subtract) {
+    if (smallSum(destination, a, b, subtract)) {
+        return;
+    }
+    mpfr_ptr exact = scratch(exactSumPrecision(a, b));
+    if (subtract) {
+        mpfr_sub(exact, a, b, MPFR_RNDN);
+    } else {
+        mpfr_add(exact, a, b, MPFR_RNDN);
+    }
+    storeCompactly(destination, exact);
+}
+
+// destination = a * b, exact; destination may be a or b.
+void exactProduct(mpfr_ptr destination, mpfr_srcptr a, mpfr_srcptr b) {
+    if (smallProduct(destination, a, b)) {
+        return;
+    }
+    mpfr_ptr exact = scratch(exactProductPrecision(a, b));
+    mpfr_mul(exact, a, b, MPFR_RNDN);
+    storeCompactly(destination, exact);
+}
+
 } // namespace
 
 number::number(double value, unsigned long precision, bool forceMultiple)
@@ -299,37 +324,21 @@ number& number::operator=(double value) {
     mpfr_ptr exact = scratch(53);
     mpfr_set_d(exact, value, MPFR_RNDN);
     storeCompactly(value_, exact);
-    precision_ = defaultPrecision;
     return *this;
 }
 
 number& number::operator+=(const number& rhs) {
-    if (smallSum(value_, value_, rhs.value_, false)) {
-        return *this;
-    }
-    mpfr_ptr sum = scratch(exactSumPrecision(value_, rhs.value_));
-    mpfr_add(sum, value_, rhs.value_, MPFR_RNDN);
-    storeCompactly(value_, sum);
+    exactSum(value_, value_, rhs.value_, false);
     return *this;
 }
 
 number& number::operator-=(const number& rhs) {
-    if (smallSum(value_, value_, rhs.value_, true)) {
-        return *this;
-    }
-    mpfr_ptr difference = scratch(exactSumPrecision(value_, rhs.value_));
-    mpfr_sub(difference, value_, rhs.value_, MPFR_RNDN);
-    storeCompactly(value_, difference);
+    exactSum(value_, value_, rhs.value_, true);
     return *this;
 }
 
 number& number::operator*=(const number& rhs) {
-    if (smallProduct(value_, value_, rhs.value_)) {
-        return *this;
-    }
-    mpfr_ptr product = scratch(exactProductPrecision(value_, rhs.value_));
-    mpfr_mul(product, value_, rhs.value_, MPFR_RNDN);
-    storeCompactly(value_, product);
+    exactProduct(value_, value_, rhs.value_);
     return *this;
 }
 
@@ -351,23 +360,13 @@ number::number(unsigned long precision) : precision_(precision) {
 
 number number::operator+(const number& rhs) const {
     number sum(precision_);
-    if (smallSum(sum.value_, value_, rhs.value_, false)) {
-        return sum;
-    }
-    mpfr_ptr exact = scratch(exactSumPrecision(value_, rhs.value_));
-    mpfr_add(exact, value_, rhs.value_, MPFR_RNDN);
-    storeCompactly(sum.value_, exact);
+    exactSum(sum.value_, value_, rhs.value_, false);
     return sum;
 }
 
 number number::operator-(const number& rhs) const {
     number difference(precision_);
-    if (smallSum(difference.value_, value_, rhs.value_, true)) {
-        return difference;
-    }
-    mpfr_ptr exact = scratch(exactSumPrecision(value_, rhs.value_));
-    mpfr_sub(exact, value_, rhs.value_, MPFR_RNDN);
-    storeCompactly(difference.value_, exact);
+    exactSum(difference.value_, value_, rhs.value_, true);
     return difference;
 }
 
@@ -379,12 +378,7 @@ number number::operator-() const {
 
 number operator*(const number& lhs, const number& rhs) {
     number product(lhs.precision_);
-    if (smallProduct(product.value_, lhs.value_, rhs.value_)) {
-        return product;
-    }
-    mpfr_ptr exact = scratch(exactProductPrecision(lhs.value_, rhs.value_));
-    mpfr_mul(exact, lhs.value_, rhs.value_, MPFR_RNDN);
-    storeCompactly(product.value_, exact);
+    exactProduct(product.value_, lhs.value_, rhs.value_);
     return product;
 }
 
