@@ -7,6 +7,7 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -40,6 +41,35 @@ inline number fromDyadic(const dyadic& d) {
     mpfr_set_z_2exp(n.mpfr(), d.m.get_mpz_t(), d.e, MPFR_RNDN);
     n.normalize();
     return n;
+}
+
+// Exact sums, negations and products of dyadics, in integer arithmetic.
+inline dyadic exactSum(const dyadic& a, const dyadic& b) {
+    const long e = std::min(a.e, b.e);
+    return {a.m * powerOfTwo(a.e - e) + b.m * powerOfTwo(b.e - e), e};
+}
+
+inline dyadic negated(const dyadic& d) {
+    return {-d.m, d.e};
+}
+
+inline dyadic exactProduct(const dyadic& a, const dyadic& b) {
+    return {a.m * b.m, a.e + b.e};
+}
+
+// A named pair of operands, for tables of cases.
+struct operands {
+    const char* name;
+    dyadic a, b;
+};
+
+// The storage of a result is the significant bits of its value, no more.
+inline testing::AssertionResult storedCompactly(const number& n) {
+    const mpfr_prec_t bits = mpfr_get_prec(n.mpfr());
+    const mpfr_prec_t needed = std::max<mpfr_prec_t>(mpfr_min_prec(n.mpfr()), MPFR_PREC_MIN);
+    if (bits == needed)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << bits << " bits stored for " << needed << " significant";
 }
 
 inline std::string hexOf(mpfr_srcptr x) {

@@ -10,33 +10,6 @@ namespace {
 
 const mpz_class full53 = powerOfTwo(53) - 1;
 
-dyadic exactSum(const dyadic& a, const dyadic& b) {
-    const long e = std::min(a.e, b.e);
-    return {a.m * powerOfTwo(a.e - e) + b.m * powerOfTwo(b.e - e), e};
-}
-
-dyadic negated(const dyadic& d) {
-    return {-d.m, d.e};
-}
-
-dyadic exactProduct(const dyadic& a, const dyadic& b) {
-    return {a.m * b.m, a.e + b.e};
-}
-
-// The storage of a result is the significant bits of its value, no more.
-testing::AssertionResult storedCompactly(const number& n) {
-    const mpfr_prec_t bits = mpfr_get_prec(n.mpfr());
-    const mpfr_prec_t needed = std::max<mpfr_prec_t>(mpfr_min_prec(n.mpfr()), MPFR_PREC_MIN);
-    if (bits == needed)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << bits << " bits stored for " << needed << " significant";
-}
-
-struct operands {
-    const char* name;
-    dyadic a, b;
-};
-
 const std::vector<operands> cases = {
     {"exponent span of 2000 bits", {1, 1000}, {1, -1000}},
     {"smaller operand first", {1, -1000}, {1, 1000}},

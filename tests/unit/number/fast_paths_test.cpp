@@ -13,24 +13,6 @@ const mpz_class full63 = powerOfTwo(63) - 1;
 const mpz_class full64 = powerOfTwo(64) - 1;
 const long fastLimit = 1L << 28; // the largest exponent the fast write takes
 
-dyadic exactSum(const dyadic& a, const dyadic& b) {
-    const long e = std::min(a.e, b.e);
-    return {a.m * powerOfTwo(a.e - e) + b.m * powerOfTwo(b.e - e), e};
-}
-
-testing::AssertionResult storedCompactly(const number& n) {
-    const mpfr_prec_t bits = mpfr_get_prec(n.mpfr());
-    const mpfr_prec_t needed = std::max<mpfr_prec_t>(mpfr_min_prec(n.mpfr()), MPFR_PREC_MIN);
-    if (bits == needed)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << bits << " bits stored for " << needed << " significant";
-}
-
-struct operands {
-    const char* name;
-    dyadic a, b;
-};
-
 const std::vector<operands> limits = {
     {"63-bit significands: sum of 64 bits, product of two limbs", {full63, 0}, {full63, 0}},
     {"negative 63-bit significands", {-full63, -10}, {-full63, -73}},
@@ -50,7 +32,7 @@ TEST(fastPaths, sumsDifferencesAndProductsAtTheLimits) {
         const number a = fromDyadic(c.a);
         const number b = fromDyadic(c.b);
         const dyadic sum = exactSum(c.a, c.b);
-        const dyadic difference = exactSum(c.a, {-c.b.m, c.b.e});
+        const dyadic difference = exactSum(c.a, negated(c.b));
         const dyadic product{c.a.m * c.b.m, c.a.e + c.b.e};
         // A one-limb destination that must grow, and one that keeps a wide
         // allocation from an earlier value.
