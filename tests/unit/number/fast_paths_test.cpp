@@ -33,7 +33,7 @@ TEST(fastPaths, sumsDifferencesAndProductsAtTheLimits) {
         const number b = fromDyadic(c.b);
         const dyadic sum = exactSum(c.a, c.b);
         const dyadic difference = exactSum(c.a, negated(c.b));
-        const dyadic product{c.a.m * c.b.m, c.a.e + c.b.e};
+        const dyadic product = exactProduct(c.a, c.b);
         // A one-limb destination that must grow, and one that keeps a wide
         // allocation from an earlier value.
         number narrow = a;
