@@ -57,6 +57,7 @@ formatQuantizer::formatQuantizer(const quantizerSettings& settings, bool unitVar
         highest_ = infinity(1);
     }
     mpfr_init2(unitDistance_, 64);
+    reset();
 }
 
 formatQuantizer::~formatQuantizer() {
@@ -65,6 +66,7 @@ formatQuantizer::~formatQuantizer() {
 
 void formatQuantizer::quantize(number& value) {
     ++operations_;
+    logRange(value, value);
     if (unitVariant_ && isWithinEpsOfOne(value)) {
         mpfr_set_ui(value.mpfr(), 1, MPFR_RNDN);
         value.normalize();
@@ -126,8 +128,27 @@ std::uint32_t formatQuantizer::exponentLength() const {
     return isFloat(settings_.mode) ? settings_.exponentLength : 0;
 }
 
+void formatQuantizer::addCounts(std::uint32_t overflows, std::uint64_t underflows,
+                                std::uint64_t operations) {
+    eventCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(eventCount) + overflows);
+    underflows_ += underflows;
+    operations_ += operations;
+}
+
+// Comparisons with NaN are false, so NaN never enters the log.
+void formatQuantizer::logRange(const number& smallest, const number& largest) {
+    if (smallest < smallestLogged_) {
+        smallestLogged_ = smallest;
+    }
+    if (largestLogged_ < largest) {
+        largestLogged_ = largest;
+    }
+}
+
 void formatQuantizer::reset() {
     eventCount = 0;
     underflows_ = 0;
     operations_ = 0;
+    smallestLogged_ = infinity(1);
+    largestLogged_ = infinity(-1);
 }

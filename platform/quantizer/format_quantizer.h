@@ -10,6 +10,11 @@
 //    to zero is an overflow only);
 //  - operations: every quantize call.
 //
+// Range log: the smallest and the largest value presented to quantize()
+// (before any rounding) since construction or the last reset; NaN is never
+// logged. An empty log reads +Inf as its smallest and -Inf as its largest, so
+// that logging stays two comparisons with no flag to test.
+//
 // What each mode reports:
 //
 //   accessor        fixed / ufixed        float, single, double     none
@@ -62,7 +67,16 @@ class formatQuantizer : public quantizer {
     std::uint32_t overflowCount() const { return static_cast<std::uint32_t>(eventCount); }
     std::uint64_t underflowCount() const { return underflows_; }
     std::uint64_t operationCount() const { return operations_; }
-    // Zeroes the three counts.
+    const number& smallestLogged() const { return smallestLogged_; }
+    const number& largestLogged() const { return largestLogged_; }
+
+    // For callers that quantize in bulk on their own (the filter's
+    // fixed-point datapath): add what a whole call did to the counts, and
+    // merge the extremes of the values it presented into the range log.
+    void addCounts(std::uint32_t overflows, std::uint64_t underflows, std::uint64_t operations);
+    void logRange(const number& smallest, const number& largest);
+
+    // Zeroes the three counts and empties the range log.
     void reset();
 
   private:
@@ -75,6 +89,8 @@ class formatQuantizer : public quantizer {
     number realmin_;
     std::uint64_t underflows_ = 0;
     std::uint64_t operations_ = 0;
+    number smallestLogged_;
+    number largestLogged_;
     std::unique_ptr<fixedPointRounding> fixedPoint_;
     std::unique_ptr<floatRounding> floatingPoint_;
     mpfr_t unitDistance_; // scratch for the unit variant's test
