@@ -1,0 +1,97 @@
+# Writes the Octave package morvik-<VERSION>.tar.gz to OUTPUT from the
+# sources in SOURCE_DIR:  cmake -DSOURCE_DIR=... -DVERSION=... -DOUTPUT=... -P make_package.cmake
+#
+#   DESCRIPTION, INDEX, COPYING, NEWS
+#   inst/   the classes (+quantum/) and the functions users call beside
+#           morvik, private helpers included, found by glob so that every
+#           function in the source tree is packed
+#   src/    the sources of the module, the bridge and the two shared
+#           libraries, and a Makefile that builds them with the project's
+#           own CMake build
+foreach(var SOURCE_DIR VERSION OUTPUT)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "make_package.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+get_filename_component(output_dir ${OUTPUT} DIRECTORY)
+set(stage_parent ${output_dir}/morvik-package-stage)
+set(stage ${stage_parent}/morvik-${VERSION})
+file(REMOVE_RECURSE ${stage_parent})
+file(MAKE_DIRECTORY ${stage}/inst ${stage}/src)
+
+set(packaging ${SOURCE_DIR}/packaging)
+set(octave_sources ${SOURCE_DIR}/platform/octave)
+
+file(COPY ${SOURCE_DIR}/COPYING ${SOURCE_DIR}/NEWS DESTINATION ${stage})
+string(TIMESTAMP DATE "%Y-%m-%d" UTC)
+configure_file(${packaging}/DESCRIPTION.in ${stage}/DESCRIPTION @ONLY)
+
+# inst/: the classes and the functions, keeping their relative paths.
+file(GLOB_RECURSE classes RELATIVE ${octave_sources} ${octave_sources}/+quantum/*.m)
+file(GLOB_RECURSE functions RELATIVE ${octave_sources}/functions ${octave_sources}/functions/*.m)
+foreach(name ${classes})
+  configure_file(${octave_sources}/${name} ${stage}/inst/${name} COPYONLY)
+endforeach()
+foreach(name ${functions})
+  configure_file(${octave_sources}/functions/${name} ${stage}/inst/${name} COPYONLY)
+endforeach()
+
+# src/: what the build of the binaries needs, and nothing of the tests.
+file(COPY ${SOURCE_DIR}/CMakeLists.txt ${SOURCE_DIR}/cmake ${SOURCE_DIR}/gateway ${SOURCE_DIR}/engine
+     DESTINATION ${stage}/src)
+file(COPY ${SOURCE_DIR}/platform DESTINATION ${stage}/src
+     PATTERN "+quantum" EXCLUDE
+     PATTERN "functions" EXCLUDE)
+configure_file(${packaging}/src.Makefile ${stage}/src/Makefile COPYONLY)
+
+# INDEX: every public function (morvik, whose help file the build makes,
+# the classes and the functions outside private/), under the category that
+# index_categories.txt gives it.
+set(public morvik)
+foreach(name ${classes} ${functions})
+  if(NOT name MATCHES "(^|/)private/")
+    string(REGEX REPLACE "\\.m$" "" name ${name})
+    string(REPLACE "/" "." name ${name})
+    string(REPLACE "+" "" name ${name})
+    list(APPEND public ${name})
+  endif()
+endforeach()
+list(SORT public)
+
+file(STRINGS ${packaging}/index_categories.txt category_lines REGEX "^[^#]")
+set(categories)
+foreach(line ${category_lines})
+  if(line MATCHES "^([^ \t]+)[ \t]+(.+[^ \t])[ \t]*$")
+    set(category_of_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+    list(APPEND categories "${CMAKE_MATCH_2}")
+  endif()
+endforeach()
+list(APPEND categories "Other functions")
+list(REMOVE_DUPLICATES categories)
+
+set(index "morvik >> Bit-true fixed-point IIR filtering\n")
+foreach(category ${categories})
+  set(members)
+  foreach(name ${public})
+    set(its "Other functions")
+    if(DEFINED category_of_${name})
+      set(its "${category_of_${name}}")
+    endif()
+    if(its STREQUAL category)
+      string(APPEND members "  ${name}\n")
+    endif()
+  endforeach()
+  if(members)
+    string(APPEND index "${category}\n${members}")
+  endif()
+endforeach()
+file(WRITE ${stage}/INDEX "${index}")
+
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar czf ${OUTPUT} morvik-${VERSION}
+                WORKING_DIRECTORY ${stage_parent} RESULT_VARIABLE tar_result)
+file(REMOVE_RECURSE ${stage_parent})
+if(NOT tar_result EQUAL 0)
+  message(FATAL_ERROR "could not write ${OUTPUT}")
+endif()
+message(STATUS "Wrote ${OUTPUT}")
