@@ -91,8 +91,10 @@ subplot(5, 1, 4);
 w = history(1, 2:end)';
 plot(k, w, 'bo-', k, quantize(qnarrow, w), 'rs-', k, limits(2) * ones(size(k)), 'k--', ...
      k, limits(1) * ones(size(k)), 'k--');
-legend('state w', 'w as a multiplicand, saturated to [16 15]', 'location', 'east');
-ylim([limits(1) - 0.25, max(w) + 0.5]);
+text(k(end), w(end) + 0.4, 'state w', 'color', 'b', 'horizontalalignment', 'right');
+text(k(end), limits(2) - 0.4, 'w as a multiplicand, saturated to [16 15]', 'color', 'r', ...
+     'horizontalalignment', 'right');
+ylim([limits(1) - 0.25, max(w) + 0.75]);
 title('trace mode, full-scale step: the state outgrows the multiplicand range (dashed)');
 xlim([k(1) - 1, k(end) + 1]);
 
