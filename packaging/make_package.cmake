@@ -37,12 +37,21 @@ foreach(name ${functions})
   configure_file(${octave_sources}/functions/${name} ${stage}/inst/${name} COPYONLY)
 endforeach()
 
-# src/: what the build of the binaries needs, and nothing of the tests.
-file(COPY ${SOURCE_DIR}/CMakeLists.txt ${SOURCE_DIR}/cmake ${SOURCE_DIR}/gateway ${SOURCE_DIR}/engine
-     DESTINATION ${stage}/src)
-file(COPY ${SOURCE_DIR}/platform DESTINATION ${stage}/src
-     PATTERN "+quantum" EXCLUDE
-     PATTERN "functions" EXCLUDE)
+# src/: what the build of the binaries needs: the top-level CMakeLists.txt,
+# cmake/ and every top-level folder with a CMakeLists.txt of its own (so
+# that a new component is packed too), except the tests and the packaging;
+# build folders (those with a CMakeCache.txt) are skipped. The classes and
+# functions are in inst/ already.
+file(COPY ${SOURCE_DIR}/CMakeLists.txt ${SOURCE_DIR}/cmake DESTINATION ${stage}/src)
+file(GLOB top_level LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+foreach(folder ${top_level})
+  if(EXISTS ${SOURCE_DIR}/${folder}/CMakeLists.txt AND NOT EXISTS ${SOURCE_DIR}/${folder}/CMakeCache.txt
+     AND NOT folder MATCHES "^(tests|packaging)$")
+    file(COPY ${SOURCE_DIR}/${folder} DESTINATION ${stage}/src
+         PATTERN "platform/octave/+quantum" EXCLUDE
+         PATTERN "platform/octave/functions" EXCLUDE)
+  endif()
+endforeach()
 configure_file(${packaging}/src.Makefile ${stage}/src/Makefile COPYONLY)
 
 # INDEX: every public function (morvik, whose help file the build makes,
