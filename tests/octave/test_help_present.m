@@ -44,3 +44,11 @@
 %!   missing = undocumented (strcat (class_name{1}, '.', listed));
 %!   assert (isempty (missing), 'no help: %s', strjoin (missing, ', '));
 %! end
+
+% morvik's help comes from the .m file beside the module, which still runs.
+%!test
+%! assert (regexp (which ('morvik'), '\.mex$') > 0);
+%! [text, format] = get_help_text ('morvik');
+%! assert (format, 'texinfo');
+%! assert (! isempty (regexp (text, 'This is morvik \d+\.\d+\.\d+\.')));
+%! assert (! isempty (strfind (evalc ('lookfor quantiz'), 'morvik')));
