@@ -99,7 +99,7 @@ function [y, zf, counts] = morviksos (sos, varargin)
     error ('morviksos: Incorrect number of inputs: 10 without a gain, 12 with one.');
   end
   hasGain = (nargin == 12);
-  trace = (nargout == 3);
+  traceMode = (nargout == 3);
   x = args{1};
   zi = args{2};
   section = args(3:8);            # qcoef, qaux1, qaux2, qmult, qprod, qsum
@@ -124,11 +124,11 @@ function [y, zf, counts] = morviksos (sos, varargin)
   for k = 3:numel (args)
     checkQuantizer (args{k}, names{k});
   end
-  if (trace && nColumns == 0)
+  if (traceMode && nColumns == 0)
     error ('morviksos: Trace mode needs at least one column of X.');
   end
 
-  if (trace)
+  if (traceMode)
     [y, zf, counts] = traceFirstColumn (sos, g, hasGain, x, zi, section, qout, args);
   else
     u = x;
