@@ -56,10 +56,12 @@ configure_file(${packaging}/src.Makefile ${stage}/src/Makefile COPYONLY)
 
 # INDEX: every public function (morvik, whose help file the build makes,
 # the classes and the functions outside private/), under the category that
-# index_categories.txt gives it.
+# index_categories.txt gives it. Files in a class's own package folder
+# (+quantum/+quantizer/range.m) only carry a method's help and are no
+# functions of their own.
 set(public morvik)
 foreach(name ${classes} ${functions})
-  if(NOT name MATCHES "(^|/)private/")
+  if(NOT name MATCHES "(^|/)private/" AND NOT name MATCHES "^\\+[^/]+/\\+")
     string(REGEX REPLACE "\\.m$" "" name ${name})
     string(REPLACE "/" "." name ${name})
     string(REPLACE "+" "" name ${name})
