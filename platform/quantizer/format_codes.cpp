@@ -225,7 +225,10 @@ codeFault formatCodes::encodeFloat(double value, mpz_t code) {
 codeFault formatCodes::exactDouble(mpz_srcptr k, std::int64_t exponent, double& value) {
     const std::size_t bits = mpz_sizeinbase(k, 2);
     mpfr_set_prec(value_, static_cast<mpfr_prec_t>(bits < 2 ? 2 : bits));
-    mpfr_set_z_2exp(value_, k, static_cast<mpfr_exp_t>(exponent), MPFR_RNDN);
+    // Inexact only beyond MPFR's exponent range, where no double lies either.
+    if (mpfr_set_z_2exp(value_, k, static_cast<mpfr_exp_t>(exponent), MPFR_RNDN) != 0) {
+        return codeFault::notADouble;
+    }
     value = mpfr_get_d(value_, MPFR_RNDN);
     return mpfr_cmp_d(value_, value) == 0 ? codeFault::none : codeFault::notADouble;
 }
