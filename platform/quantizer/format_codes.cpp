@@ -306,9 +306,16 @@ std::string formatCodes::describe(codeFault fault) const {
         return "outside the range of " + format;
     case codeFault::notADouble:
         return "a code whose value in " + format + " is not exactly a double";
-    case codeFault::notACode:
-        return "not a code of " + format + " (codes run from " + decimal(lowestCode_) + " to " +
-               decimal(highestCode_) + ")";
+    case codeFault::notACode: {
+        // Wide formats' ends as powers of two, not as thousands of digits.
+        const std::string w = std::to_string(wordLength_);
+        const std::string w1 = std::to_string(wordLength_ - 1);
+        const std::string ends = wordLength_ <= 64
+                                     ? decimal(lowestCode_) + " to " + decimal(highestCode_)
+                                 : isSigned() ? "-2^" + w1 + " to 2^" + w1 + "-1"
+                                              : "0 to 2^" + w + "-1";
+        return "not a code of " + format + " (codes run from " + ends + ")";
+    }
     }
     return "unknown fault";
 }
