@@ -149,3 +149,15 @@
 %! fail ('__quantum_bridge__ (''explode'')', 'unknown command');
 %! fail ('__quantum_bridge__ ()', 'command');
 %! fail ('__quantum_bridge__ (''eps'')', 'takes 1 argument');
+
+%!test
+%! % Methods named like functions on Octave's path show their own help.
+%! for name = {'quantum.quantizer.range', 'quantum.quantizer.delete', ...
+%!             'quantum.unitquantizer.range', 'quantum.unitquantizer.delete', ...
+%!             'quantum.quantizer.set', 'quantum.quantizer.num2hex'}
+%!   [text, format] = get_help_text (name{1});
+%!   assert (strcmp (format, 'texinfo'), name{1});
+%!   assert (! isempty (strfind (text, '(@var{q}')), '%s: %s', name{1}, text);
+%! end
+%! text = help ('quantum.quantizer.range');
+%! assert (! isempty (strfind (text, 'finite ends')), text);

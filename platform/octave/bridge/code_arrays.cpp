@@ -273,8 +273,10 @@ mxArray* valuesOfDigitCodes(formatCodes& codes, const mxArray* text, int digitBi
         }
         mpz_set_str(pattern.get(), row.c_str(), digitBits == 4 ? 16 : 2);
         codes.codeOfPattern(code.get(), pattern.get());
-        decodeElement(codes, code.get(), values[i], command,
-                      [&] { return "row " + std::to_string(i + 1) + " (" + row + ")"; });
+        decodeElement(codes, code.get(), values[i], command, [&] {
+            const std::string shownRow = row.size() <= 40 ? row : row.substr(0, 32) + "...";
+            return "row " + std::to_string(i + 1) + " (" + shownRow + ")";
+        });
     }
     return result;
 }
