@@ -1,0 +1,92 @@
+% Tests of the Verilog generators: for seeded random datapaths the generated
+% design, simulated with Icarus Verilog against its generated test bench,
+% must give every sample of morvik bit for bit, with the overflow flags the
+% model's counts give; the design must pass verilator's strict lint.
+
+%!function q = fixedquantizer (roundMode, overflowMode, w)
+%!  % A fixed or ufixed quantizer of word length w whose fraction length
+%!  % ranges from w + 3 (beyond the word) to w - 6 (negative for short words).
+%!  modes = {'fixed', 'fixed', 'ufixed'};
+%!  q = quantum.quantizer (modes{randi(3)}, roundMode, overflowMode, [w, w - randi([-3 6])]);
+%!endfunction
+
+%!function c = dyadic (n, fractionBits)
+%!  % n random values k * 2^-fractionBits with |value| < 2.
+%!  c = randi ([-2^(fractionBits + 1) + 1, 2^(fractionBits + 1) - 1], 1, n) * 2^-fractionBits;
+%!endfunction
+
+%!function x = randomsamples (qx, n)
+%!  % n samples spread over the whole range of qx's format, ends included.
+%!  r = range (qx);
+%!  k = randi ([r(1), r(2)] / eps (qx), n, 1);
+%!  k(1:2) = [r(2); r(1)] / eps (qx);
+%!  x = k * eps (qx);
+%!endfunction
+
+%!function d = randomsection (order, roundModes, overflowMode)
+%!  % One section of the given order: coefficients on a random grid, a(1)
+%!  % = 1, quantizers for the input and the three roles of word lengths 2
+%!  % to 40 (roundModes: the round modes of the input, multiplicand,
+%!  % product and sum quantizers).
+%!  nb = randi ([1, order + 1]);  na = order + 1;
+%!  if (rand () < 0.5)
+%!    [nb, na] = deal (na, nb);
+%!  end
+%!  fc = randi ([0 9]);
+%!  d.b = dyadic (nb, fc);
+%!  d.a = [1, dyadic(na - 1, fc)];
+%!  d.qc = quantum.quantizer ('fixed', 'round', 'saturate', [24, fc + 2]);
+%!  w = randi ([2 40], 1, 4);
+%!  d.qx = fixedquantizer (roundModes{1}, overflowMode, w(1));
+%!  d.qm = fixedquantizer (roundModes{2}, overflowMode, w(2));
+%!  d.qp = fixedquantizer (roundModes{3}, overflowMode, w(3));
+%!  d.qs = fixedquantizer (roundModes{4}, overflowMode, w(4));
+%!  d.x = randomsamples (d.qx, 40);
+%!endfunction
+
+%!function lintclean (folder, name)
+%!  sources = strsplit (strtrim (fileread (fullfile (folder, [name '.f']))), "\n");
+%!  [status, out] = system (sprintf ('cd %s && verilator --lint-only -Wall --top-module %s %s 2>&1', ...
+%!                                   folder, name, strjoin (sources, ' ')));
+%!  assert (status == 0 && isempty (strtrim (out)), 'verilator on %s:\n%s', name, out);
+%!endfunction
+
+%!function checkdesign (folder, name, counts)
+%!  r = morviksim (folder, name);
+%!  assert (r.pass, '%s: %d of %d samples differ:\n%s', name, r.mismatches, r.samples, r.log);
+%!  assert (r.samples, rows (counts));
+%!  lintclean (folder, name);
+%!endfunction
+
+## Single sections: orders 0 to 4, every round mode with both overflow
+## modes in all roles, then mixed round modes; overflows must occur in
+## every role under both overflow modes.
+%!test
+%! rand ('state', 12);
+%! folder = tempname ();
+%! unwind_protect
+%!   modes = {'ceil', 'convergent', 'fix', 'floor', 'nearest', 'round'};
+%!   overflows = struct ('saturate', zeros (1, 3), 'wrap', zeros (1, 3));
+%!   k = 0;
+%!   for o = {'saturate', 'wrap'}
+%!     for m = 1:numel (modes) + 3
+%!       k = k + 1;
+%!       if (m <= numel (modes))
+%!         roundModes = repmat (modes(m), 1, 4);
+%!       else
+%!         roundModes = modes(randi (6, 1, 4));
+%!       end
+%!       d = randomsection (mod (k, 5), roundModes, o{1});
+%!       name = sprintf ('section%d', k);
+%!       [files, y, counts] = morvikverilog (d.b, d.a, d.x, d.qx, d.qc, d.qc, d.qc, d.qm, d.qp, d.qs, name, folder);
+%!       assert (y, morvik (d.b, d.a, d.x, zeros (max (numel (d.b), numel (d.a)), 1), d.qc, d.qc, d.qc, d.qm, d.qp, d.qs));
+%!       checkdesign (folder, name, counts);
+%!       overflows.(o{1}) += sum (counts, 1);
+%!     end
+%!   end
+%!   assert (all (overflows.saturate > 0) && all (overflows.wrap > 0), ...
+%!           'overflows per role: saturate [%s], wrap [%s]', num2str (overflows.saturate), num2str (overflows.wrap));
+%! unwind_protect_cleanup
+%!   confirm_recursive_rmdir (false, 'local');
+%!   rmdir (folder, 's');
+%! end_unwind_protect
