@@ -90,3 +90,71 @@
 %!   confirm_recursive_rmdir (false, 'local');
 %!   rmdir (folder, 's');
 %! end_unwind_protect
+
+## Cascades of 1 to 3 sections, with and without a gain, every round mode
+## and both overflow modes; overflows must occur in every role, section
+## outputs and gain included.
+%!test
+%! rand ('state', 13);
+%! folder = tempname ();
+%! unwind_protect
+%!   modes = {'ceil', 'convergent', 'fix', 'floor', 'nearest', 'round'};
+%!   overflows = struct ('saturate', zeros (1, 5), 'wrap', zeros (1, 5));
+%!   k = 0;
+%!   for o = {'saturate', 'wrap'}
+%!     for m = 1:numel (modes)
+%!       k = k + 1;
+%!       L = mod (k, 3) + 1;
+%!       sections = cellfun (@(~) randomsection (2, modes(randi (6, 1, 4)), o{1}), cell (1, L));
+%!       s = sections(1);
+%!       sos = cell2mat (arrayfun (@(d) [d.b, zeros(1, 3 - numel (d.b)), d.a, zeros(1, 3 - numel (d.a))], ...
+%!                                 sections', 'UniformOutput', false));
+%!       qo = fixedquantizer (modes{m}, o{1}, randi ([2 40]));
+%!       name = sprintf ('cascade%d', k);
+%!       zi = zeros (3, L);
+%!       if (mod (k, 2))
+%!         qg = fixedquantizer (modes{m}, o{1}, randi ([2 40]));
+%!         g = dyadic (1, randi ([0 6]));
+%!         [files, y, counts] = morviksosverilog (sos, g, s.x, s.qx, s.qc, s.qc, s.qc, s.qm, s.qp, s.qs, qo, qg, name, folder);
+%!         assert (y, morviksos (sos, g, s.x, zi, s.qc, s.qc, s.qc, s.qm, s.qp, s.qs, qo, qg));
+%!         overflows.(o{1}) += sum (counts, 1);
+%!       else
+%!         [files, y, counts] = morviksosverilog (sos, s.x, s.qx, s.qc, s.qc, s.qc, s.qm, s.qp, s.qs, qo, name, folder);
+%!         assert (y, morviksos (sos, s.x, zi, s.qc, s.qc, s.qc, s.qm, s.qp, s.qs, qo));
+%!         overflows.(o{1})(1:4) += sum (counts, 1);
+%!       end
+%!       assert (numel (files), L + 6);   # sections, top, list, bench, 3 vector files
+%!       checkdesign (folder, name, counts);
+%!     end
+%!   end
+%!   assert (all (overflows.saturate > 0) && all (overflows.wrap > 0), ...
+%!           'overflows per role: saturate [%s], wrap [%s]', num2str (overflows.saturate), num2str (overflows.wrap));
+%! unwind_protect_cleanup
+%!   confirm_recursive_rmdir (false, 'local');
+%!   rmdir (folder, 's');
+%! end_unwind_protect
+
+## What the hardware cannot take is refused before anything is written.
+%!test
+%! q = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
+%! qf = quantum.quantizer ('float', 'round', [16 5]);
+%! folder = tempname ();
+%! cases = {{[1 0.5], [1.25 0.5], 0, q, q, q, q, q, q, q}, 'leading denominator coefficient A\(1\) = 1.25';
+%!          {[1 0.5], [1 0.5], 0, q, q, q, q, q, qf, q}, 'product quantizer must be fixed or ufixed';
+%!          {[1 0.5], [1 0.5], 0, qf, q, q, q, q, q, q}, 'input quantizer must be fixed or ufixed';
+%!          {[1 0.5i], [1 0.5], 0, q, q, q, q, q, q, q}, 'B must be a real double vector';
+%!          {[1 0.5], [1 0.5], 1e-9, q, q, q, q, q, q, q}, 'not on the grid'};
+%! for k = 1:rows (cases)
+%!   msg = '';
+%!   try
+%!     morvikverilog (cases{k, 1}{:}, 'bad', folder);
+%!   catch err
+%!     msg = err.message;
+%!   end
+%!   assert (! isempty (regexp (msg, cases{k, 2}, 'once')), 'case %d: %s', k, msg);
+%! end
+%! assert (! exist (folder, 'dir'));
+%! e = eps (q);
+%! sos = [1 0 0 1 + 2 * e 0 0];
+%! fail ('morviksosverilog (sos, 0, q, q, q, q, q, q, q, q, ''c'', folder)', 'SOS\(1,4\) = 1.0001220703125');
+%! fail ('morvikverilog (1, 1, 0, q, q, q, q, q, q, q, ''1st'', folder)', 'Verilog identifier');

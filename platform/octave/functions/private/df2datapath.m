@@ -76,16 +76,7 @@ end
 function [dp, p] = term (dp, prefix, c, s, mfmt, pfmt)
   % Q_p(c * Q_m(s)).
   [dp, m] = quant (dp, [prefix '_m'], s, mfmt);
-  [cm, ce] = dyadicparts (c);
-  if (cm == 0)
-    cw = 1;
-  elseif (cm > 0)
-    cw = numel (dec2bin (cm)) + 1;
-  elseif (cm == -1)
-    cw = 1;
-  else
-    cw = numel (dec2bin (-cm - 1)) + 1;
-  end
+  [cm, ce, cw] = dyadicparts (c);
   op = struct ('name', [prefix '_mul'], 'op', 'mul', 'args', {{m}}, ...
                'W', m.W + cw, 'F', m.F - ce, 'uns', false, 'm', cm, 'e', ce, 'cw', cw);
   dp.ops{end + 1} = op;

@@ -1,8 +1,9 @@
-function files = writertl (folder, top, modules, xhex, yhex, flags, comment)
-  % files = writertl (folder, top, modules, xhex, yhex, flags, comment):
-  % writes each circuit of the cell array modules as <name>.v (the last one
-  % is top), the list of sources <top>.f, the bench <top>_tb.v and its
-  % vectors; returns the paths written.
+function files = writertl (folder, top, modules, comments, xhex, yhex, flags)
+  % files = writertl (folder, top, modules, comments, xhex, yhex, flags):
+  % writes each circuit of the cell array modules as <name>.v with the
+  % header lines of the matching cell of comments (top is the circuit the
+  % bench drives), the list of sources <top>.f, the bench <top>_tb.v and
+  % its vectors; returns the paths written.
   if (! exist (folder, 'dir'))
     [ok, msg] = mkdir (folder);
     if (! ok)
@@ -14,7 +15,7 @@ function files = writertl (folder, top, modules, xhex, yhex, flags, comment)
   sources = {};
   for k = 1:numel (modules)
     file = [modules{k}.name '.v'];
-    writetext (fullfile (folder, file), verilogmodule (modules{k}, comment));
+    writetext (fullfile (folder, file), verilogmodule (modules{k}, comments{k}));
     sources{end + 1} = file;
   end
   files = fullfile (folder, sources);
