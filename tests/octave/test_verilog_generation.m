@@ -138,12 +138,14 @@
 %!test
 %! q = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
 %! qf = quantum.quantizer ('float', 'round', [16 5]);
+%! q60 = quantum.quantizer ('fixed', 'round', 'saturate', [60 40]);
 %! folder = tempname ();
 %! cases = {{[1 0.5], [1.25 0.5], 0, q, q, q, q, q, q, q}, 'leading denominator coefficient A\(1\) = 1.25';
 %!          {[1 0.5], [1 0.5], 0, q, q, q, q, q, qf, q}, 'product quantizer must be fixed or ufixed';
 %!          {[1 0.5], [1 0.5], 0, qf, q, q, q, q, q, q}, 'input quantizer must be fixed or ufixed';
 %!          {[1 0.5i], [1 0.5], 0, q, q, q, q, q, q, q}, 'B must be a real double vector';
-%!          {[1 0.5], [1 0.5], 1e-9, q, q, q, q, q, q, q}, 'not on the grid'};
+%!          {[1 0.5], [1 0.5], 1e-9, q, q, q, q, q, q, q}, 'not on the grid';
+%!          {[1 0.5], [1 0.5], 0, q, q, q, q, q, q, q60}, 'sum format has 60 bits'};
 %! for k = 1:rows (cases)
 %!   msg = '';
 %!   try
