@@ -114,7 +114,10 @@ function [y, zf, counts] = morviksos (sos, varargin)
   end
   nColumns = prod (size (x)(2:end));
   wanted = [3, nSections, nColumns];
-  if (! isequal (size (zi), wanted) && ! (nColumns == 1 && isequal (size (zi), wanted(1:2))))
+  if (nColumns == 1)
+    wanted = wanted(1:2);        # Octave drops a trailing singleton dimension
+  end
+  if (! isequal (size (zi), wanted))
     error ('morviksos: ZI must be 3-by-L-by-C (L sections, C columns of X; 3-by-L for one column): expected %s, got %s.', ...
            sizeText (wanted), sizeText (size (zi)));
   end
