@@ -144,7 +144,7 @@
 %!          {[1 0.5], [1 0.5], 0, q, q, q, q, q, qf, q}, 'product quantizer must be fixed or ufixed';
 %!          {[1 0.5], [1 0.5], 0, qf, q, q, q, q, q, q}, 'input quantizer must be fixed or ufixed';
 %!          {[1 0.5i], [1 0.5], 0, q, q, q, q, q, q, q}, 'B must be a real double vector';
-%!          {[1 0.5], [1 0.5], 1e-9, q, q, q, q, q, q, q}, 'not on the grid';
+%!          {[1 0.5], [1 0.5], 1e-9, q, q, q, q, q, q, q}, 'not a value of the format';
 %!          {[1 0.5], [1 0.5], 0, q, q, q, q, q, q, q60}, 'sum format has 60 bits'};
 %! for k = 1:rows (cases)
 %!   msg = '';

@@ -78,7 +78,7 @@ function [files, y, counts] = morviksosverilog (sos, varargin)
     fg = rtlformat (q.gain, 'gain');  fg.flag = 'ovf_gain';
     first = fg;
   end
-  xhex = codehex (qx, x);
+  xhex = num2hex (qx, x);
   [y, counts] = cascadevectors (sos, g, x, q);
 
   L = rows (sos);
@@ -100,7 +100,7 @@ function [files, y, counts] = morviksosverilog (sos, varargin)
   if (! isempty (g))
     comments{end}{end + 1} = sprintf ('gain %.17g, rounded to %s', g, formatlines ({'g*x'}, {fg}){1});
   end
-  files = writertl (folder, top, [sections, {top}], comments, xhex, codehex (qout, y), counts > 0);
+  files = writertl (folder, top, [sections, {top}], comments, xhex, num2hex (qout, y), counts > 0);
 end
 
 function r = ifelse (c, a, b)

@@ -83,7 +83,7 @@ function [files, y, counts] = morvikverilog (b, a, x, qx, qcoef, qaux1, qaux2, q
   fp = rtlformat (qprod, 'product');       fp.flag = 'ovf_prod';
   fs = rtlformat (qsum, 'sum');            fs.flag = 'ovf_sum';
   checkexactoutput ('morvikverilog', fs);
-  xhex = codehex (qx, x);
+  xhex = num2hex (qx, x);
 
   q = struct ('c', qcoef, 'aux1', qaux1, 'aux2', qaux2, 'm', qmult, 'p', qprod, 's', qsum);
   [y, counts] = sectionvectors (b(:), a(:), x, q);
@@ -94,5 +94,5 @@ function [files, y, counts] = morvikverilog (b, a, x, qx, qcoef, qaux1, qaux2, q
               'of morvik. One sample per clock, fully parallel, no pipelining.', ...
               sprintf('b = [%s]', strtrim (sprintf ('%.17g ', b))), sprintf('a = [%s]', strtrim (sprintf ('%.17g ', a)))}, ...
              formatlines({'x', 'multiplicands', 'products', 'sums, states and y'}, {fx, fm, fp, fs})];
-  files = writertl (folder, dp, {dp}, {comment}, xhex, codehex (qsum, y), counts > 0);
+  files = writertl (folder, dp, {dp}, {comment}, xhex, num2hex (qsum, y), counts > 0);
 end
