@@ -5,9 +5,9 @@
 
 %!function q = fixedquantizer (roundMode, overflowMode, w)
 %!  % A fixed or ufixed quantizer of word length w whose fraction length
-%!  % ranges from w + 3 (beyond the word) to w - 6 (negative for short words).
+%!  % ranges from w + 6 (beyond the word) to w - 8 (negative for short words).
 %!  modes = {'fixed', 'fixed', 'ufixed'};
-%!  q = quantum.quantizer (modes{randi(3)}, roundMode, overflowMode, [w, w - randi([-3 6])]);
+%!  q = quantum.quantizer (modes{randi(3)}, roundMode, overflowMode, [w, w - randi([-6 8])]);
 %!endfunction
 
 %!function c = dyadic (n, fractionBits)
@@ -134,18 +134,46 @@
 %!   rmdir (folder, 's');
 %! end_unwind_protect
 
+## Words at the ends of the widths: 1-bit words of both kinds, and
+## products and sums far wider than 64 bits.
+%!test
+%! rand ('state', 14);
+%! folder = tempname ();
+%! unwind_protect
+%!   Q = @(varargin) quantum.quantizer (varargin{:});
+%!   qc = Q ('fixed', 'round', 'saturate', [16 8]);
+%!   cases = {{[0.75 -1.5 0.25], [1 -0.5 0.125], Q('fixed', 'floor', 'wrap', [1 0]), ...
+%!             Q('fixed', 'nearest', 'wrap', [1 0]), Q('ufixed', 'round', 'saturate', [1 0]), ...
+%!             Q('fixed', 'convergent', 'wrap', [3 1])};
+%!            {[1 2 3 4 5], [1 -2 3 -4 5], Q('fixed', 'floor', 'wrap', [30 0]), ...
+%!             Q('ufixed', 'convergent', 'wrap', [36 -8]), Q('ufixed', 'round', 'wrap', [200 100]), ...
+%!             Q('ufixed', 'fix', 'wrap', [50 -4])}};
+%!   for k = 1:numel (cases)
+%!     [b, a, qx, qm, qp, qs] = cases{k}{:};
+%!     name = sprintf ('edge%d', k);
+%!     [files, y, counts] = morvikverilog (b, a, randomsamples (qx, 60), qx, qc, qc, qc, qm, qp, qs, name, folder);
+%!     assert (any (counts(:)));   # the range logic at these widths is exercised
+%!     checkdesign (folder, name, counts);
+%!   end
+%! unwind_protect_cleanup
+%!   confirm_recursive_rmdir (false, 'local');
+%!   rmdir (folder, 's');
+%! end_unwind_protect
+
 ## What the hardware cannot take is refused before anything is written.
 %!test
 %! q = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
 %! qf = quantum.quantizer ('float', 'round', [16 5]);
 %! q60 = quantum.quantizer ('fixed', 'round', 'saturate', [60 40]);
+%! qu = quantum.unitquantizer ('fixed', 'round', 'saturate', [16 14]);
 %! folder = tempname ();
 %! cases = {{[1 0.5], [1.25 0.5], 0, q, q, q, q, q, q, q}, 'leading denominator coefficient A\(1\) = 1.25';
 %!          {[1 0.5], [1 0.5], 0, q, q, q, q, q, qf, q}, 'product quantizer must be fixed or ufixed';
 %!          {[1 0.5], [1 0.5], 0, qf, q, q, q, q, q, q}, 'input quantizer must be fixed or ufixed';
 %!          {[1 0.5i], [1 0.5], 0, q, q, q, q, q, q, q}, 'B must be a real double vector';
 %!          {[1 0.5], [1 0.5], 1e-9, q, q, q, q, q, q, q}, 'not a value of the format';
-%!          {[1 0.5], [1 0.5], 0, q, q, q, q, q, q, q60}, 'sum format has 60 bits'};
+%!          {[1 0.5], [1 0.5], 0, q, q, q, q, q, q, q60}, 'sum format has 60 bits';
+%!          {[1 0.5], [1 0.5], 0, q, q, q, q, qu, q, q}, 'multiplicand quantizer must be a quantum.quantizer$'};
 %! for k = 1:rows (cases)
 %!   msg = '';
 %!   try
@@ -160,3 +188,4 @@
 %! sos = [1 0 0 1 + 2 * e 0 0];
 %! fail ('morviksosverilog (sos, 0, q, q, q, q, q, q, q, q, ''c'', folder)', 'SOS\(1,4\) = 1.0001220703125');
 %! fail ('morvikverilog (1, 1, 0, q, q, q, q, q, q, q, ''1st'', folder)', 'Verilog identifier');
+%! fail ('morvikverilog (1, 1, 0, q, q, q, q, q, q, q, ''wire'', folder)', 'not a keyword');

@@ -23,6 +23,7 @@ function r = morviksim (folder, name)
   if (isempty (file_in_path (getenv ('PATH'), 'iverilog')) || isempty (file_in_path (getenv ('PATH'), 'vvp')))
     error ('morviksim: iverilog and vvp were not found on the PATH (Debian package iverilog)');
   end
+  checkname (name);
   list = fullfile (folder, [name '.f']);
   if (! exist (list, 'file'))
     error ('morviksim: %s not found: write the design with morvikverilog first', list);
@@ -39,7 +40,7 @@ function r = morviksim (folder, name)
     end
   end
   [status, out] = system (sprintf ('cd %s && iverilog -g2001 -o sim.vvp -s %s_tb %s %s_tb.v 2>&1', ...
-                                   quoted (work), name, strjoin (sources, ' '), name));
+                                   quoted (work), name, strjoin (cellfun (@quoted, sources, 'UniformOutput', false), ' '), name));
   if (status != 0)
     error ('morviksim: iverilog failed:\n%s', out);
   end

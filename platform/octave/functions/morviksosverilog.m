@@ -13,7 +13,9 @@
 ## denominator coefficient @code{@var{sos}(k,4)} strictly within twice
 ## @code{eps (@var{qcoef})} of 1: the hardware normalises it to 1 and
 ## divides by nothing. @var{qmult}, @var{qprod}, @var{qsum}, @var{qout} and
-## @var{qgain} must be fixed or ufixed.
+## @var{qgain} must be fixed or ufixed @code{quantum.quantizer} objects (not
+## @code{quantum.unitquantizer}), the format of @var{qout} of at most 53
+## bits.
 ##
 ## One module per section, @var{name}_s1, @var{name}_s2, @dots{}, each the
 ## circuit @code{morvikverilog} writes for @code{b = @var{sos}(k,1:3)},

@@ -9,8 +9,11 @@
 ## @var{b} and @var{a} are the quantized coefficients (real; each becomes a
 ## constant on its exact grid). @var{qx} is the format of the input samples:
 ## a fixed or ufixed quantizer on whose grid every element of @var{x} lies.
-## @var{qmult}, @var{qprod} and @var{qsum} must be fixed or ufixed, with any
-## round mode and either overflow mode; @var{qcoef}, @var{qaux1} and
+## @var{qmult}, @var{qprod} and @var{qsum} must be fixed or ufixed
+## @code{quantum.quantizer} objects (not @code{quantum.unitquantizer}, whose
+## turning of values near 1 into 1 is not a circuit), with any round mode
+## and either overflow mode, and the format of @var{qsum} of at most 53 bits
+## (the expected outputs are morvik's doubles); @var{qcoef}, @var{qaux1} and
 ## @var{qaux2} only play their part in the model.
 ##
 ## The circuit computes exactly what morvik computes: each multiplicand
