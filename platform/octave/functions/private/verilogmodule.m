@@ -147,80 +147,75 @@ end
 
 function [L, ovf] = quantize (op)
   % Rounds op.args{1} to the grid 2^-f of op.fmt under its round mode,
-  % then saturates or wraps it into the format's range; ovf names the wire
-  % that says the rounded value lay outside the range ('' if it never can).
+  % then saturates or wraps it into the format's range (quantplan says
+  % how); ovf names the wire that says the rounded value lay outside the
+  % range ('' if it never can).
   u = op.args{1};  fmt = op.fmt;  n = op.name;  w = fmt.w;
-  d = u.F - fmt.f;            % bits below the format's step
+  p = quantplan (op);
+  d = p.shift;
   L = {sprintf('  // %s: %s [%d %d], %s, %s', n, ifelse (fmt.uns, 'ufixed', 'fixed'), w, fmt.f, ...
                fmt.round, fmt.overflow)};
+  r = [n '_r'];
+  R = p.roundedWidth;
   if (d <= 0)
-    % On a coarser grid than the format: exact, shifted left.
-    R = u.W - d;
-    L{end + 1} = sprintf ('  wire signed %s %s_r = %s;', range (R), n, aligned (u, R, -d));
+    L{end + 1} = sprintf ('  wire signed %s %s = %s;', range (R), r, aligned (u, R, -d));
   else
-    Win = max (u.W, d + 1);
-    R = Win - d;
+    Win = p.inWidth;
     in = [n '_in'];
     L{end + 1} = sprintf ('  wire signed %s %s = %s;', range (Win), in, aligned (u, Win, 0));
-    half = sprintf ('%s[%d]', in, d - 1);
-    below = ifelse (d >= 2, sprintf ('(|%s[%d:0])', in, d - 2), '1''b0');
-    nonzero = sprintf ('(|%s[%d:0])', in, d - 1);
-    negative = sprintf ('%s[%d]', in, Win - 1);
-    switch (fmt.round)
-      case 'floor'
-        up = '';
-        L{end + 1} = sprintf ('  wire unused_%s = &{1''b0, %s[%d:0]};', n, in, d - 1);
-      case 'ceil'
-        up = nonzero;
-      case 'fix'
-        up = sprintf ('%s & %s', negative, nonzero);
-      case 'nearest'
-        up = half;
-        if (d >= 2)
-          L{end + 1} = sprintf ('  wire unused_%s = &{1''b0, %s[%d:0]};', n, in, d - 2);
-        end
-      case 'round'
-        up = sprintf ('%s & (%s | ~%s)', half, below, negative);
-      case 'convergent'
-        up = sprintf ('%s & (%s | %s[%d])', half, below, in, d);
+    if (! p.readsDropped)
+      L{end + 1} = sprintf ('  wire unused_%s = &{1''b0, %s[%d:0]};', n, in, d - 1);
+    elseif (! p.readsBelow && d >= 2)
+      L{end + 1} = sprintf ('  wire unused_%s = &{1''b0, %s[%d:0]};', n, in, d - 2);
     end
-    if (isempty (up))
-      L{end + 1} = sprintf ('  wire signed %s %s_r = %s[%d:%d];', range (R), n, in, Win - 1, d);
+    if (isempty (p.roundsUp))
+      L{end + 1} = sprintf ('  wire signed %s %s = %s[%d:%d];', range (R), r, in, Win - 1, d);
     else
+      half = sprintf ('%s[%d]', in, d - 1);
+      below = ifelse (d >= 2, sprintf ('(|%s[%d:0])', in, d - 2), '1''b0');
+      nonzero = sprintf ('(|%s[%d:0])', in, d - 1);
+      negative = sprintf ('%s[%d]', in, Win - 1);
+      switch (p.roundsUp)
+        case 'nonzero'
+          up = nonzero;
+        case 'negative and nonzero'
+          up = sprintf ('%s & %s', negative, nonzero);
+        case 'half'
+          up = half;
+        case 'half and (below or positive)'
+          up = sprintf ('%s & (%s | ~%s)', half, below, negative);
+        case 'half and (below or odd)'
+          up = sprintf ('%s & (%s | %s[%d])', half, below, in, d);
+      end
       L{end + 1} = sprintf ('  wire %s_up = %s;', n, up);
-      L{end + 1} = sprintf ('  wire signed %s %s_r = $signed({%s, %s[%d:%d]}) + $signed({{%d{1''b0}}, %s_up});', ...
-                            range (R + 1), n, negative, in, Win - 1, d, R, n);
-      R = R + 1;
+      L{end + 1} = sprintf ('  wire signed %s %s = $signed({%s, %s[%d:%d]}) + $signed({{%d{1''b0}}, %s_up});', ...
+                            range (R), r, negative, in, Win - 1, d, R - 1, n);
     end
   end
 
   % Range: the rounded integer r (R bits) against w bits.
-  r = [n '_r'];
   top = sprintf ('%s[%d]', r, R - 1);
   pos = '';  neg = '';
-  if (! fmt.uns)
-    if (R > w)
+  if (fmt.uns)
+    if (p.checkHigh)
+      pos = sprintf ('~%s & (|%s[%d:%d])', top, r, R - 2, w);
+    end
+    neg = top;
+    hi = repmat ('1', 1, w);
+    lo = repmat ('0', 1, w);
+  else
+    if (p.checkHigh)
       upper = sprintf ('%s[%d:%d]', r, R - 2, w - 1);
       pos = sprintf ('~%s & (|%s)', top, upper);
       neg = sprintf ('%s & ~(&%s)', top, upper);
-      low = sprintf ('%s[%d:0]', r, w - 1);
-    else
-      low = extended (r, R, w);
     end
     hi = ['0' repmat('1', 1, w - 1)];
     lo = ['1' repmat('0', 1, w - 1)];
+  end
+  if (p.extend)
+    low = extended (r, R, w);
   else
-    neg = top;
-    if (R >= w + 2)
-      pos = sprintf ('~%s & (|%s[%d:%d])', top, r, R - 2, w);
-    end
-    if (R >= w + 1)
-      low = sprintf ('%s[%d:0]', r, w - 1);
-    else
-      low = extended (r, R, w);
-    end
-    hi = repmat ('1', 1, w);
-    lo = repmat ('0', 1, w);
+    low = sprintf ('%s[%d:0]', r, w - 1);
   end
   terms = {};
   if (! isempty (pos))
