@@ -160,6 +160,30 @@
 %!   rmdir (folder, 's');
 %! end_unwind_protect
 
+## The bench finds what differs: one output code and one flag changed in
+## the expected vectors are two mismatches, reported by sample.
+%!test
+%! folder = tempname ();
+%! unwind_protect
+%!   q = quantum.quantizer ('fixed', 'round', 'saturate', [8 6]);
+%!   qs = quantum.quantizer ('fixed', 'round', 'saturate', [12 6]);
+%!   x = (-8:11)' / 8;
+%!   [files, y, counts] = morvikverilog ([0.5 0.25], [1 -0.75], x, q, q, q, q, q, q, qs, 'tamper', folder);
+%!   assert (morviksim (folder, 'tamper').pass);
+%!   for f = {{'_y.hex', 5}, {'_flags.hex', 9}}
+%!     file = fullfile (folder, ['tamper' f{1}{1}]);
+%!     lines = strsplit (strtrim (fileread (file)), "\n");
+%!     lines{f{1}{2}}(end) = dec2hex (bitxor (hex2dec (lines{f{1}{2}}(end)), 1));
+%!     fid = fopen (file, 'w');  fprintf (fid, '%s\n', lines{:});  fclose (fid);
+%!   end
+%!   r = morviksim (folder, 'tamper');
+%!   assert ([r.pass, r.samples, r.mismatches], [false, 20, 2]);
+%!   assert (! isempty (strfind (r.log, 'MISMATCH sample 5:')) && ! isempty (strfind (r.log, 'MISMATCH sample 9:')));
+%! unwind_protect_cleanup
+%!   confirm_recursive_rmdir (false, 'local');
+%!   rmdir (folder, 's');
+%! end_unwind_protect
+
 ## What the hardware cannot take is refused before anything is written.
 %!test
 %! q = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
@@ -189,3 +213,11 @@
 %! fail ('morviksosverilog (sos, 0, q, q, q, q, q, q, q, q, ''c'', folder)', 'SOS\(1,4\) = 1.0001220703125');
 %! fail ('morvikverilog (1, 1, 0, q, q, q, q, q, q, q, ''1st'', folder)', 'Verilog identifier');
 %! fail ('morvikverilog (1, 1, 0, q, q, q, q, q, q, q, ''wire'', folder)', 'not a keyword');
+%! fail ('morviksim (tempname (), ''none'')', 'none.f not found');
+%! searchPath = getenv ('PATH');
+%! unwind_protect
+%!   setenv ('PATH', tempname ());
+%!   fail ('morviksim (tempdir (), ''none'')', 'iverilog and vvp were not found');
+%! unwind_protect_cleanup
+%!   setenv ('PATH', searchPath);
+%! end_unwind_protect
