@@ -100,7 +100,7 @@ function [files, y, counts] = morviksosverilog (sos, varargin)
                     'bit the datapath of morviksos. One sample per clock, fully parallel, no pipelining.'}, ...
                    formatlines({'x', 'section outputs and y'}, {fx, fo})];
   if (! isempty (g))
-    comments{end}{end + 1} = sprintf ('gain %.17g, rounded to %s', g, formatlines ({'g*x'}, {fg}){1});
+    comments{end}(end + 1:end + 2) = [{sprintf('g = %.17g', g)}, formatlines({'g*x'}, {fg})];
   end
   files = writertl (folder, top, [sections, {top}], comments, xhex, num2hex (qout, y), counts > 0);
 end
