@@ -225,7 +225,10 @@ codeFault formatCodes::encodeFloat(double value, mpz_t code) {
 codeFault formatCodes::exactDouble(mpz_srcptr k, std::int64_t exponent, double& value) {
     const std::size_t bits = mpz_sizeinbase(k, 2);
     mpfr_set_prec(value_, static_cast<mpfr_prec_t>(bits < 2 ? 2 : bits));
-    mpfr_set_z_2exp(value_, k, static_cast<mpfr_exp_t>(exponent), MPFR_RNDN);
+    // Inexact only beyond MPFR's exponent range, where no double lies either.
+    if (mpfr_set_z_2exp(value_, k, static_cast<mpfr_exp_t>(exponent), MPFR_RNDN) != 0) {
+        return codeFault::notADouble;
+    }
     value = mpfr_get_d(value_, MPFR_RNDN);
     return mpfr_cmp_d(value_, value) == 0 ? codeFault::none : codeFault::notADouble;
 }
@@ -303,9 +306,16 @@ std::string formatCodes::describe(codeFault fault) const {
         return "outside the range of " + format;
     case codeFault::notADouble:
         return "a code whose value in " + format + " is not exactly a double";
-    case codeFault::notACode:
-        return "not a code of " + format + " (codes run from " + decimal(lowestCode_) + " to " +
-               decimal(highestCode_) + ")";
+    case codeFault::notACode: {
+        // Wide formats' ends as powers of two, not as thousands of digits.
+        const std::string w = std::to_string(wordLength_);
+        const std::string w1 = std::to_string(wordLength_ - 1);
+        const std::string ends = wordLength_ <= 64
+                                     ? decimal(lowestCode_) + " to " + decimal(highestCode_)
+                                 : isSigned() ? "-2^" + w1 + " to 2^" + w1 + "-1"
+                                              : "0 to 2^" + w + "-1";
+        return "not a code of " + format + " (codes run from " + ends + ")";
+    }
     }
     return "unknown fault";
 }

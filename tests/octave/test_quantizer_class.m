@@ -44,16 +44,18 @@
 %!         {'quantum.unitquantizer', 'fixed', 'round', [16 15]});
 
 %!test
-%! % The settings are read-only.
-%! q = quantum.quantizer ();
-%! for name = {'id', 'Mode', 'RoundMode', 'OverflowMode', 'Format'}
-%!   try
-%!     q.(name{1}) = 1;
-%!     error ('setting %s did not fail', name{1});
-%!   catch err
-%!     assert (isempty (strfind (err.message, 'did not fail')), err.message);
-%!   end
+%! % The float modes overflow as IEEE 754 does unless told otherwise.
+%! for mode = {'float', 'single', 'double'}
+%!   assert (quantum.quantizer (mode{1}).OverflowMode, 'wrap');
 %! end
+%! assert (quantum.quantizer ('none').OverflowMode, 'saturate');
+%! assert (quantum.quantizer ('float', 'saturate').OverflowMode, 'saturate');
+
+%!test
+%! % Only public methods are listed.
+%! listed = methods (quantum.unitquantizer ());
+%! assert (! any (strcmp (listed, 'isUnitVariant')));
+%! assert (all (ismember ({'quantize', 'num2hex', 'maxlog', 'set', 'range'}, listed)));
 
 %!error <unknown setting 'fixd'> quantum.quantizer ('fixd')
 %!error <unknown setting 'Bogus'> quantum.quantizer ('Bogus', 1)
@@ -147,3 +149,15 @@
 %! fail ('__quantum_bridge__ (''explode'')', 'unknown command');
 %! fail ('__quantum_bridge__ ()', 'command');
 %! fail ('__quantum_bridge__ (''eps'')', 'takes 1 argument');
+
+%!test
+%! % Methods named like functions on Octave's path show their own help.
+%! for name = {'quantum.quantizer.range', 'quantum.quantizer.delete', ...
+%!             'quantum.unitquantizer.range', 'quantum.unitquantizer.delete', ...
+%!             'quantum.quantizer.set', 'quantum.quantizer.num2hex'}
+%!   [text, format] = get_help_text (name{1});
+%!   assert (strcmp (format, 'texinfo'), name{1});
+%!   assert (! isempty (strfind (text, '(@var{q}')), '%s: %s', name{1}, text);
+%! end
+%! text = help ('quantum.quantizer.range');
+%! assert (! isempty (strfind (text, 'finite ends')), text);

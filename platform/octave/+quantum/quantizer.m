@@ -237,10 +237,10 @@ classdef quantizer < handle
       % modes @qcode{"wrap"} gives +-realmax or +-Inf by IEEE 754's rule for
       % the round mode, @qcode{"saturate"} always +-realmax. Fixed and ufixed
       % turn NaN into 0 and +-Inf into the range's ends, as overflows;
-      % @qcode{"double"} and @qcode{"none"} keep a NaN's sign and payload,
-      % @qcode{"single"} and @qcode{"float"} give @code{double (single (x))}'s
-      % quiet NaN with the sign kept. A nonzero value that becomes zero is an
-      % underflow.
+      % @qcode{"double"} and @qcode{"none"} keep a NaN's sign and payload;
+      % @qcode{"single"} and @qcode{"float"} give the quiet NaN, sign kept,
+      % that @code{double (single (x))} gives. A nonzero value that becomes
+      % zero is an underflow.
       %
       % Every value presented, before rounding and NaN excepted, enters the
       % range log (@code{maxlog}, @code{minlog}).

@@ -65,14 +65,13 @@ void encodeElement(formatCodes& codes, const double* x, std::size_t i, mpz_t cod
 }
 
 // Element i of a real numeric array as an integer; false when not whole.
-bool readInteger(const mxArray* k, std::size_t i, mpz_t code, std::string& text) {
+bool readInteger(const mxArray* k, std::size_t i, mpz_t code) {
     const void* data = mxGetData(k);
     switch (mxGetClassID(k)) {
     case mxDOUBLE_CLASS:
     case mxSINGLE_CLASS: {
         const double value = mxGetClassID(k) == mxDOUBLE_CLASS ? static_cast<const double*>(data)[i]
                                                                : static_cast<const float*>(data)[i];
-        text = shown(value);
         if (!std::isfinite(value) || value != std::floor(value))
             return false;
         mpz_set_d(code, value);
@@ -108,19 +107,31 @@ bool readInteger(const mxArray* k, std::size_t i, mpz_t code, std::string& text)
     default:
         return false;
     }
-    text = decimal(code);
     return true;
+}
+
+// Element i of the codes as the message shows it.
+std::string shownCode(const mxArray* k, std::size_t i, mpz_srcptr code) {
+    const void* data = mxGetData(k);
+    if (mxGetClassID(k) == mxDOUBLE_CLASS)
+        return shown(static_cast<const double*>(data)[i]);
+    if (mxGetClassID(k) == mxSINGLE_CLASS)
+        return shown(static_cast<const float*>(data)[i]);
+    return decimal(code);
 }
 
 bool isNumericClass(const mxArray* k) {
     return mxIsNumeric(k) || mxIsLogical(k);
 }
 
+// The value of a code, or an error naming where the code came from (made only
+// then: where() builds the text).
+template <typename Where>
 void decodeElement(formatCodes& codes, mpz_srcptr code, double& value, const char* command,
-                   const std::string& where) {
+                   Where where) {
     const codeFault why = codes.decode(code, value);
     if (why != codeFault::none)
-        throw fault(command, where, "is " + codes.describe(why));
+        throw fault(command, where(), "is " + codes.describe(why));
 }
 
 const char* digitName(int digitBits) {
@@ -135,6 +146,19 @@ int digitValue(mxChar c, int digitBits) {
     if (digitBits == 4 && c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+bridgeError badDigit(const char* command, std::size_t row, mxChar c, bool notADigit,
+                     std::uint32_t wordLength, int digitBits) {
+    const std::string shownChar = c >= 32 && c < 127 ? std::string(1, static_cast<char>(c))
+                                                     : "char(" + std::to_string(c) + ")";
+    const std::string where = std::string(command) + ": row " + std::to_string(row + 1) + ": ";
+    if (notADigit)
+        return bridgeError("quantum:badCode", where + "'" + shownChar + "' is not a " +
+                                                  digitName(digitBits) + " digit");
+    return bridgeError("quantum:badCode", where + "the leading digit '" + shownChar +
+                                              "' sets bits beyond the " +
+                                              std::to_string(wordLength) + "-bit word");
 }
 
 std::size_t digitCount(const formatCodes& codes, int digitBits) {
@@ -181,12 +205,14 @@ mxArray* valuesOfIntegerCodes(formatCodes& codes, const mxArray* k) {
     double* values = mxGetPr(result);
     const std::size_t count = mxGetNumberOfElements(k);
     integer code;
-    std::string text;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::string where = "element " + std::to_string(i + 1);
-        if (!readInteger(k, i, code.get(), text))
-            throw fault(command, where + " (" + text + ")", "is not a whole number");
-        decodeElement(codes, code.get(), values[i], command, where + " (" + text + ")");
+        const bool whole = readInteger(k, i, code.get());
+        const auto where = [&] {
+            return "element " + std::to_string(i + 1) + " (" + shownCode(k, i, code.get()) + ")";
+        };
+        if (!whole)
+            throw fault(command, where(), "is not a whole number");
+        decodeElement(codes, code.get(), values[i], command, where);
     }
     return result;
 }
@@ -238,26 +264,19 @@ mxArray* valuesOfDigitCodes(formatCodes& codes, const mxArray* text, int digitBi
     integer code;
     std::string row(digits, '0');
     for (std::size_t i = 0; i < rows; ++i) {
-        const std::string where = "row " + std::to_string(i + 1);
         for (std::size_t j = 0; j < digits; ++j) {
             const mxChar c = chars[i + j * rows];
             const int digit = digitValue(c, digitBits);
-            const std::string shownChar = c >= 32 && c < 127 ? std::string(1, static_cast<char>(c))
-                                                             : "char(" + std::to_string(c) + ")";
-            if (digit < 0)
-                throw bridgeError("quantum:badCode", std::string(command) + ": " + where + ": '" +
-                                                         shownChar + "' is not a " +
-                                                         digitName(digitBits) + " digit");
-            if (j == 0 && digit >= (1 << topBits))
-                throw bridgeError("quantum:badCode",
-                                  std::string(command) + ": " + where + ": the leading digit '" +
-                                      shownChar + "' sets bits beyond the " +
-                                      std::to_string(codes.wordLength()) + "-bit word");
+            if (digit < 0 || (j == 0 && digit >= (1 << topBits)))
+                throw badDigit(command, i, c, digit < 0, codes.wordLength(), digitBits);
             row[j] = static_cast<char>(c);
         }
         mpz_set_str(pattern.get(), row.c_str(), digitBits == 4 ? 16 : 2);
         codes.codeOfPattern(code.get(), pattern.get());
-        decodeElement(codes, code.get(), values[i], command, where + " (" + row + ")");
+        decodeElement(codes, code.get(), values[i], command, [&] {
+            const std::string shownRow = row.size() <= 40 ? row : row.substr(0, 32) + "...";
+            return "row " + std::to_string(i + 1) + " (" + shownRow + ")";
+        });
     }
     return result;
 }
