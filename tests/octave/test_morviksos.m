@@ -64,8 +64,8 @@
 %!function assertSameCounts (a, b, what)
 %!  for name = fieldnames (a)'
 %!    qa = a.(name{1});  qb = b.(name{1});
-%!    got = [noverflows(qa), nunderflows(qa), noperations(qa)];
-%!    want = [noverflows(qb), nunderflows(qb), noperations(qb)];
+%!    got = [noverflows(qa), nunderflows(qa), noperations(qa), minlog(qa), maxlog(qa)];
+%!    want = [noverflows(qb), nunderflows(qb), noperations(qb), minlog(qb), maxlog(qb)];
 %!    assert (isequal (got, want), '%s: quantizer %s counted [%s], expected [%s]', ...
 %!            what, name{1}, num2str (got), num2str (want));
 %!  end
@@ -76,7 +76,7 @@
 ## and without a gain, real and complex, normal and trace mode, rounding
 ## and overflow modes mixed. Leading coefficients other than 1 take
 ## morvik's division path. Outputs, states or history, per-section counts
-## and every quantizer's counts must agree exactly.
+## and every quantizer's counts and range log must agree exactly.
 %!test
 %! #  sections  size of x   gain  complex x  complex sos  trace  round       overflow
 %! cases = {

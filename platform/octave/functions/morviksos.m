@@ -56,15 +56,15 @@
 ## how many overflows the multiplicand, product and sum quantizers met
 ## while section @var{k} filtered sample @var{n}.  Overflows of @var{qout}
 ## and @var{qgain} are not in @var{counts}; read them with
-## @code{noverflows}.
+## @code{noverflows}, and the values every quantizer was given with
+## @code{minlog} and @code{maxlog}.
 ##
 ## Every argument is checked before any quantizer is used, so a call that
 ## fails leaves the quantizers' counts as they were.  The quantizer
 ## arguments must be @code{quantum.quantizer} objects (or
 ## @code{quantum.unitquantizer}).
 ##
-## Example: a fourth-order low-pass filter as two biquads with a 16-bit
-## datapath.
+## Example: two low-pass biquads and a gain in a 16-bit datapath.
 ## @example
 ## @group
 ## sos = [0.25 0.5 0.25 1 -0.5 0.25; 0.25 0.5 0.25 1 -0.75 0.5];
@@ -99,7 +99,7 @@ function [y, zf, counts] = morviksos (sos, varargin)
     error ('morviksos: Incorrect number of inputs: 10 without a gain, 12 with one.');
   end
   hasGain = (nargin == 12);
-  trace = (nargout == 3);
+  traceMode = (nargout == 3);
   x = args{1};
   zi = args{2};
   section = args(3:8);            # qcoef, qaux1, qaux2, qmult, qprod, qsum
@@ -124,11 +124,11 @@ function [y, zf, counts] = morviksos (sos, varargin)
   for k = 3:numel (args)
     checkQuantizer (args{k}, names{k});
   end
-  if (trace && nColumns == 0)
+  if (traceMode && nColumns == 0)
     error ('morviksos: Trace mode needs at least one column of X.');
   end
 
-  if (trace)
+  if (traceMode)
     [y, zf, counts] = traceFirstColumn (sos, g, hasGain, x, zi, section, qout, args);
   else
     u = x;
@@ -268,8 +268,8 @@ end
 
 %!demo
 %! % Two low-pass biquads with a gain and 12-bit signals: the sections' own
-%! % sums hold, but the second section's output saturates at the 12-bit
-%! % interstage format (range [-4, 4)).
+%! % sums hold, but the cascade's output (DC gain 16 in the second section)
+%! % saturates at the 12-bit interstage format, range [-4, 4).
 %! sos = [1 2 1 1 -1.2 0.5; 1 2 1 1 -1.5 0.75];
 %! qc = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
 %! qm = quantum.quantizer ('fixed', 'round', 'saturate', [12 9]);
@@ -282,4 +282,5 @@ end
 %!                                   qc, qc, qc, qm, qp, qs, qo, qg);
 %! overflowsPerSection = sum (counts)   % in the sections' quantizers
 %! outputOverflows = noverflows (qo)     % at the section outputs
+%! outputLog = [minlog(qo) maxlog(qo)]   % what the section outputs reached
 %! samples = [x(1:10:end), y(1:10:end)]
