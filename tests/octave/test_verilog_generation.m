@@ -169,6 +169,7 @@
 %!   qs = quantum.quantizer ('fixed', 'round', 'saturate', [12 6]);
 %!   x = (-8:11)' / 8;
 %!   [files, y, counts] = morvikverilog ([0.5 0.25], [1 -0.75], x, q, q, q, q, q, q, qs, 'tamper', folder);
+%!   assert ([noperations(q), noperations(qs)], [0 0]);   # the model ran on copies
 %!   assert (morviksim (folder, 'tamper').pass);
 %!   for f = {{'_y.hex', 5}, {'_flags.hex', 9}}
 %!     file = fullfile (folder, ['tamper' f{1}{1}]);
