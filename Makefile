@@ -7,7 +7,7 @@
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
-PACKAGES = octave liboctave-dev libmpfr-dev libgmp-dev cmake g++ make pkg-config libgtest-dev gnuplot
+PACKAGES = octave liboctave-dev libmpfr-dev libgmp-dev cmake g++ make pkg-config libgtest-dev gnuplot iverilog verilator
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 OCTAVE = octave-cli --norc --no-history --quiet --no-window-system
 
