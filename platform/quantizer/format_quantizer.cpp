@@ -48,7 +48,7 @@ formatQuantizer::formatQuantizer(const quantizerSettings& settings, bool unitVar
         realmin_ = eps;
     } else if (isFloat(settings.mode)) {
         floatingPoint_ = std::make_unique<floatRounding>(
-            settings.wordLength, settings.exponentLength, settings.rounding);
+            settings.wordLength, settings.exponentLength, settings.rounding, settings.overflow);
         highest_ = floatingPoint_->realmax();
         lowest_ = -highest_;
         realmin_ = floatingPoint_->realmin();

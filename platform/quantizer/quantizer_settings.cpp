@@ -130,6 +130,37 @@ void requireFormat(const quantizerSettings& settings, std::uint32_t wordLength,
 
 constexpr std::int64_t minWordLength = 1;
 
+// A float format whose range reaches beyond a double's: its realmax,
+// realmin and largest values would reach Octave as Inf or 0.
+bool rangeExceedsDouble(std::int64_t wordLength, std::int64_t exponentLength) {
+    return exponentLength > maxExponentLength ||
+           (exponentLength == maxExponentLength && wordLength > maxWordLengthAtMaxExponentLength);
+}
+
+void refuseRangeBeyondDouble(std::int64_t wordLength, std::int64_t exponentLength) {
+    throw std::invalid_argument("a double could not hold the range of float [" +
+                                std::to_string(wordLength) + " " + std::to_string(exponentLength) +
+                                "]: exponentlength must be at most " +
+                                std::to_string(maxExponentLength) + ", and wordlength at most " +
+                                std::to_string(maxWordLengthAtMaxExponentLength) +
+                                " with exponentlength " + std::to_string(maxExponentLength));
+}
+
+// The float format's exponent length: whole, at least the minimum, and (with
+// the word length) within a double's range.
+std::uint32_t floatExponentLength(std::int64_t wordLength, double value) {
+    if (value == std::floor(value) && value > maxExponentLength &&
+        value <= static_cast<double>(maxQuantizerWordLength)) {
+        refuseRangeBeyondDouble(wordLength, static_cast<std::int64_t>(value));
+    }
+    const std::int64_t length =
+        wholeLength(value, "exponentlength", minExponentLength, maxExponentLength);
+    if (rangeExceedsDouble(wordLength, length)) {
+        refuseRangeBeyondDouble(wordLength, length);
+    }
+    return static_cast<std::uint32_t>(length);
+}
+
 } // namespace
 
 std::optional<quantizerMode> findQuantizerMode(const std::string& name) {
@@ -183,8 +214,7 @@ quantizerSettings makeQuantizerSettings(const std::string& mode, const std::stri
         checkFormatSize(format, "float", "[wordlength exponentlength]");
         settings.wordLength = static_cast<std::uint32_t>(
             wholeLength(format[0], "wordlength", minWordLength, maxQuantizerWordLength));
-        settings.exponentLength = static_cast<std::uint32_t>(
-            wholeLength(format[1], "exponentlength", minExponentLength, maxExponentLength));
+        settings.exponentLength = floatExponentLength(settings.wordLength, format[1]);
         break;
     case quantizerMode::singlePrecision:
         settings.wordLength = 32;
@@ -217,6 +247,10 @@ void validateQuantizerSettings(const quantizerSettings& settings) {
         return;
     case quantizerMode::floatingPoint: {
         checkLength(settings.wordLength, "wordlength", minWordLength, maxQuantizerWordLength);
+        if (settings.exponentLength <= maxQuantizerWordLength &&
+            rangeExceedsDouble(settings.wordLength, settings.exponentLength)) {
+            refuseRangeBeyondDouble(settings.wordLength, settings.exponentLength);
+        }
         checkLength(settings.exponentLength, "exponentlength", minExponentLength,
                     maxExponentLength);
         const std::int64_t fractionBits =

@@ -55,7 +55,8 @@ TEST(quantizerSettings, formatsOfEachMode) {
     EXPECT_NO_THROW(makeQuantizerSettings("ufixed", "fix", "wrap", {1, 1e9}));
     EXPECT_NO_THROW(makeQuantizerSettings("fixed", "fix", "wrap", {65536, -1e9}));
     EXPECT_NO_THROW(makeQuantizerSettings("float", "fix", "wrap", {4, 2}));
-    EXPECT_NO_THROW(makeQuantizerSettings("float", "fix", "wrap", {32, 30}));
+    EXPECT_NO_THROW(makeQuantizerSettings("float", "fix", "wrap", {64, 11}));
+    EXPECT_NO_THROW(makeQuantizerSettings("float", "fix", "wrap", {65536, 10}));
 }
 
 TEST(quantizerSettings, refusalsNameTheProblem) {
@@ -137,12 +138,31 @@ TEST(quantizerSettings, refusalsNameTheProblem) {
          "floor",
          "saturate",
          {16, 1},
-         "exponentlength must be a whole number from 2 to 30, not 1"},
+         "exponentlength must be a whole number from 2 to 11, not 1"},
         {"float",
          "floor",
          "saturate",
-         {64, 31},
-         "exponentlength must be a whole number from 2 to 30, not 31"},
+         {16, 11.5},
+         "exponentlength must be a whole number from 2 to 11, not 11.5"},
+        // Ranges beyond a double's.
+        {"float",
+         "floor",
+         "saturate",
+         {64, 12},
+         "a double could not hold the range of float [64 12]: exponentlength must be at most "
+         "11, and wordlength at most 64 with exponentlength 11"},
+        {"float",
+         "floor",
+         "saturate",
+         {80, 15},
+         "a double could not hold the range of float [80 15]: exponentlength must be at most "
+         "11, and wordlength at most 64 with exponentlength 11"},
+        {"float",
+         "floor",
+         "saturate",
+         {65, 11},
+         "a double could not hold the range of float [65 11]: exponentlength must be at most "
+         "11, and wordlength at most 64 with exponentlength 11"},
         {"float",
          "floor",
          "saturate",
@@ -179,6 +199,11 @@ TEST(quantizerSettings, handMadeSettingsAreChecked) {
     settings.fractionLength = 0;
     settings.exponentLength = 8;
     EXPECT_NO_THROW(validateQuantizerSettings(settings));
+
+    settings.mode = quantizerMode::floatingPoint;
+    settings.wordLength = 80;
+    settings.exponentLength = 15;
+    EXPECT_THROW(validateQuantizerSettings(settings), std::invalid_argument);
 
     settings.mode = static_cast<quantizerMode>(17);
     EXPECT_THROW(validateQuantizerSettings(settings), std::invalid_argument);
