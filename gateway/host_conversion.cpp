@@ -1,8 +1,18 @@
 #include "host_conversion.h"
 
+#include <cmath>
+
+#include "quantized_nan.h"
 #include "working_precision.h"
 
 namespace {
+
+// A value as Octave receives it. Every NaN of the filter's output is made
+// by its arithmetic, so it reads as Octave's own NaN, positive and quiet.
+double hostValue(const number& value) {
+    const double result = value.todouble();
+    return std::isnan(result) ? defaultNaN() : result;
+}
 
 int32_t elementCount(int32_t m, int32_t n) {
     // The gateway has checked that the product fits; a negative count gives
@@ -16,15 +26,15 @@ void installWorkingPrecision() {
 
 void writeReal(const numberArray& array, double* re, int64_t count) {
     for (int64_t k = 0; k < count; ++k) {
-        re[k] = array[static_cast<int32_t>(k)].todouble();
+        re[k] = hostValue(array[static_cast<int32_t>(k)]);
     }
 }
 
 void writeComplex(const cnumberArray& array, double* re, double* im, int64_t count) {
     for (int64_t k = 0; k < count; ++k) {
         const cnumber& element = array[static_cast<int32_t>(k)];
-        re[k] = element.re.todouble();
-        im[k] = element.im.todouble();
+        re[k] = hostValue(element.re);
+        im[k] = hostValue(element.im);
     }
 }
 
