@@ -1,7 +1,10 @@
 #include "filter_columns.h"
 
+#include <algorithm>
+
 #include "df2.h"
 #include "host_conversion.h"
+#include "interrupt_check.h"
 #include "quantizer_roles.h"
 
 namespace {
@@ -19,6 +22,22 @@ int32_t eventAdvance(int32_t before, int32_t after) {
     return static_cast<int32_t>(static_cast<uint32_t>(after) - static_cast<uint32_t>(before));
 }
 
+// One column, in blocks of samples with an interrupt check after each: a
+// df2 call over n samples equals consecutive calls over parts of them, on
+// the same states. A column without samples still calls df2 once, which
+// checks zi's length.
+template <typename State, typename Coefficient, typename Sample>
+void filterColumn(State* y, State* zi, const Coefficient* b, const Coefficient* a,
+                  const Sample* x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates) {
+    int32_t done = 0;
+    do {
+        const int32_t block = std::min(samplesBetweenInterruptChecks, nSamples - done);
+        df2(y + done, zi, b, a, x + done, nb, na, block, nStates);
+        done += block;
+        checkForInterrupt();
+    } while (done < nSamples);
+}
+
 template <typename State, typename Coefficient, typename Sample>
 void filterEveryColumn(workingArray<State>& y, workingArray<State>& zi,
                        const workingArray<Coefficient>& b, const workingArray<Coefficient>& a,
@@ -27,8 +46,8 @@ void filterEveryColumn(workingArray<State>& y, workingArray<State>& zi,
     for (int32_t i = 0; i < nColumns; ++i) {
         const int64_t samplesStart = static_cast<int64_t>(i) * nSamples;
         const int64_t statesStart = static_cast<int64_t>(i) * nStates;
-        df2(y.data() + samplesStart, zi.data() + statesStart, b.data(), a.data(),
-            x.data() + samplesStart, nb, na, nSamples, nStates);
+        filterColumn(y.data() + samplesStart, zi.data() + statesStart, b.data(), a.data(),
+                     x.data() + samplesStart, nb, na, nSamples, nStates);
     }
     if (secondOutput != nullptr) {
         *secondOutput = hostMatrixFrom(zi, nStates, nColumns);
@@ -53,6 +72,9 @@ void traceFirstColumn(workingArray<State>& y, workingArray<State>& zi,
             history[(j + 1) * nStates + k] = zi[k];
         }
         counts[j] = eventAdvance(before, countedEvents());
+        if ((j + 1) % samplesBetweenInterruptChecks == 0) {
+            checkForInterrupt();
+        }
     }
     *secondOutput = hostMatrixFrom(history, nStates, nSamples + 1);
 }

@@ -6,7 +6,11 @@
 //
 // Errors are thrown as filterError and caught here; the host's error call is
 // made only after every working array has been released, since it does not
-// return.
+// return. Octave's own exceptions (an error raised inside an Octave call,
+// an interrupt) and std::bad_alloc pass through unchanged once the working
+// arrays are released: Octave reports them as it reports its own.
+#include <quit.h>
+
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -182,6 +186,10 @@ mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
         // Out of memory: the working arrays are released already; the host
         // reports its standard failure.
         throw;
+    } catch (const octave::execution_exception&) {
+        throw; // an Octave error, with its own message and identifier
+    } catch (const octave::interrupt_exception&) {
+        throw; // Ctrl-C, found by checkForInterrupt()
     } catch (const std::exception& error) {
         message = error.what();
     }
