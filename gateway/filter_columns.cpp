@@ -27,8 +27,8 @@ int32_t eventAdvance(int32_t before, int32_t after) {
 // the same states. A column without samples still calls df2 once, which
 // checks zi's length.
 template <typename State, typename Coefficient, typename Sample>
-void filterColumn(State* y, State* zi, const Coefficient* b, const Coefficient* a,
-                  const Sample* x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates) {
+void filterColumn(State* y, State* zi, const Coefficient* b, const Coefficient* a, const Sample* x,
+                  int32_t nb, int32_t na, int32_t nSamples, int32_t nStates) {
     int32_t done = 0;
     do {
         const int32_t block = std::min(samplesBetweenInterruptChecks, nSamples - done);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "complex_output.h"
 #include "quantized_nan.h"
 #include "working_precision.h"
 
@@ -38,10 +39,8 @@ void writeComplex(const cnumberArray& array, double* re, double* im, int64_t cou
     }
 }
 
-// Octave turns a complex array whose imaginary parts are all zero into a
-// real one when it takes the array over from the module. The complex cases
-// deliver complex outputs whatever their values, so such an array is passed
-// through the host's complex(), whose result Octave keeps complex.
+// A complex result whose imaginary parts are all zero would reach the user
+// as a real array; such a result is handed over in a form Octave keeps.
 mxArray* keptComplex(mxArray* array) {
     const double* im = mxGetPi(array);
     const mwSize count = static_cast<mwSize>(mxGetNumberOfElements(array));
@@ -50,8 +49,9 @@ mxArray* keptComplex(mxArray* array) {
             return array;
         }
     }
-    mxArray* result = nullptr;
-    mexCallMATLAB(1, &result, 1, &array, "complex");
+    mxArray* result = static_cast<mxArray*>(
+        keptComplexArray(mxGetPr(array), im, static_cast<int>(mxGetNumberOfDimensions(array)),
+                         mxGetDimensions(array)));
     mxDestroyArray(array);
     return result;
 }

@@ -128,20 +128,21 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const mxArray* const numeric[4] = {prhs[0], prhs[1], prhs[2], prhs[3]};
 
     callShape shape{};
+    // Complexity first: in Octave 7.3 reading a complex argument's
+    // dimensions before its imaginary data leaks 80 bytes per argument.
+    shape.complexCoefficients = isComplexHostArray(prhs[0]) || isComplexHostArray(prhs[1]);
+    shape.complexInput = isComplexHostArray(prhs[2]);
+    shape.complexStates = isComplexHostArray(prhs[3]);
     shape.nb = static_cast<mwSize>(mxGetNumberOfElements(prhs[0]));
-    const bool complexB = isComplexHostArray(prhs[0]);
     shape.na = static_cast<mwSize>(mxGetNumberOfElements(prhs[1]));
-    shape.complexCoefficients = complexB || isComplexHostArray(prhs[1]);
     shape.dims = mxGetDimensions(prhs[2]);
     shape.nSamples = shape.dims[0];
     shape.nColumns = static_cast<mwSize>(mxGetN(prhs[2]));
     shape.ndims = static_cast<int>(mxGetNumberOfDimensions(prhs[2]));
-    shape.complexInput = isComplexHostArray(prhs[2]);
     shape.nStates = mxGetDimensions(prhs[3])[0];
     if (static_cast<mwSize>(mxGetN(prhs[3])) != shape.nColumns) {
         throw filterError("Dimensions of X and ZI must match.");
     }
-    shape.complexStates = isComplexHostArray(prhs[3]);
 
     const callCounts counts = checkedCounts(numeric, shape, trace);
 
