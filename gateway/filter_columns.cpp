@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "allocation_reserve.h"
 #include "df2.h"
 #include "host_conversion.h"
 #include "interrupt_check.h"
@@ -22,19 +23,40 @@ int32_t eventAdvance(int32_t before, int32_t after) {
     return static_cast<int32_t>(static_cast<uint32_t>(after) - static_cast<uint32_t>(before));
 }
 
-// One column, in blocks of samples with an interrupt check after each: a
-// df2 call over n samples equals consecutive calls over parts of them, on
-// the same states. A column without samples still calls df2 once, which
-// checks zi's length.
+// Between blocks of samples: has the user interrupted, has GMP run short
+// of memory?
+void checkBetweenBlocks() {
+    checkAllocationReserve();
+    checkForInterrupt();
+}
+
+// How many samples may run between two checks: at most the interrupt
+// check's block, and few enough that what GMP allocates for them stays
+// within the allocation reserve. A sample stores a value in y and may
+// enlarge each state; a stored value is quantized, so it is never wider
+// than the division precision, and temporaries of that size come and go.
+int32_t samplesBetweenChecks(int32_t nStates) {
+    const std::size_t valueBytes = static_cast<std::size_t>(number::divisionPrecision()) / 8 + 64;
+    const std::size_t sampleBytes = (static_cast<std::size_t>(nStates) + 4) * valueBytes;
+    const std::size_t samples = reserveCoveredBytes / sampleBytes;
+    return static_cast<int32_t>(std::max<std::size_t>(
+        1, std::min<std::size_t>(samples, samplesBetweenInterruptChecks)));
+}
+
+// One column, in blocks of samples with the checks after each: a df2 call
+// over n samples equals consecutive calls over parts of them, on the same
+// states. A column without samples still calls df2 once, which checks zi's
+// length.
 template <typename State, typename Coefficient, typename Sample>
 void filterColumn(State* y, State* zi, const Coefficient* b, const Coefficient* a, const Sample* x,
                   int32_t nb, int32_t na, int32_t nSamples, int32_t nStates) {
+    const int32_t blockLength = samplesBetweenChecks(nStates);
     int32_t done = 0;
     do {
-        const int32_t block = std::min(samplesBetweenInterruptChecks, nSamples - done);
+        const int32_t block = std::min(blockLength, nSamples - done);
         df2(y + done, zi, b, a, x + done, nb, na, block, nStates);
         done += block;
-        checkForInterrupt();
+        checkBetweenBlocks();
     } while (done < nSamples);
 }
 
@@ -60,6 +82,7 @@ void traceFirstColumn(workingArray<State>& y, workingArray<State>& zi,
                       const workingArray<Sample>& x, int32_t nb, int32_t na, int32_t nSamples,
                       int32_t nStates, mxArray** thirdOutput, mxArray** secondOutput) {
     workingArray<State> history((nSamples + 1) * nStates);
+    const int32_t blockLength = samplesBetweenChecks(nStates);
     *thirdOutput = mxCreateDoubleMatrix(nSamples, 1, mxREAL);
     double* counts = mxGetPr(*thirdOutput);
     for (int32_t k = 0; k < nStates; ++k) {
@@ -72,8 +95,8 @@ void traceFirstColumn(workingArray<State>& y, workingArray<State>& zi,
             history[(j + 1) * nStates + k] = zi[k];
         }
         counts[j] = eventAdvance(before, countedEvents());
-        if ((j + 1) % samplesBetweenInterruptChecks == 0) {
-            checkForInterrupt();
+        if ((j + 1) % blockLength == 0) {
+            checkBetweenBlocks();
         }
     }
     *secondOutput = hostMatrixFrom(history, nStates, nSamples + 1);

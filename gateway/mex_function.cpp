@@ -16,6 +16,7 @@
 #include <new>
 #include <string>
 
+#include "allocation_reserve.h"
 #include "arithmetic_case.h"
 #include "bind_quantizer.h"
 #include "filter_columns.h"
@@ -102,6 +103,8 @@ template <typename Coefficient, typename Sample, typename State> struct workingA
 template <typename Coefficient, typename Sample, typename State>
 void runArithmeticCase(const mxArray* const numeric[4], const callShape& shape,
                        const callCounts& counts, bool trace, int nlhs, mxArray* plhs[]) {
+    // Declared before the arrays, so held until they are released.
+    const allocationReserve reserve;
     workingArrays<Coefficient, Sample, State> arrays;
     arrays.b = arrayFromHost<Coefficient>(numeric[0], counts.nb, 1);
     arrays.a = arrayFromHost<Coefficient>(numeric[1], counts.na, 1);

@@ -10,6 +10,7 @@
 #include <limits>
 #include <new>
 
+#include "allocation_reserve.h"
 #include "cnumber.h"
 #include "number.h"
 
@@ -26,6 +27,9 @@ template <typename Element> class workingArray {
         try {
             for (; count_ < count; ++count_) {
                 new (&storage_[count_]) Element(zeroElement());
+                if (count_ % elementsBetweenChecks == 0) {
+                    checkAllocationReserve(); // each element may allocate through GMP
+                }
             }
         } catch (...) {
             release();
@@ -61,6 +65,8 @@ template <typename Element> class workingArray {
     const Element& operator[](int32_t k) const { return storage_[k]; }
 
   private:
+    static constexpr int32_t elementsBetweenChecks = 1024;
+
     static Element* allocate(std::size_t count) {
         // An int32 count times the element size cannot overflow size_t on
         // the platforms we build for; the check keeps that a stated fact.

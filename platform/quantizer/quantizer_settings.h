@@ -45,12 +45,15 @@ struct quantizerSettings {
 };
 
 // Limits that keep every value a format can hold, and every step of its
-// rounding, inside the exponent range of the number library. A float
+// rounding, inside the exponent range of the number library, and what a
+// format can cost bounded: with words and fraction lengths of at most 2^16
+// bits, any exact sum or product of a call's values spans some 2^18 bits
+// (tens of kilobytes), however far apart the formats lie. A float
 // format's range must also fit a double's, since its values reach Octave as
 // doubles: an exponent length of at most 11, and with 11 a word length of at
 // most 64 (a larger one would put realmax above a double's).
 constexpr std::uint32_t maxQuantizerWordLength = 65536;
-constexpr std::int64_t maxFractionLengthMagnitude = 1000000000;
+constexpr std::int64_t maxFractionLengthMagnitude = 65536;
 constexpr std::uint32_t minExponentLength = 2;
 constexpr std::uint32_t maxExponentLength = 11;
 constexpr std::uint32_t maxWordLengthAtMaxExponentLength = 64;

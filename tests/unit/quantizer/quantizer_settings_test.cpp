@@ -52,8 +52,8 @@ TEST(quantizerSettings, formatsOfEachMode) {
     EXPECT_EQ(none.exponentLength, 0u);
 
     // Limits that are still accepted.
-    EXPECT_NO_THROW(makeQuantizerSettings("ufixed", "fix", "wrap", {1, 1e9}));
-    EXPECT_NO_THROW(makeQuantizerSettings("fixed", "fix", "wrap", {65536, -1e9}));
+    EXPECT_NO_THROW(makeQuantizerSettings("ufixed", "fix", "wrap", {1, 65536}));
+    EXPECT_NO_THROW(makeQuantizerSettings("fixed", "fix", "wrap", {65536, -65536}));
     EXPECT_NO_THROW(makeQuantizerSettings("float", "fix", "wrap", {4, 2}));
     EXPECT_NO_THROW(makeQuantizerSettings("float", "fix", "wrap", {64, 11}));
     EXPECT_NO_THROW(makeQuantizerSettings("float", "fix", "wrap", {65536, 10}));
@@ -123,17 +123,22 @@ TEST(quantizerSettings, refusalsNameTheProblem) {
          "floor",
          "saturate",
          {8, 0.25},
-         "fractionlength must be a whole number from -1000000000 to 1000000000, not 0.25"},
+         "fractionlength must be a whole number from -65536 to 65536, not 0.25"},
         {"fixed",
          "floor",
          "saturate",
          {8, -1e10},
-         "fractionlength must be a whole number from -1000000000 to 1000000000, not -10000000000"},
+         "fractionlength must be a whole number from -65536 to 65536, not -10000000000"},
+        {"fixed",
+         "floor",
+         "saturate",
+         {8, 65537},
+         "fractionlength must be a whole number from -65536 to 65536, not 65537"},
         {"fixed",
          "floor",
          "saturate",
          {8, INFINITY},
-         "fractionlength must be a whole number from -1000000000 to 1000000000, not inf"},
+         "fractionlength must be a whole number from -65536 to 65536, not inf"},
         {"float",
          "floor",
          "saturate",
