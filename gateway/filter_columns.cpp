@@ -39,8 +39,8 @@ int32_t samplesBetweenChecks(int32_t nStates) {
     const std::size_t valueBytes = static_cast<std::size_t>(number::divisionPrecision()) / 8 + 64;
     const std::size_t sampleBytes = (static_cast<std::size_t>(nStates) + 4) * valueBytes;
     const std::size_t samples = reserveCoveredBytes / sampleBytes;
-    return static_cast<int32_t>(std::max<std::size_t>(
-        1, std::min<std::size_t>(samples, samplesBetweenInterruptChecks)));
+    return static_cast<int32_t>(
+        std::max<std::size_t>(1, std::min<std::size_t>(samples, samplesBetweenInterruptChecks)));
 }
 
 // One column, in blocks of samples with the checks after each: a df2 call
