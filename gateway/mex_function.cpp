@@ -103,8 +103,7 @@ template <typename Coefficient, typename Sample, typename State> struct workingA
 template <typename Coefficient, typename Sample, typename State>
 void runArithmeticCase(const mxArray* const numeric[4], const callShape& shape,
                        const callCounts& counts, bool trace, int nlhs, mxArray* plhs[]) {
-    // Declared before the arrays, so held until they are released.
-    const allocationReserve reserve;
+    armAllocationReserve();
     workingArrays<Coefficient, Sample, State> arrays;
     arrays.b = arrayFromHost<Coefficient>(numeric[0], counts.nb, 1);
     arrays.a = arrayFromHost<Coefficient>(numeric[1], counts.na, 1);

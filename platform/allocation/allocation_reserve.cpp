@@ -65,19 +65,15 @@ void installAllocationFunctions() {
 
 } // namespace
 
-allocationReserve::allocationReserve() {
+void armAllocationReserve() {
     installAllocationFunctions();
     drawnOn = false;
-    reserve = std::malloc(allocationReserveBytes);
     if (reserve == nullptr) {
-        throw std::bad_alloc();
+        reserve = std::malloc(allocationReserveBytes);
+        if (reserve == nullptr) {
+            throw std::bad_alloc();
+        }
     }
-}
-
-allocationReserve::~allocationReserve() {
-    std::free(reserve);
-    reserve = nullptr;
-    drawnOn = false;
 }
 
 void checkAllocationReserve() {

@@ -23,9 +23,10 @@
 %!endfunction
 
 %!function kb = addressSpaceOfChild ()
-%!  % The address space of an octave-cli that has run morvik once, in kB.
+%!  % The address space of an octave-cli that has loaded morvik and its
+%!  % quantizers (a refused call loads them and takes no memory), in kB.
 %!  output = runChild ({'q = quantum.quantizer (''fixed'', [200 150]);', ...
-%!                      'morvik (1, 1, 1, 0, q, q, q, q, q, q);', ...
+%!                      'try, morvik (); end', ...
 %!                      'printf (''%s\n'', regexp (fileread (''/proc/self/status''), ''VmSize:\s*(\d+)'', ''tokens'', ''once''){1});'});
 %!  kb = str2double (strtrim (output));
 %!endfunction
