@@ -3,10 +3,15 @@
 #include <cmath>
 
 #include "complex_output.h"
+#include "interrupt_check.h"
 #include "quantized_nan.h"
 #include "working_precision.h"
 
 namespace {
+
+// Converting a value takes some nanoseconds; checking for Ctrl-C every so
+// many keeps a conversion of 10^8 values interruptible.
+constexpr int32_t valuesBetweenInterruptChecks = 65536;
 
 // A value as Octave receives it. Every NaN of the filter's output is made
 // by its arithmetic, so it reads as Octave's own NaN, positive and quiet.
@@ -69,6 +74,9 @@ numberArray numberArrayFromHost(const mxArray* source, int32_t m, int32_t n) {
     const double* re = mxGetPr(source);
     for (int32_t k = 0; k < count; ++k) {
         array[k] = re[k];
+        if (k % valuesBetweenInterruptChecks == 0) {
+            checkForInterrupt();
+        }
     }
     return array;
 }
@@ -84,6 +92,9 @@ cnumberArray cnumberArrayFromHost(const mxArray* source, int32_t m, int32_t n) {
         const double imaginary = complex ? im[k] : 0.0;
         array[k].re = re[k];
         array[k].im = imaginary;
+        if (k % valuesBetweenInterruptChecks == 0) {
+            checkForInterrupt();
+        }
     }
     return array;
 }

@@ -12,6 +12,7 @@
 
 #include "allocation_reserve.h"
 #include "cnumber.h"
+#include "interrupt_check.h"
 #include "number.h"
 
 template <typename Element> class workingArray {
@@ -25,10 +26,12 @@ template <typename Element> class workingArray {
         }
         storage_ = allocate(static_cast<std::size_t>(count));
         try {
-            for (; count_ < count; ++count_) {
+            while (count_ < count) {
                 new (&storage_[count_]) Element(zeroElement());
+                ++count_; // counted before a check may throw, so it is released
                 if (count_ % elementsBetweenChecks == 0) {
                     checkAllocationReserve(); // each element may allocate through GMP
+                    checkForInterrupt();
                 }
             }
         } catch (...) {
