@@ -33,11 +33,12 @@ void checkBetweenBlocks() {
 // How many samples may run between two checks: at most the interrupt
 // check's block, and few enough that what GMP allocates for them stays
 // within the allocation reserve. A sample stores a value in y and may
-// enlarge each state; a stored value is quantized, so it is never wider
-// than the division precision, and temporaries of that size come and go.
+// enlarge each state (two values each when complex); a stored value is
+// quantized, so it is never wider than the division precision, and
+// temporaries of that size come and go.
 int32_t samplesBetweenChecks(int32_t nStates) {
     const std::size_t valueBytes = static_cast<std::size_t>(number::divisionPrecision()) / 8 + 64;
-    const std::size_t sampleBytes = (static_cast<std::size_t>(nStates) + 4) * valueBytes;
+    const std::size_t sampleBytes = 2 * (static_cast<std::size_t>(nStates) + 4) * valueBytes;
     const std::size_t samples = reserveCoveredBytes / sampleBytes;
     return static_cast<int32_t>(
         std::max<std::size_t>(1, std::min<std::size_t>(samples, samplesBetweenInterruptChecks)));
