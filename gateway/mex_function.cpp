@@ -132,7 +132,9 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     callShape shape{};
     // Complexity first: in Octave 7.3 reading a complex argument's
     // dimensions before its imaginary data leaks 80 bytes per argument.
-    shape.complexCoefficients = isComplexHostArray(prhs[0]) || isComplexHostArray(prhs[1]);
+    const bool complexB = isComplexHostArray(prhs[0]);
+    const bool complexA = isComplexHostArray(prhs[1]);
+    shape.complexCoefficients = complexB || complexA;
     shape.complexInput = isComplexHostArray(prhs[2]);
     shape.complexStates = isComplexHostArray(prhs[3]);
     shape.nb = static_cast<mwSize>(mxGetNumberOfElements(prhs[0]));
