@@ -1,6 +1,10 @@
 // Ctrl-C during a long call. Octave's signal handler only records an
-// interrupt; code that runs long must look for it. The drivers call
-// checkForInterrupt() between blocks of samples.
+// interrupt; code that runs long must look for it. Every loop of a call
+// over samples calls checkForInterrupt() after each block of at most
+// samplesBetweenInterruptChecks samples, at a point where the quantizers'
+// counts already include the samples done (a datapath that counts in bulk
+// adds its counts first), so that an interrupt leaves them as far as they
+// got.
 #pragma once
 
 #include <cstdint>
