@@ -146,19 +146,14 @@ void refuseRangeBeyondDouble(std::int64_t wordLength, std::int64_t exponentLengt
                                 " with exponentlength " + std::to_string(maxExponentLength));
 }
 
-// The float format's exponent length: whole, at least the minimum, and (with
-// the word length) within a double's range.
-std::uint32_t floatExponentLength(std::int64_t wordLength, double value) {
-    if (value == std::floor(value) && value > maxExponentLength &&
-        value <= static_cast<double>(maxQuantizerWordLength)) {
-        refuseRangeBeyondDouble(wordLength, static_cast<std::int64_t>(value));
+// A whole exponent length that is otherwise acceptable but, with the word
+// length, gives a range beyond a double's is refused as such.
+void checkFloatRange(std::int64_t wordLength, double exponentLength) {
+    if (exponentLength == std::floor(exponentLength) && exponentLength >= minExponentLength &&
+        exponentLength <= static_cast<double>(maxQuantizerWordLength) &&
+        rangeExceedsDouble(wordLength, static_cast<std::int64_t>(exponentLength))) {
+        refuseRangeBeyondDouble(wordLength, static_cast<std::int64_t>(exponentLength));
     }
-    const std::int64_t length =
-        wholeLength(value, "exponentlength", minExponentLength, maxExponentLength);
-    if (rangeExceedsDouble(wordLength, length)) {
-        refuseRangeBeyondDouble(wordLength, length);
-    }
-    return static_cast<std::uint32_t>(length);
 }
 
 } // namespace
@@ -214,7 +209,9 @@ quantizerSettings makeQuantizerSettings(const std::string& mode, const std::stri
         checkFormatSize(format, "float", "[wordlength exponentlength]");
         settings.wordLength = static_cast<std::uint32_t>(
             wholeLength(format[0], "wordlength", minWordLength, maxQuantizerWordLength));
-        settings.exponentLength = floatExponentLength(settings.wordLength, format[1]);
+        checkFloatRange(settings.wordLength, format[1]);
+        settings.exponentLength = static_cast<std::uint32_t>(
+            wholeLength(format[1], "exponentlength", minExponentLength, maxExponentLength));
         break;
     case quantizerMode::singlePrecision:
         settings.wordLength = 32;
@@ -247,10 +244,7 @@ void validateQuantizerSettings(const quantizerSettings& settings) {
         return;
     case quantizerMode::floatingPoint: {
         checkLength(settings.wordLength, "wordlength", minWordLength, maxQuantizerWordLength);
-        if (settings.exponentLength <= maxQuantizerWordLength &&
-            rangeExceedsDouble(settings.wordLength, settings.exponentLength)) {
-            refuseRangeBeyondDouble(settings.wordLength, settings.exponentLength);
-        }
+        checkFloatRange(settings.wordLength, settings.exponentLength);
         checkLength(settings.exponentLength, "exponentlength", minExponentLength,
                     maxExponentLength);
         const std::int64_t fractionBits =
