@@ -115,11 +115,12 @@
 %! assert (! isempty (regexp (output, '\[morvik: failed to allocate \d+ bytes of memory\]', 'once')), output);
 
 ## Calls with complex arguments leak nothing: the process grows no faster
-## over many complex calls than over as many real ones.
+## over many complex calls than over as many real ones. (The imaginary
+## parts are zero, so the outputs also take the way that keeps them complex.)
 %!test
 %! q = quantum.quantizer ('fixed', 'round', [16 12]);
-%! b = complex ([0.5 0.25], 0.125);
-%! x = complex (rand (8, 1), 1);
+%! b = complex ([0.5 0.25], 0);
+%! x = complex (rand (8, 1), 0);
 %! zi = complex (zeros (2, 1));
 %! calls = 20000;
 %! growth = zeros (1, 2);
