@@ -114,7 +114,7 @@
 %! for mode = {'double', 'none', 'single'}
 %!   q = quantum.quantizer (mode{1});
 %!   y = morvik ([0 1], [1 1], [Inf; Inf; x], [0; 0], q, q, q, q, q, q);
-%!   assert (num2hex (y(2:end)), repmat ('7ff8000000000000', 6, 1), mode{1});
+%!   assert (num2hex (y), repmat ('7ff8000000000000', 7, 1), mode{1});
 %! end
 
 %!test
