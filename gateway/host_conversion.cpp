@@ -13,8 +13,9 @@ namespace {
 // many keeps a conversion of 10^8 values interruptible.
 constexpr int32_t valuesBetweenInterruptChecks = 65536;
 
-// A value as Octave receives it. Every NaN of the filter's output is made
-// by its arithmetic, so it reads as Octave's own NaN, positive and quiet.
+// A value as Octave receives it. A NaN reads as Octave's own NaN, positive
+// and quiet: the filter's arithmetic makes its NaNs (Inf - Inf, 0 * Inf) or
+// carries them from an input, and a number keeps no NaN's sign or payload.
 double hostValue(const number& value) {
     const double result = value.todouble();
     return std::isnan(result) ? defaultNaN() : result;
