@@ -21,6 +21,7 @@
 #include "bind_quantizer.h"
 #include "filter_columns.h"
 #include "filter_error.h"
+#include "format_quantizer.h"
 #include "host_conversion.h"
 #include "host_interface.h"
 #include "quantizer_roles.h"
@@ -119,6 +120,19 @@ void runArithmeticCase(const mxArray* const numeric[4], const callShape& shape,
     plhs[0] = hostArrayFrom(arrays.y, shape.ndims, shape.dims);
 }
 
+// After the call, however it ends, the bound quantizers give back scratch
+// that an unusually wide value of the call left large.
+struct quantizerScratchRelease {
+    ~quantizerScratchRelease() {
+        for (quantizer* role : {coefficientQuantizer, auxQuantizer1, auxQuantizer2,
+                                multiplicandQuantizer, productQuantizer, sumQuantizer}) {
+            if (auto* format = dynamic_cast<formatQuantizer*>(role)) {
+                format->releaseScratch();
+            }
+        }
+    }
+};
+
 void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     if (nrhs < 10) {
         throw filterError("Incorrect number of inputs.");
@@ -156,6 +170,7 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     multiplicandQuantizer = &bindQuantizer(prhs[7]);
     productQuantizer = &bindQuantizer(prhs[8]);
     sumQuantizer = &bindQuantizer(prhs[9]);
+    const quantizerScratchRelease scratchRelease;
 
     switch (
         selectArithmeticCase(shape.complexCoefficients, shape.complexInput, shape.complexStates)) {

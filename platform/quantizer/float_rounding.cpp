@@ -4,6 +4,7 @@
 
 #include "dyadic_number.h"
 #include "integer_rounding.h"
+#include "scratch_integer.h"
 
 bool overflowsToInfinity(roundMode rounding, overflowMode overflow, bool negative) {
     if (overflow == overflowMode::saturate) {
@@ -54,6 +55,11 @@ number floatRounding::realmax() const {
     number largest = scaledInteger(significand, maxExponent_ - fractionBits_);
     mpz_clear(significand);
     return largest;
+}
+
+void floatRounding::releaseScratch() {
+    releaseIfWide(mantissa_);
+    releaseIfWide(integer_);
 }
 
 number floatRounding::realmin() const {

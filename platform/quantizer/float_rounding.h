@@ -44,6 +44,9 @@ class floatRounding {
     number realmin() const; // 2^emin, the smallest positive normal
     number eps() const;     // 2^-m, from 1 to the next larger value
 
+    // Gives back scratch that an unusually wide value left large.
+    void releaseScratch();
+
   private:
     // value, beyond realmax, becomes what the overflow rules make of it.
     void overflowed(number& value, int sign) const;

@@ -145,6 +145,15 @@ void formatQuantizer::logRange(const number& smallest, const number& largest) {
     }
 }
 
+void formatQuantizer::releaseScratch() {
+    if (fixedPoint_) {
+        fixedPoint_->releaseScratch();
+    }
+    if (floatingPoint_) {
+        floatingPoint_->releaseScratch();
+    }
+}
+
 void formatQuantizer::reset() {
     eventCount = 0;
     underflows_ = 0;

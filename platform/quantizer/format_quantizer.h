@@ -80,6 +80,10 @@ class formatQuantizer : public quantizer {
     // Zeroes the three counts and empties the range log.
     void reset();
 
+    // Gives back scratch memory that an unusually wide value left large;
+    // the filter calls it on its quantizers after every call.
+    void releaseScratch();
+
   private:
     bool isWithinEpsOfOne(const number& value);
 
