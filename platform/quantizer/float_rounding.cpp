@@ -4,14 +4,42 @@
 
 #include "dyadic_number.h"
 #include "integer_rounding.h"
+#include "scratch_integer.h"
+
+bool overflowsToInfinity(roundMode rounding, overflowMode overflow, bool negative) {
+    if (overflow == overflowMode::saturate) {
+        return false;
+    }
+    switch (rounding) {
+    case roundMode::fix:
+        return false;
+    case roundMode::floor:
+        return negative;
+    case roundMode::ceil:
+        return !negative;
+    default: // the nearest modes
+        return true;
+    }
+}
 
 floatRounding::floatRounding(std::uint32_t wordLength, std::uint32_t exponentLength,
-                             roundMode rounding)
+                             roundMode rounding, overflowMode overflow)
     : fractionBits_(std::int64_t{wordLength} - exponentLength - 1),
       maxExponent_((std::int64_t{1} << (exponentLength - 1)) - 1), minExponent_(1 - maxExponent_),
-      rounding_(rounding), fitsInt64_(fractionBits_ <= 61) {
+      rounding_(rounding), overflow_(overflow), fitsInt64_(fractionBits_ <= 61) {
     mpz_init(mantissa_);
     mpz_init(integer_);
+    realmax_ = realmax();
+    lowest_ = -realmax_;
+}
+
+void floatRounding::overflowed(number& value, int sign) const {
+    if (overflowsToInfinity(rounding_, overflow_, sign < 0)) {
+        mpfr_set_inf(value.mpfr(), sign);
+        value.normalize();
+    } else {
+        value = sign < 0 ? lowest_ : realmax_;
+    }
 }
 
 floatRounding::~floatRounding() {
@@ -27,6 +55,11 @@ number floatRounding::realmax() const {
     number largest = scaledInteger(significand, maxExponent_ - fractionBits_);
     mpz_clear(significand);
     return largest;
+}
+
+void floatRounding::releaseScratch() {
+    releaseIfWide(mantissa_);
+    releaseIfWide(integer_);
 }
 
 number floatRounding::realmin() const {
@@ -46,8 +79,7 @@ roundingOutcome floatRounding::apply(number& value) {
     // 2^top <= |x| < 2^(top + 1)
     const std::int64_t top = static_cast<std::int64_t>(mpfr_get_exp(x)) - 1;
     if (top > maxExponent_) {
-        mpfr_set_inf(x, sign);
-        value.normalize();
+        overflowed(value, sign);
         return {true, false};
     }
     // The format's step at this magnitude: x is rounded to k * 2^step.
@@ -77,8 +109,7 @@ roundingOutcome floatRounding::apply(number& value) {
         mpfr_set_zero(x, sign); // the zero keeps the value's sign
     } else if (static_cast<std::int64_t>(mpfr_get_exp(x)) - 1 > maxExponent_) {
         // Rounded up to 2^(emax + 1).
-        mpfr_set_inf(x, sign);
-        value.normalize();
+        overflowed(value, sign);
         outcome.overflow = true;
     }
     return outcome;

@@ -48,7 +48,7 @@ formatQuantizer::formatQuantizer(const quantizerSettings& settings, bool unitVar
         realmin_ = eps;
     } else if (isFloat(settings.mode)) {
         floatingPoint_ = std::make_unique<floatRounding>(
-            settings.wordLength, settings.exponentLength, settings.rounding);
+            settings.wordLength, settings.exponentLength, settings.rounding, settings.overflow);
         highest_ = floatingPoint_->realmax();
         lowest_ = -highest_;
         realmin_ = floatingPoint_->realmin();
@@ -142,6 +142,15 @@ void formatQuantizer::logRange(const number& smallest, const number& largest) {
     }
     if (largestLogged_ < largest) {
         largestLogged_ = largest;
+    }
+}
+
+void formatQuantizer::releaseScratch() {
+    if (fixedPoint_) {
+        fixedPoint_->releaseScratch();
+    }
+    if (floatingPoint_) {
+        floatingPoint_->releaseScratch();
     }
 }
 

@@ -75,6 +75,23 @@
 %!error <quantum.quantizer: .*wordlength.* 0> quantum.quantizer ('ufixed', [0 0])
 %!error <quantum.quantizer: .*fraction bit> quantum.quantizer ('float', [8 7])
 %!error <quantum.quantizer: .*exponentlength.* -2> quantum.quantizer ('float', [8 -2])
+
+%!test
+%! % Float formats whose range a double cannot hold are refused; the widest
+%! % accepted ones keep a double's range.
+%! for format = {[64 12], [80 15], [65 11], [200 30]}
+%!   f = format{1};
+%!   try
+%!     quantum.quantizer ('float', f);
+%!     error ('accepted float [%d %d]', f);
+%!   catch err
+%!     assert (err.identifier, 'quantum:badSetting');
+%!     assert (err.message, sprintf (['quantum.quantizer: a double could not hold the range of float [%d %d]: ' ...
+%!             'exponentlength must be at most 11, and wordlength at most 64 with exponentlength 11'], f));
+%!   end
+%! end
+%! assert (realmax (quantum.quantizer ('float', [64 11])), realmax);
+%! assert (realmin (quantum.quantizer ('float', [300 10])), 2^-510);
 %!error <quantum.quantizer: a format must be real> quantum.quantizer ([16 15i])
 %!error <quantum.unitquantizer: unknown setting 'x'> quantum.unitquantizer ('x')
 

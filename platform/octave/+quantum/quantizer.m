@@ -43,7 +43,8 @@ classdef quantizer < handle
   % wordlength-exponentlength-1 fraction bits, with subnormals, signed zeros,
   % infinities and NaN. A float format whose range a double could not hold
   % is refused: an exponent length above 11, or 11 with a word length above
-  % 64.
+  % 64. Word lengths run from 1 to 65536, fraction lengths from -65536 to
+  % 65536, exponent lengths from 2 to 11.
   %
   % @strong{Overflow.} For fixed and ufixed, @qcode{"saturate"} clamps a value
   % beyond the range to its nearer end, @qcode{"wrap"} wraps it modulo
