@@ -28,6 +28,8 @@ void writeComplex(const cnumberArray& array, double* re, double* im, int64_t cou
     }
 }
 
+} // namespace
+
 // Octave turns a complex array whose imaginary parts are all zero into a
 // real one when it takes the array over from the module. The complex cases
 // deliver complex outputs whatever their values, so such an array is passed
@@ -45,8 +47,6 @@ mxArray* keptComplex(mxArray* array) {
     mxDestroyArray(array);
     return result;
 }
-
-} // namespace
 
 bool isComplexHostArray(const mxArray* array) {
     return mxIsComplex(array) && mxGetPi(array) != nullptr;
