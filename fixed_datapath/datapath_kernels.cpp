@@ -1,6 +1,13 @@
 // The sample loops of the fixed-point datapath: the general kernels'
-// recursion, quantize call for quantize call, on grid integers.
+// recursion, quantize call for quantize call, on grid integers. A lane holds
+// one call's quantizers, counts and constants in a local value, so that the
+// loops keep them in registers; whatever leaves the lane (a general step, a
+// division on numbers, the end of the call, an interrupt) merges the lane's
+// counts and range logs into the quantizer objects first, which also keeps
+// the order in which zeros reach the logs.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "complex_arithmetic.h"
@@ -13,74 +20,57 @@ namespace {
 
 constexpr int32_t blockLength = 4096;
 
-struct complexValue {
-    int128 re = 0;
-    int128 im = 0;
+template <typename T> struct coefficient {
+    T value = 0;
+    bool negative = false;
+};
+
+template <typename T> struct complexValue {
+    T re = 0;
+    T im = 0;
+};
+
+template <typename T> std::vector<coefficient<T>> narrowed(const std::vector<gridCoefficient>& c) {
+    std::vector<coefficient<T>> result;
+    for (const gridCoefficient& k : c) {
+        result.push_back({static_cast<T>(k.value), k.negative});
+    }
+    return result;
+}
+
+template <typename T> struct lane {
+    gridQuantizer<T> m, p, s;
+    gridQuantizer<int128> input; // the sums that take in an input sample
+    int64_t productToSum, sumToSum, sumToState, productToState, sumToInput;
+    double inputScale;  // 2^-Lx
+    double outputScale; // 2^eS
+    std::vector<coefficient<T>> bRe, bIm, aRe, aIm;
+    int32_t nb, na, nStates;
+    bool unit;
+    // The real division.
+    bool divideByIntegers;
+    bool leadNegative;
+    int64_t divisor, divisionShift;
+    T smallestDividend = largestOf<T>();
+    T largestDividend = -largestOf<T>();
+    uint64_t servedSamples = 0;
+
+    explicit lane(const datapathPlan& P)
+        : productToSum(P.eP - P.Ls), sumToSum(P.eS - P.Ls), sumToState(P.eS - P.Lm),
+          productToState(P.eP - P.Lm), sumToInput(P.eS - P.Lx),
+          inputScale(std::ldexp(1.0, static_cast<int>(-P.Lx))),
+          outputScale(std::ldexp(1.0, static_cast<int>(P.eS))), bRe(narrowed<T>(P.bRe)),
+          bIm(narrowed<T>(P.bIm)), aRe(narrowed<T>(P.aRe)), aIm(narrowed<T>(P.aIm)), nb(P.in.nb),
+          na(P.in.na), nStates(P.in.nStates), unit(P.unit), divideByIntegers(P.divideByIntegers),
+          leadNegative(P.leadNegative), divisor(P.divisor), divisionShift(P.divisionShift) {
+        m.configure(P.multiplicand, P.multiplicandZeros, P.Lm);
+        p.configure(P.product, P.productZeros, P.Lp);
+        s.configure(P.sum, P.sumZeros, P.Ls);
+        input.configure(P.sum, P.sumZeros, P.Lx);
+    }
 };
 
 // ---- counts and range logs -------------------------------------------------
-
-void mergeCounts(datapathPlan& P) {
-    P.m.mergeCounts();
-    P.p.mergeCounts();
-    P.s.mergeCounts();
-}
-
-// A logged extreme that is zero carries the sign of the first zero presented.
-number loggedValue(const gridQuantizer& g, int128 v) {
-    if (v == 0) {
-        return numberOf(g.firstZeroNegative ? -0.0 : 0.0);
-    }
-    return numberOf(v, g.gridExponent);
-}
-
-number quotientOf(const datapathPlan& P, int128 km) {
-    number q = numberOf(km, P.eM);
-    q /= numberOf(P.in.aRe[0]);
-    return q;
-}
-
-void mergeLog(datapathPlan& P, gridQuantizer& g, bool withQuotients) {
-    const bool quotients = withQuotients && P.smallestDividend <= P.largestDividend;
-    if (g.logIsEmpty() && !quotients) {
-        return;
-    }
-    number smallest = numberOf(1.0 / 0.0);
-    number largest = numberOf(-1.0 / 0.0);
-    if (!g.logIsEmpty()) {
-        smallest = loggedValue(g, g.smallest);
-        largest = loggedValue(g, g.largest);
-    }
-    if (quotients) {
-        // The rounded quotient grows with the dividend when a[0] > 0.
-        number low = quotientOf(P, P.smallestDividend);
-        number high = quotientOf(P, P.largestDividend);
-        if (P.leadNegative) {
-            low.swap(high);
-        }
-        if (low < smallest) {
-            smallest = low;
-        }
-        if (largest < high) {
-            largest = high;
-        }
-        P.smallestDividend = int128Max;
-        P.largestDividend = int128Min;
-    }
-    g.object->logRange(smallest, largest);
-    g.clearLog();
-}
-
-void mergeLogs(datapathPlan& P) {
-    mergeLog(P, P.m, false);
-    mergeLog(P, P.p, true);
-    mergeLog(P, P.s, false);
-}
-
-void mergeAll(datapathPlan& P) {
-    mergeCounts(P);
-    mergeLogs(P);
-}
 
 int32_t countedEvents() {
     const uint32_t sum = static_cast<uint32_t>(sumQuantizer->eventCount) +
@@ -89,74 +79,169 @@ int32_t countedEvents() {
     return static_cast<int32_t>(sum);
 }
 
+template <typename T> void mergeCounts(const datapathPlan& P, lane<T>& L) {
+    L.m.operations += L.servedSamples * P.multiplicandCalls;
+    L.p.operations += L.servedSamples * P.productCalls;
+    L.s.operations += L.servedSamples * P.sumCalls;
+    L.servedSamples = 0;
+    L.m.mergeCounts();
+    L.p.mergeCounts();
+    L.s.mergeCounts();
+    L.input.mergeCounts();
+}
+
+number quotientOf(const datapathPlan& P, int128 km) {
+    number q = numberOf(km, P.eM);
+    q /= numberOf(P.in.aRe[0]);
+    return q;
+}
+
+// The extremes of one log, as numbers: a zero carries the object's first
+// zero's sign.
+struct extremes {
+    number smallest = numberOf(std::numeric_limits<double>::infinity());
+    number largest = numberOf(-std::numeric_limits<double>::infinity());
+    bool any = false;
+
+    void add(const number& low, const number& high) {
+        if (low < smallest) {
+            smallest = low;
+        }
+        if (largest < high) {
+            largest = high;
+        }
+        any = true;
+    }
+    template <typename T> void add(gridQuantizer<T>& g) {
+        if (g.logIsEmpty()) {
+            return;
+        }
+        add(logged(g, g.smallest), logged(g, g.largest));
+        g.clearLog();
+    }
+    template <typename T> static number logged(const gridQuantizer<T>& g, T v) {
+        if (v == 0) {
+            return numberOf(g.zero->negative ? -0.0 : 0.0);
+        }
+        return numberOf(static_cast<int128>(v), g.gridExponent);
+    }
+    void mergeInto(formatQuantizer* object) {
+        if (any) {
+            object->logRange(smallest, largest);
+        }
+    }
+};
+
+template <typename T> void mergeLogs(const datapathPlan& P, lane<T>& L) {
+    extremes m, p, s;
+    m.add(L.m);
+    p.add(L.p);
+    if (L.smallestDividend <= L.largestDividend) {
+        // The rounded quotient grows with the dividend when a[0] > 0.
+        number low = quotientOf(P, L.smallestDividend);
+        number high = quotientOf(P, L.largestDividend);
+        if (L.leadNegative) {
+            low.swap(high);
+        }
+        p.add(low, high);
+        L.smallestDividend = largestOf<T>();
+        L.largestDividend = -largestOf<T>();
+    }
+    s.add(L.s);
+    s.add(L.input);
+    m.mergeInto(P.multiplicand);
+    p.mergeInto(P.product);
+    s.mergeInto(P.sum);
+}
+
+template <typename T> void mergeAll(const datapathPlan& P, lane<T>& L) {
+    mergeCounts(P, L);
+    mergeLogs(P, L);
+}
+
 // ---- quantized steps -------------------------------------------------------
 
-// Q_p(c × Q_m(state)), in product steps.
-inline int128 productOf(datapathPlan& P, const gridCoefficient& c, int128 multiplicand) {
-    const int128 v = c.value * multiplicand;
-    return P.p.quantize(v, c.negative != (multiplicand < 0));
+// Q_p(c × multiplicand), in product steps.
+template <typename T> inline T productOf(lane<T>& L, const coefficient<T>& c, T multiplicand) {
+    return L.p.quantize(c.value * multiplicand, c.negative != (multiplicand < 0));
 }
 
-inline int128 multiply(datapathPlan& P, const gridCoefficient& c, int128 state) {
-    return productOf(P, c, P.m.quantize(state));
+template <typename T> inline T multiply(lane<T>& L, const coefficient<T>& c, T state) {
+    return productOf(L, c, L.m.quantize(state));
 }
 
-// Q_s(lhs ± rhs) of sum and product steps.
-inline int128 sumMinusProduct(datapathPlan& P, int128 sum, int128 product) {
-    return P.s.quantize(shifted(sum, P.sumToSum) - shifted(product, P.productToSum));
+template <typename T> inline T shifted(T v, int64_t n) {
+    return v * (static_cast<T>(1) << n);
 }
-inline int128 sumPlusProduct(datapathPlan& P, int128 sum, int128 product) {
-    return P.s.quantize(shifted(sum, P.sumToSum) + shifted(product, P.productToSum));
+
+// Q_s(sum ± product), in sum steps.
+template <typename T> inline T sumWithProduct(lane<T>& L, T sum, T product, bool subtract) {
+    const T p = shifted(product, L.productToSum);
+    return L.s.quantize(shifted(sum, L.sumToSum) + (subtract ? -p : p));
 }
-inline int128 sumPlusSum(datapathPlan& P, int128 lhs, int128 rhs, bool subtract) {
-    const int128 r = shifted(rhs, P.sumToSum);
-    return P.s.quantize(shifted(lhs, P.sumToSum) + (subtract ? -r : r));
+template <typename T> inline T sumWithSum(lane<T>& L, T lhs, T rhs, bool subtract) {
+    const T r = shifted(rhs, L.sumToSum);
+    return L.s.quantize(shifted(lhs, L.sumToSum) + (subtract ? -r : r));
+}
+
+// An input sample on the input grid, or false (NaN, Inf, off the grid, too
+// large): that sample then takes the general step.
+template <typename T> inline bool inputOnGrid(const lane<T>& L, double x, int128& v) {
+    const double t = x * L.inputScale;
+    if (t > -4611686018427387904.0 && t < 4611686018427387904.0) {
+        const int64_t i = static_cast<int64_t>(t);
+        if (static_cast<double>(i) == t && (i != 0 || x == 0)) {
+            v = i;
+            return true;
+        }
+    }
+    return onGrid(partsOf(x), L.input.gridExponent, 124, v);
+}
+
+// Q_s(sum + input), in sum steps.
+template <typename T> inline T sumWithInput(lane<T>& L, T sum, int128 input) {
+    return static_cast<T>(L.input.quantize(shifted<int128>(sum, L.sumToInput) + input));
+}
+
+// The real division on numbers: the quotient of numbers, then the product
+// quantizer itself.
+template <typename T> T divideByNumbers(const datapathPlan& P, lane<T>& L, T km) {
+    mergeAll(P, L);
+    number q = quotientOf(P, km);
+    productQuantizer->quantize(q);
+    return static_cast<T>(integerOf(q, P.eP));
 }
 
 // The real division Q_p(km·2^eM / a[0]), the quotient rounded first as the
-// number library divides. Exactly: with t the quotient in half steps,
-// t = num / den; when den does not divide num, t lies strictly between two
-// half steps and stays there under the library's rounding, whose relative
-// error 2^-(2p+64) is below 1 / |num|; when it does, t is exact.
-int128 divideByNumbers(datapathPlan& P, int128 km) {
-    mergeLogs(P); // keeps the order in which zeros reach the log
-    number q = quotientOf(P, km);
-    productQuantizer->quantize(q);
-    return integerOf(q, P.eP);
-}
-
-int128 divide(datapathPlan& P, int128 km) {
-    if (km == 0) {
-        return P.p.quantize(0, P.leadNegative);
+// number library divides. With t the quotient in half steps, t = num / den;
+// when den does not divide num, t lies strictly between two half steps and
+// stays there under the library's rounding, whose relative error 2^-(2p+64)
+// is below 1 / |num|; when it does, t is exact. Either way the rounding to
+// the product format sees what it sees in the general kernel.
+template <typename T> T divide(const datapathPlan& P, lane<T>& L, T km) {
+    if (!L.divideByIntegers) {
+        return divideByNumbers(P, L, km);
     }
-    if (!P.divideByIntegers) {
-        return divideByNumbers(P, km);
-    }
-    gridQuantizer& g = P.p;
+    gridQuantizer<T>& g = L.p;
     ++g.operations;
-    if (km < P.smallestDividend) {
-        P.smallestDividend = km;
+    if (km == 0) {
+        return g.quantize(0, L.leadNegative);
     }
-    if (km > P.largestDividend) {
-        P.largestDividend = km;
+    if (km < L.smallestDividend) {
+        L.smallestDividend = km;
+    }
+    if (km > L.largestDividend) {
+        L.largestDividend = km;
     }
     int128 t;
-    bool exact;
-    const int128 dividend = P.leadNegative ? -km : km;
-    if (P.divisionShift >= 0) {
-        const int128 num = shifted(dividend, P.divisionShift);
-        const int128 den = P.divisor;
+    bool exact = false;
+    const int128 dividend = L.leadNegative ? -static_cast<int128>(km) : static_cast<int128>(km);
+    if (L.divisionShift > -72) {
+        const int128 num = L.divisionShift >= 0 ? shifted(dividend, L.divisionShift) : dividend;
+        const int128 den = L.divisionShift >= 0 ? static_cast<int128>(L.divisor)
+                                                : shifted<int128>(L.divisor, -L.divisionShift);
         t = num / den;
         int128 rest = num % den;
-        if (rest < 0) {
-            t -= 1;
-            rest += den;
-        }
-        exact = rest == 0;
-    } else if (-P.divisionShift <= 72) {
-        const int128 den = shifted(P.divisor, -P.divisionShift);
-        t = dividend / den;
-        int128 rest = dividend % den;
         if (rest < 0) {
             t -= 1;
             rest += den;
@@ -165,15 +250,36 @@ int128 divide(datapathPlan& P, int128 km) {
     } else {
         // |t| < 2^64 / 2^72: between 0 and one half step.
         t = dividend < 0 ? -1 : 0;
-        exact = false;
     }
+    // In steps: floor(t / 2), and what t's fraction and parity say of the rest.
     const int128 floor = t >> 1;
     const bool odd = (t & 1) != 0;
-    const droppedPart dropped = exact ? (odd ? droppedPart::half : droppedPart::zero)
-                                      : (odd ? droppedPart::aboveHalf : droppedPart::belowHalf);
-    const int128 k =
-        floor + (roundsUpFromFloor(g.rounding, dropped, t < 0, (floor & 1) != 0) ? 1 : 0);
-    return g.inRange(k);
+    bool up;
+    switch (g.rounding) {
+    case roundMode::floor:
+        up = false;
+        break;
+    case roundMode::ceil:
+        up = odd || !exact;
+        break;
+    case roundMode::fix:
+        up = t < 0 && (odd || !exact);
+        break;
+    default: {
+        // Nearest modes: above half, or exactly half and the mode's tie rule.
+        if (!odd) {
+            up = false;
+        } else if (!exact) {
+            up = true;
+        } else {
+            up = g.rounding == roundMode::nearest ? true
+                 : g.rounding == roundMode::round ? t >= 0
+                                                  : (floor & 1) != 0;
+        }
+        break;
+    }
+    }
+    return g.inRange(static_cast<T>(floor + (up ? 1 : 0)));
 }
 
 // ---- the general kernels' step, for one sample -----------------------------
@@ -201,43 +307,50 @@ void prepareGeneral(datapathPlan& P) {
     P.generalReady = true;
 }
 
-void generalStep(datapathPlan& P, int128* z, double x, double& y) {
+template <typename T> number stateNumber(const datapathPlan& P, T v) {
+    return numberOf(static_cast<int128>(v), P.Lm);
+}
+template <typename T> T stateInteger(const datapathPlan& P, const number& v) {
+    return static_cast<T>(integerOf(v, P.Lm));
+}
+
+template <typename T> void generalStep(datapathPlan& P, lane<T>& L, T* z, double x, double& y) {
+    mergeAll(P, L);
     prepareGeneral(P);
-    mergeLogs(P);
     const int32_t n = P.in.nStates;
     std::vector<number> states;
     for (int32_t k = 0; k < n; ++k) {
-        states.push_back(numberOf(z[k], P.m.gridExponent));
+        states.push_back(stateNumber(P, z[k]));
     }
     const number input = numberOf(x);
     number output = numberOf(0.0);
     df2(&output, states.data(), P.bReal.data(), P.aReal.data(), &input, P.in.nb, P.in.na, 1, n);
     for (int32_t k = 0; k < n; ++k) {
-        z[k] = integerOf(states[k], P.m.gridExponent);
+        z[k] = stateInteger<T>(P, states[k]);
     }
     y = output.todouble();
 }
 
-template <typename Coefficient, typename Sample>
+template <typename T, typename Coefficient, typename Sample>
 void generalComplexStep(const std::vector<Coefficient>& b, const std::vector<Coefficient>& a,
-                        datapathPlan& P, complexValue* z, const Sample& x, cnumber& y) {
+                        datapathPlan& P, complexValue<T>* z, const Sample& x, cnumber& y) {
     const int32_t n = P.in.nStates;
     std::vector<cnumber> states;
     for (int32_t k = 0; k < n; ++k) {
-        states.push_back(
-            {numberOf(z[k].re, P.m.gridExponent), numberOf(z[k].im, P.m.gridExponent)});
+        states.push_back({stateNumber(P, z[k].re), stateNumber(P, z[k].im)});
     }
     df2(&y, states.data(), b.data(), a.data(), &x, P.in.nb, P.in.na, 1, n);
     for (int32_t k = 0; k < n; ++k) {
-        z[k].re = integerOf(states[k].re, P.m.gridExponent);
-        z[k].im = integerOf(states[k].im, P.m.gridExponent);
+        z[k].re = stateInteger<T>(P, states[k].re);
+        z[k].im = stateInteger<T>(P, states[k].im);
     }
 }
 
-void generalStep(datapathPlan& P, complexValue* z, double xRe, double xIm, double& yRe,
-                 double& yIm) {
+template <typename T>
+void generalStep(datapathPlan& P, lane<T>& L, complexValue<T>* z, double xRe, double xIm,
+                 double& yRe, double& yIm) {
+    mergeAll(P, L);
     prepareGeneral(P);
-    mergeLogs(P);
     cnumber y{numberOf(0.0), numberOf(0.0)};
     const datapathInputs& in = P.in;
     if (in.complexInput) {
@@ -261,167 +374,173 @@ void generalStep(datapathPlan& P, complexValue* z, double xRe, double xIm, doubl
 
 // ---- AllReal ---------------------------------------------------------------
 
-void realSample(datapathPlan& P, int128* z, double x, double& y) {
+template <typename T>
+inline void realSample(datapathPlan& P, lane<T>& L, T* z, double x, double& y) {
     int128 input;
-    if (!onGrid(partsOf(x), P.s.gridExponent, 124, input)) {
-        generalStep(P, z, x, y);
+    if (!inputOnGrid(L, x, input)) {
+        generalStep(P, L, z, x, y);
         return;
     }
-    const int32_t nb = P.in.nb;
-    const int32_t na = P.in.na;
-    int128 w = 0;
-    for (int32_t i = na - 1; i >= 1; --i) {
-        w = sumMinusProduct(P, w, multiply(P, P.aRe[i], z[i - 1]));
+    ++L.servedSamples;
+    T w = 0;
+    for (int32_t i = L.na - 1; i >= 1; --i) {
+        w = sumWithProduct(L, w, multiply(L, L.aRe[i], z[i - 1]), true);
     }
-    w = P.s.quantize(shifted(w, P.sumToSum) + input);
-    int128 state;
-    if (P.unit) {
-        state = shifted(w, P.sumToState);
+    w = sumWithInput(L, w, input);
+    T state;
+    if (L.unit) {
+        state = shifted(w, L.sumToState);
     } else {
-        const int128 km = P.m.quantize(shifted(w, P.sumToState));
-        state = shifted(divide(P, km), P.productToState);
+        const T km = L.m.quantize(shifted(w, L.sumToState));
+        state = shifted(divide(P, L, km), L.productToState);
     }
-    int128 v = 0;
-    for (int32_t j = nb - 1; j >= 1; --j) {
-        v = sumPlusProduct(P, v, multiply(P, P.bRe[j], z[j - 1]));
+    T v = 0;
+    for (int32_t j = L.nb - 1; j >= 1; --j) {
+        v = sumWithProduct(L, v, multiply(L, L.bRe[j], z[j - 1]), false);
     }
-    for (int32_t k = P.in.nStates - 1; k >= 1; --k) {
+    for (int32_t k = L.nStates - 1; k >= 1; --k) {
         z[k] = z[k - 1];
     }
     z[0] = state;
-    v = sumPlusProduct(P, v, multiply(P, P.bRe[0], state));
-    y = doubleOf(v, P.eS);
+    v = sumWithProduct(L, v, multiply(L, L.bRe[0], state), false);
+    y = static_cast<double>(v) * L.outputScale;
 }
 
 // ---- the four complex cases ------------------------------------------------
 
-const gridCoefficient zeroCoefficient{};
-
 // (c.re + i c.im) × state: two multiplicands, four products, two sums.
-inline complexValue complexMultiply(datapathPlan& P, const gridCoefficient& cRe,
-                                    const gridCoefficient& cIm, const complexValue& state) {
-    const int128 sr = P.m.quantize(state.re);
-    const int128 si = P.m.quantize(state.im);
-    const int128 p1 = productOf(P, cRe, sr);
-    const int128 p2 = productOf(P, cIm, si);
-    complexValue result;
-    result.re = P.s.quantize(shifted(p1 - p2, P.productToSum));
-    const int128 p3 = productOf(P, cRe, si);
-    const int128 p4 = productOf(P, cIm, sr);
-    result.im = P.s.quantize(shifted(p3 + p4, P.productToSum));
+template <typename T>
+inline complexValue<T> complexMultiply(lane<T>& L, const coefficient<T>& cRe,
+                                       const coefficient<T>& cIm, const complexValue<T>& state) {
+    const T sr = L.m.quantize(state.re);
+    const T si = L.m.quantize(state.im);
+    const T p1 = productOf(L, cRe, sr);
+    const T p2 = productOf(L, cIm, si);
+    complexValue<T> result;
+    result.re = L.s.quantize(shifted(p1 - p2, L.productToSum));
+    const T p3 = productOf(L, cRe, si);
+    const T p4 = productOf(L, cIm, sr);
+    result.im = L.s.quantize(shifted(p3 + p4, L.productToSum));
     return result;
 }
 
-inline complexValue term(datapathPlan& P, const std::vector<gridCoefficient>& re,
-                         const std::vector<gridCoefficient>& im, int32_t k,
-                         const complexValue& state) {
-    return complexMultiply(P, re[k], im.empty() ? zeroCoefficient : im[k], state);
+template <typename T>
+inline complexValue<T> term(lane<T>& L, const std::vector<coefficient<T>>& re,
+                            const std::vector<coefficient<T>>& im, int32_t k,
+                            const complexValue<T>& state) {
+    // A real coefficient is promoted with a +0 imaginary part.
+    static const coefficient<T> zero{};
+    return complexMultiply(L, re[k], im.empty() ? zero : im[k], state);
 }
 
 // The normalisation of the complex cases, on numbers through the engine's
 // own operations: the reciprocal of a[0] holds more bits than the datapath.
-complexValue normalise(datapathPlan& P, int128 re, int128 im) {
-    mergeLogs(P);
+template <typename T> complexValue<T> normalise(datapathPlan& P, lane<T>& L, T re, T im) {
+    mergeAll(P, L);
     prepareGeneral(P);
-    cnumber u{numberOf(re, P.eS), numberOf(im, P.eS)};
+    cnumber u{numberOf(static_cast<int128>(re), P.eS), numberOf(static_cast<int128>(im), P.eS)};
     if (P.in.complexCoefficients) {
         divideByComplex(u, P.aComplex[0]);
     } else {
         divideByReal(u, P.aReal[0]);
     }
-    return {integerOf(u.re, P.m.gridExponent), integerOf(u.im, P.m.gridExponent)};
+    return {stateInteger<T>(P, u.re), stateInteger<T>(P, u.im)};
 }
 
-void complexSample(datapathPlan& P, complexValue* z, double xRe, double xIm, double& yRe,
-                   double& yIm) {
+template <typename T>
+inline void complexSample(datapathPlan& P, lane<T>& L, complexValue<T>* z, double xRe, double xIm,
+                          double& yRe, double& yIm) {
     const bool complexInput = P.in.complexInput;
     int128 inputRe;
     int128 inputIm = 0;
-    if (!onGrid(partsOf(xRe), P.s.gridExponent, 124, inputRe) ||
-        (complexInput && !onGrid(partsOf(xIm), P.s.gridExponent, 124, inputIm))) {
-        generalStep(P, z, xRe, xIm, yRe, yIm);
+    if (!inputOnGrid(L, xRe, inputRe) || (complexInput && !inputOnGrid(L, xIm, inputIm))) {
+        generalStep(P, L, z, xRe, xIm, yRe, yIm);
         return;
     }
-    const int32_t nb = P.in.nb;
-    const int32_t na = P.in.na;
-    complexValue w;
-    for (int32_t k = na - 1; k >= 1; --k) {
-        const complexValue p = term(P, P.aRe, P.aIm, k, z[k - 1]);
-        w.re = sumPlusSum(P, w.re, p.re, true);
-        w.im = sumPlusSum(P, w.im, p.im, true);
+    ++L.servedSamples;
+    complexValue<T> w;
+    for (int32_t k = L.na - 1; k >= 1; --k) {
+        const complexValue<T> p = term(L, L.aRe, L.aIm, k, z[k - 1]);
+        w.re = sumWithSum(L, w.re, p.re, true);
+        w.im = sumWithSum(L, w.im, p.im, true);
     }
-    w.re = P.s.quantize(shifted(w.re, P.sumToSum) + inputRe);
+    w.re = sumWithInput(L, w.re, inputRe);
     if (complexInput) {
-        w.im = P.s.quantize(shifted(w.im, P.sumToSum) + inputIm);
+        w.im = sumWithInput(L, w.im, inputIm);
     }
-    complexValue state;
-    if (P.unit) {
-        state.re = shifted(w.re, P.sumToState);
-        state.im = shifted(w.im, P.sumToState);
+    complexValue<T> state;
+    if (L.unit) {
+        state.re = shifted(w.re, L.sumToState);
+        state.im = shifted(w.im, L.sumToState);
     } else {
-        state = normalise(P, w.re, w.im);
+        state = normalise(P, L, w.re, w.im);
     }
-    complexValue v;
-    for (int32_t k = nb - 1; k >= 1; --k) {
-        const complexValue p = term(P, P.bRe, P.bIm, k, z[k - 1]);
-        v.re = sumPlusSum(P, v.re, p.re, false);
-        v.im = sumPlusSum(P, v.im, p.im, false);
+    complexValue<T> v;
+    for (int32_t k = L.nb - 1; k >= 1; --k) {
+        const complexValue<T> p = term(L, L.bRe, L.bIm, k, z[k - 1]);
+        v.re = sumWithSum(L, v.re, p.re, false);
+        v.im = sumWithSum(L, v.im, p.im, false);
     }
-    for (int32_t k = P.in.nStates - 1; k >= 1; --k) {
+    for (int32_t k = L.nStates - 1; k >= 1; --k) {
         z[k] = z[k - 1];
     }
     z[0] = state;
-    const complexValue p = term(P, P.bRe, P.bIm, 0, state);
-    yRe = doubleOf(sumPlusSum(P, v.re, p.re, false), P.eS);
-    yIm = doubleOf(sumPlusSum(P, v.im, p.im, false), P.eS);
+    const complexValue<T> p = term(L, L.bRe, L.bIm, 0, state);
+    yRe = static_cast<double>(sumWithSum(L, v.re, p.re, false)) * L.outputScale;
+    yIm = static_cast<double>(sumWithSum(L, v.im, p.im, false)) * L.outputScale;
 }
 
 // ---- drivers ---------------------------------------------------------------
 
-int128 stateOnGrid(const datapathPlan& P, const double* values, int64_t k) {
+template <typename T> T stateOnGrid(const datapathPlan& P, const double* values, int64_t k) {
     int128 v = 0;
     if (values != nullptr) {
-        onGrid(partsOf(values[k]), P.m.gridExponent, 126, v);
+        onGrid(partsOf(values[k]), P.Lm, 126, v);
     }
-    return v;
+    return static_cast<T>(v);
 }
 
-void loadStates(const datapathPlan& P, int64_t first, int128* z) {
+template <typename T> void loadStates(const datapathPlan& P, int64_t first, T* z) {
     for (int32_t k = 0; k < P.in.nStates; ++k) {
-        z[k] = stateOnGrid(P, P.in.ziRe, first + k);
+        z[k] = stateOnGrid<T>(P, P.in.ziRe, first + k);
     }
 }
-void loadStates(const datapathPlan& P, int64_t first, complexValue* z) {
+template <typename T> void loadStates(const datapathPlan& P, int64_t first, complexValue<T>* z) {
     for (int32_t k = 0; k < P.in.nStates; ++k) {
-        z[k].re = stateOnGrid(P, P.in.ziRe, first + k);
-        z[k].im = stateOnGrid(P, P.in.ziIm, first + k);
+        z[k].re = stateOnGrid<T>(P, P.in.ziRe, first + k);
+        z[k].im = stateOnGrid<T>(P, P.in.ziIm, first + k);
     }
 }
 
-void storeStates(const datapathPlan& P, const int128* z, const datapathOutputs& out,
+template <typename T>
+void storeStates(const datapathPlan& P, const T* z, const datapathOutputs& out, int64_t first) {
+    for (int32_t k = 0; k < P.in.nStates; ++k) {
+        out.statesRe[first + k] = doubleOf(z[k], P.Lm);
+    }
+}
+template <typename T>
+void storeStates(const datapathPlan& P, const complexValue<T>* z, const datapathOutputs& out,
                  int64_t first) {
     for (int32_t k = 0; k < P.in.nStates; ++k) {
-        out.statesRe[first + k] = doubleOf(z[k], P.m.gridExponent);
-    }
-}
-void storeStates(const datapathPlan& P, const complexValue* z, const datapathOutputs& out,
-                 int64_t first) {
-    for (int32_t k = 0; k < P.in.nStates; ++k) {
-        out.statesRe[first + k] = doubleOf(z[k].re, P.m.gridExponent);
-        out.statesIm[first + k] = doubleOf(z[k].im, P.m.gridExponent);
+        out.statesRe[first + k] = doubleOf(z[k].re, P.Lm);
+        out.statesIm[first + k] = doubleOf(z[k].im, P.Lm);
     }
 }
 
-void sample(datapathPlan& P, int128* z, int64_t n, const datapathOutputs& out) {
-    realSample(P, z, P.in.xRe[n], out.yRe[n]);
+template <typename T>
+inline void sample(datapathPlan& P, lane<T>& L, T* z, int64_t n, const datapathOutputs& out) {
+    realSample(P, L, z, P.in.xRe[n], out.yRe[n]);
 }
-void sample(datapathPlan& P, complexValue* z, int64_t n, const datapathOutputs& out) {
+template <typename T>
+inline void sample(datapathPlan& P, lane<T>& L, complexValue<T>* z, int64_t n,
+                   const datapathOutputs& out) {
     const double xIm = P.in.complexInput ? P.in.xIm[n] : 0.0;
-    complexSample(P, z, P.in.xRe[n], xIm, out.yRe[n], out.yIm[n]);
+    complexSample(P, L, z, P.in.xRe[n], xIm, out.yRe[n], out.yIm[n]);
 }
 
-template <typename State>
-void filterEveryColumn(datapathPlan& P, const datapathOutputs& out, interruptCheck check) {
+template <typename T, typename State>
+void filterEveryColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
+                       interruptCheck check) {
     const datapathInputs& in = P.in;
     std::vector<State> z(static_cast<size_t>(in.nStates));
     for (int32_t c = 0; c < in.nColumns; ++c) {
@@ -432,7 +551,7 @@ void filterEveryColumn(datapathPlan& P, const datapathOutputs& out, interruptChe
             check();
             const int32_t end = std::min(in.nSamples, start + blockLength);
             for (int32_t t = start; t < end; ++t) {
-                sample(P, z.data(), samples + t, out);
+                sample(P, L, z.data(), samples + t, out);
             }
         }
         if (out.statesRe != nullptr) {
@@ -441,8 +560,9 @@ void filterEveryColumn(datapathPlan& P, const datapathOutputs& out, interruptChe
     }
 }
 
-template <typename State>
-void traceFirstColumn(datapathPlan& P, const datapathOutputs& out, interruptCheck check) {
+template <typename T, typename State>
+void traceFirstColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
+                      interruptCheck check) {
     const datapathInputs& in = P.in;
     std::vector<State> z(static_cast<size_t>(in.nStates));
     loadStates(P, 0, z.data());
@@ -451,10 +571,10 @@ void traceFirstColumn(datapathPlan& P, const datapathOutputs& out, interruptChec
         if (t % blockLength == 0) {
             check();
         }
-        mergeCounts(P);
+        mergeCounts(P, L);
         const int32_t before = countedEvents();
-        sample(P, z.data(), t, out);
-        mergeCounts(P);
+        sample(P, L, z.data(), t, out);
+        mergeCounts(P, L);
         const int32_t after = countedEvents();
         out.counts[t] =
             static_cast<int32_t>(static_cast<uint32_t>(after) - static_cast<uint32_t>(before));
@@ -462,30 +582,37 @@ void traceFirstColumn(datapathPlan& P, const datapathOutputs& out, interruptChec
     }
 }
 
-template <typename State>
+template <typename T, typename State>
 void runCall(datapathPlan& P, const datapathOutputs& out, interruptCheck check) {
-    if (P.in.trace) {
-        if (P.in.nColumns > 0) {
-            traceFirstColumn<State>(P, out, check);
+    lane<T> L(P);
+    try {
+        if (P.in.trace) {
+            if (P.in.nColumns > 0) {
+                traceFirstColumn<T, State>(P, L, out, check);
+            }
+        } else {
+            filterEveryColumn<T, State>(P, L, out, check);
         }
-    } else {
-        filterEveryColumn<State>(P, out, check);
+    } catch (...) {
+        mergeAll(P, L);
+        throw;
     }
+    mergeAll(P, L);
 }
 
 } // namespace
 
 void runFixedDatapath(datapathPlan& P, const datapathOutputs& out, interruptCheck check) {
     number::setDefaultPrecision(P.workingPrecision, false);
-    try {
-        if (P.in.complexStates) {
-            runCall<complexValue>(P, out, check);
+    if (P.in.complexStates) {
+        if (P.narrow) {
+            runCall<int64_t, complexValue<int64_t>>(P, out, check);
         } else {
-            runCall<int128>(P, out, check);
+            runCall<int128, complexValue<int128>>(P, out, check);
         }
-    } catch (...) {
-        mergeAll(P);
-        throw;
+    } else if (P.narrow) {
+        runCall<int64_t, int64_t>(P, out, check);
+    } else {
+        runCall<int128, int128>(P, out, check);
     }
-    mergeAll(P);
 }

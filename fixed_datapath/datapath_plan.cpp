@@ -145,9 +145,10 @@ datapathPlanPointer planFixedDatapath(const datapathInputs& in) {
         return nullptr;
     }
 
-    // Sums: of sum and product values and the input, on the finest of them
-    // when the input's spread allows, otherwise on the formats' grid with
-    // the samples that do not fit taken by the general step.
+    // Sums: of sum and product values on the finer of their grids; a sum
+    // that takes in an input on the input's finest bit when the inputs'
+    // spread allows, otherwise on the sum grid, with the samples that do not
+    // fit taken by the general step.
     const int64_t formatsGrid = std::min(P.eS, P.eP);
     const int64_t widestSum = std::max(topS, topP);
     if (widestSum - formatsGrid > widestOperand) {
@@ -160,10 +161,10 @@ datapathPlanPointer planFixedDatapath(const datapathInputs& in) {
     if (in.complexInput) {
         inputs.add(in.xIm, inputCount);
     }
-    int64_t sumGrid = formatsGrid;
-    if (!inputs.empty() && inputs.low < formatsGrid && inputs.low >= -1074 &&
-        std::max(widestSum, inputs.top) - inputs.low <= widestOperand) {
-        sumGrid = inputs.low;
+    int64_t inputGrid = P.eS;
+    if (!inputs.empty() && inputs.low < P.eS &&
+        std::max(topS, inputs.top) - inputs.low <= widestOperand) {
+        inputGrid = inputs.low;
     }
 
     // States: the initial ones and those the recursion stores.
@@ -184,13 +185,34 @@ datapathPlanPointer planFixedDatapath(const datapathInputs& in) {
         return nullptr;
     }
 
-    P.m.configure(multiplicand, stateGrid);
-    P.p.configure(product, productGrid);
-    P.s.configure(sum, sumGrid);
-    P.productToSum = P.eP - sumGrid;
-    P.sumToSum = P.eS - sumGrid;
-    P.sumToState = P.eS - stateGrid;
-    P.productToState = P.eP - stateGrid;
+    P.multiplicand = multiplicand;
+    P.product = product;
+    P.sum = sum;
+    P.multiplicandZeros = &P.zeros[0];
+    P.productZeros = product == multiplicand ? &P.zeros[0] : &P.zeros[1];
+    P.sumZeros = sum == multiplicand ? &P.zeros[0] : sum == product ? P.productZeros : &P.zeros[2];
+    P.Lm = stateGrid;
+    P.Lp = productGrid;
+    P.Ls = formatsGrid;
+    P.Lx = inputGrid;
+    const int64_t narrowest = 61;
+    P.narrow = ms.wordLength <= narrowest && ps.wordLength <= narrowest &&
+               ss.wordLength <= narrowest && widestState - stateGrid <= narrowest &&
+               coefficientTop - coefficientGrid + ms.wordLength <= narrowest &&
+               widestSum - formatsGrid <= narrowest - 1;
+
+    // Quantize calls per sample that the kernels count in bulk; the real
+    // division counts its own.
+    const uint64_t terms = static_cast<uint64_t>(in.na) + in.nb - 1;
+    if (in.complexStates) {
+        P.multiplicandCalls = 2 * terms;
+        P.productCalls = 4 * terms;
+        P.sumCalls = 4 * terms + (in.complexInput ? 2 : 1);
+    } else {
+        P.multiplicandCalls = terms + (P.unit ? 0 : 1);
+        P.productCalls = terms;
+        P.sumCalls = terms + 1;
+    }
 
     P.bRe = onCoefficientGrid(in.bRe, in.nb, coefficientGrid);
     P.aRe = onCoefficientGrid(in.aRe, in.na, coefficientGrid);

@@ -31,17 +31,27 @@ struct datapathPlan {
 
     // The values presented to the multiplicand, product and sum quantizers
     // are integers on the grids 2^Lm (the states are held there too), 2^Lp
-    // and 2^Ls.
-    gridQuantizer m;
-    gridQuantizer p;
-    gridQuantizer s;
+    // and 2^Ls, the sums that take in an input on 2^Lx.
+    formatQuantizer* multiplicand = nullptr;
+    formatQuantizer* product = nullptr;
+    formatQuantizer* sum = nullptr;
+    zeroTracker zeros[3];
+    zeroTracker* multiplicandZeros = nullptr;
+    zeroTracker* productZeros = nullptr;
+    zeroTracker* sumZeros = nullptr;
+    int64_t Lm = 0;
+    int64_t Lp = 0;
+    int64_t Ls = 0;
+    int64_t Lx = 0;
     int64_t eM = 0; // the formats' steps are 2^eM, 2^eP, 2^eS
     int64_t eP = 0;
     int64_t eS = 0;
-    int64_t productToSum = 0;   // eP - Ls
-    int64_t sumToSum = 0;       // eS - Ls
-    int64_t sumToState = 0;     // eS - Lm
-    int64_t productToState = 0; // eP - Lm (non-unit leads)
+    // Every value fits 62 bits: the datapath runs on int64_t.
+    bool narrow = false;
+    // Quantize calls of one sample served by the datapath, per role.
+    uint64_t multiplicandCalls = 0;
+    uint64_t productCalls = 0;
+    uint64_t sumCalls = 0;
 
     // b[k] and a[k] (a[0] unused), real parts and, for complex
     // coefficients, imaginary parts.
@@ -56,8 +66,8 @@ struct datapathPlan {
     int64_t divisionShift = 0;
     // The extremes of the nonzero multiplicands divided, whose quotients
     // are the extremes the product quantizer was shown.
-    int128 smallestDividend = int128Max;
-    int128 largestDividend = int128Min;
+    int128 smallestDividend = largestOf<int128>();
+    int128 largestDividend = -largestOf<int128>();
 
     // The general kernels' operands, made on first use.
     bool generalReady = false;

@@ -23,6 +23,9 @@ bool onGrid(const doubleParts& parts, int64_t gridExponent, int maxBits, int128&
 // v·2^e, rounded to nearest (ties to even) as number::todouble() does; the
 // caller keeps |v|·2^e within the normal range of doubles (or v zero).
 double doubleOf(int128 v, int64_t e);
+inline double doubleOf(int64_t v, int64_t e) {
+    return doubleOf(static_cast<int128>(v), e);
+}
 
 // A number at the current default precision; e within [-1074, 1023].
 number numberOf(int128 v, int64_t e);
