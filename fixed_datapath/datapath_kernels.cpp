@@ -7,6 +7,7 @@
 // the order in which zeros reach the logs.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -187,13 +188,24 @@ template <typename T> inline T sumWithSum(lane<T>& L, T lhs, T rhs, bool subtrac
 // An input sample on the input grid, or false (NaN, Inf, off the grid, too
 // large): that sample then takes the general step.
 template <typename T> inline bool inputOnGrid(const lane<T>& L, double x, int128& v) {
+    // x·2^-Lx is exact unless it underflows; from 2^53 up a double is an
+    // integer.
     const double t = x * L.inputScale;
-    if (t > -4611686018427387904.0 && t < 4611686018427387904.0) {
+    const double magnitude = std::fabs(t);
+    if (magnitude < 0x1p62) {
         const int64_t i = static_cast<int64_t>(t);
         if (static_cast<double>(i) == t && (i != 0 || x == 0)) {
             v = i;
             return true;
         }
+    } else if (magnitude < 0x1p124) {
+        uint64_t bits;
+        std::memcpy(&bits, &t, sizeof bits);
+        const int exponent = static_cast<int>((bits >> 52) & 0x7ff) - 1075;
+        const int128 significand = static_cast<int64_t>((bits & ((uint64_t{1} << 52) - 1)) |
+                                                        (uint64_t{1} << 52));
+        v = (bits >> 63) != 0 ? -(significand << exponent) : significand << exponent;
+        return true;
     }
     return onGrid(partsOf(x), L.input.gridExponent, 124, v);
 }

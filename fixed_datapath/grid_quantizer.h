@@ -62,7 +62,7 @@ template <typename T> struct gridQuantizer {
 
     // The quantized value, in steps, of v grid units; |v| < 2^(bits - 2).
     // negativeZero: a zero presented is -0 (a product of opposite signs).
-    inline T quantize(T v, bool negativeZero = false) {
+    __attribute__((always_inline)) T quantize(T v, bool negativeZero = false) {
         if (v < smallest) {
             smallest = v;
         }
@@ -97,7 +97,7 @@ template <typename T> struct gridQuantizer {
     }
 
     // What the round mode adds before the shift (floor division).
-    inline T bias(T v) const {
+    __attribute__((always_inline)) T bias(T v) const {
         switch (rounding) {
         case roundMode::floor:
             return 0;
@@ -125,7 +125,7 @@ template <typename T> struct gridQuantizer {
 
     // The range test and overflow handling of a rounded value k (steps),
     // which came from a nonzero value.
-    inline T inRange(T k) {
+    __attribute__((always_inline)) T inRange(T k) {
         if (k < lowest || k > highest) {
             ++overflows;
             if (wrap) {
