@@ -45,7 +45,10 @@ template <typename T> struct lane {
     int64_t productToSum, sumToSum, sumToState, productToState, sumToInput;
     double inputScale;  // 2^-Lx
     double outputScale; // 2^eS
-    std::vector<coefficient<T>> bRe, bIm, aRe, aIm;
+    const coefficient<T>* bRe;
+    const coefficient<T>* bIm; // null for real coefficients
+    const coefficient<T>* aRe;
+    const coefficient<T>* aIm;
     int32_t nb, na, nStates;
     bool unit;
     // The real division.
@@ -56,13 +59,14 @@ template <typename T> struct lane {
     T largestDividend = -largestOf<T>();
     uint64_t servedSamples = 0;
 
-    explicit lane(const datapathPlan& P)
+    lane(const datapathPlan& P, const std::vector<coefficient<T>> (&c)[4])
         : productToSum(P.eP - P.Ls), sumToSum(P.eS - P.Ls), sumToState(P.eS - P.Lm),
           productToState(P.eP - P.Lm), sumToInput(P.eS - P.Lx),
           inputScale(std::ldexp(1.0, static_cast<int>(-P.Lx))),
-          outputScale(std::ldexp(1.0, static_cast<int>(P.eS))), bRe(narrowed<T>(P.bRe)),
-          bIm(narrowed<T>(P.bIm)), aRe(narrowed<T>(P.aRe)), aIm(narrowed<T>(P.aIm)), nb(P.in.nb),
-          na(P.in.na), nStates(P.in.nStates), unit(P.unit), divideByIntegers(P.divideByIntegers),
+          outputScale(std::ldexp(1.0, static_cast<int>(P.eS))), bRe(c[0].data()),
+          bIm(c[1].empty() ? nullptr : c[1].data()), aRe(c[2].data()),
+          aIm(c[3].empty() ? nullptr : c[3].data()), nb(P.in.nb), na(P.in.na),
+          nStates(P.in.nStates), unit(P.unit), divideByIntegers(P.divideByIntegers),
           leadNegative(P.leadNegative), divisor(P.divisor), divisionShift(P.divisionShift) {
         m.configure(P.multiplicand, P.multiplicandZeros, P.Lm);
         p.configure(P.product, P.productZeros, P.Lp);
@@ -160,6 +164,18 @@ template <typename T> void mergeAll(const datapathPlan& P, lane<T>& L) {
     mergeLogs(P, L);
 }
 
+// The lane after merging: taken and given back by value, so that the loops'
+// lane never has its address taken and stays in registers.
+template <typename T> __attribute__((noinline)) lane<T> merged(const datapathPlan& P, lane<T> L) {
+    mergeAll(P, L);
+    return L;
+}
+template <typename T>
+__attribute__((noinline)) lane<T> countsMerged(const datapathPlan& P, lane<T> L) {
+    mergeCounts(P, L);
+    return L;
+}
+
 // ---- quantized steps -------------------------------------------------------
 
 // Q_p(c × multiplicand), in product steps.
@@ -202,8 +218,8 @@ template <typename T> inline bool inputOnGrid(const lane<T>& L, double x, int128
         uint64_t bits;
         std::memcpy(&bits, &t, sizeof bits);
         const int exponent = static_cast<int>((bits >> 52) & 0x7ff) - 1075;
-        const int128 significand = static_cast<int64_t>((bits & ((uint64_t{1} << 52) - 1)) |
-                                                        (uint64_t{1} << 52));
+        const int128 significand =
+            static_cast<int64_t>((bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52));
         v = (bits >> 63) != 0 ? -(significand << exponent) : significand << exponent;
         return true;
     }
@@ -217,8 +233,7 @@ template <typename T> inline T sumWithInput(lane<T>& L, T sum, int128 input) {
 
 // The real division on numbers: the quotient of numbers, then the product
 // quantizer itself.
-template <typename T> T divideByNumbers(const datapathPlan& P, lane<T>& L, T km) {
-    mergeAll(P, L);
+template <typename T> T divideByNumbers(const datapathPlan& P, T km) {
     number q = quotientOf(P, km);
     productQuantizer->quantize(q);
     return static_cast<T>(integerOf(q, P.eP));
@@ -232,7 +247,8 @@ template <typename T> T divideByNumbers(const datapathPlan& P, lane<T>& L, T km)
 // the product format sees what it sees in the general kernel.
 template <typename T> T divide(const datapathPlan& P, lane<T>& L, T km) {
     if (!L.divideByIntegers) {
-        return divideByNumbers(P, L, km);
+        L = merged(P, L);
+        return divideByNumbers(P, km);
     }
     gridQuantizer<T>& g = L.p;
     ++g.operations;
@@ -326,8 +342,7 @@ template <typename T> T stateInteger(const datapathPlan& P, const number& v) {
     return static_cast<T>(integerOf(v, P.Lm));
 }
 
-template <typename T> void generalStep(datapathPlan& P, lane<T>& L, T* z, double x, double& y) {
-    mergeAll(P, L);
+template <typename T> void generalStep(datapathPlan& P, T* z, double x, double& y) {
     prepareGeneral(P);
     const int32_t n = P.in.nStates;
     std::vector<number> states;
@@ -359,9 +374,8 @@ void generalComplexStep(const std::vector<Coefficient>& b, const std::vector<Coe
 }
 
 template <typename T>
-void generalStep(datapathPlan& P, lane<T>& L, complexValue<T>* z, double xRe, double xIm,
-                 double& yRe, double& yIm) {
-    mergeAll(P, L);
+void generalStep(datapathPlan& P, complexValue<T>* z, double xRe, double xIm, double& yRe,
+                 double& yIm) {
     prepareGeneral(P);
     cnumber y{numberOf(0.0), numberOf(0.0)};
     const datapathInputs& in = P.in;
@@ -387,10 +401,12 @@ void generalStep(datapathPlan& P, lane<T>& L, complexValue<T>* z, double xRe, do
 // ---- AllReal ---------------------------------------------------------------
 
 template <typename T>
-inline void realSample(datapathPlan& P, lane<T>& L, T* z, double x, double& y) {
+__attribute__((always_inline)) inline void realSample(datapathPlan& P, lane<T>& L, T* z, double x,
+                                                      double& y) {
     int128 input;
     if (!inputOnGrid(L, x, input)) {
-        generalStep(P, L, z, x, y);
+        L = merged(P, L);
+        generalStep(P, z, x, y);
         return;
     }
     ++L.servedSamples;
@@ -437,18 +453,16 @@ inline complexValue<T> complexMultiply(lane<T>& L, const coefficient<T>& cRe,
 }
 
 template <typename T>
-inline complexValue<T> term(lane<T>& L, const std::vector<coefficient<T>>& re,
-                            const std::vector<coefficient<T>>& im, int32_t k,
-                            const complexValue<T>& state) {
+inline complexValue<T> term(lane<T>& L, const coefficient<T>* re, const coefficient<T>* im,
+                            int32_t k, const complexValue<T>& state) {
     // A real coefficient is promoted with a +0 imaginary part.
-    static const coefficient<T> zero{};
-    return complexMultiply(L, re[k], im.empty() ? zero : im[k], state);
+    const coefficient<T> zero{};
+    return complexMultiply(L, re[k], im == nullptr ? zero : im[k], state);
 }
 
 // The normalisation of the complex cases, on numbers through the engine's
 // own operations: the reciprocal of a[0] holds more bits than the datapath.
-template <typename T> complexValue<T> normalise(datapathPlan& P, lane<T>& L, T re, T im) {
-    mergeAll(P, L);
+template <typename T> complexValue<T> normalise(datapathPlan& P, T re, T im) {
     prepareGeneral(P);
     cnumber u{numberOf(static_cast<int128>(re), P.eS), numberOf(static_cast<int128>(im), P.eS)};
     if (P.in.complexCoefficients) {
@@ -460,13 +474,15 @@ template <typename T> complexValue<T> normalise(datapathPlan& P, lane<T>& L, T r
 }
 
 template <typename T>
-inline void complexSample(datapathPlan& P, lane<T>& L, complexValue<T>* z, double xRe, double xIm,
-                          double& yRe, double& yIm) {
+__attribute__((always_inline)) inline void complexSample(datapathPlan& P, lane<T>& L,
+                                                         complexValue<T>* z, double xRe, double xIm,
+                                                         double& yRe, double& yIm) {
     const bool complexInput = P.in.complexInput;
     int128 inputRe;
     int128 inputIm = 0;
     if (!inputOnGrid(L, xRe, inputRe) || (complexInput && !inputOnGrid(L, xIm, inputIm))) {
-        generalStep(P, L, z, xRe, xIm, yRe, yIm);
+        L = merged(P, L);
+        generalStep(P, z, xRe, xIm, yRe, yIm);
         return;
     }
     ++L.servedSamples;
@@ -485,7 +501,8 @@ inline void complexSample(datapathPlan& P, lane<T>& L, complexValue<T>* z, doubl
         state.re = shifted(w.re, L.sumToState);
         state.im = shifted(w.im, L.sumToState);
     } else {
-        state = normalise(P, L, w.re, w.im);
+        L = merged(P, L);
+        state = normalise(P, w.re, w.im);
     }
     complexValue<T> v;
     for (int32_t k = L.nb - 1; k >= 1; --k) {
@@ -562,9 +579,11 @@ void filterEveryColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
         for (int32_t start = 0; start < in.nSamples; start += blockLength) {
             check();
             const int32_t end = std::min(in.nSamples, start + blockLength);
+            lane<T> local = L;
             for (int32_t t = start; t < end; ++t) {
-                sample(P, L, z.data(), samples + t, out);
+                sample(P, local, z.data(), samples + t, out);
             }
+            L = local;
         }
         if (out.statesRe != nullptr) {
             storeStates(P, z.data(), out, states);
@@ -579,24 +598,29 @@ void traceFirstColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
     std::vector<State> z(static_cast<size_t>(in.nStates));
     loadStates(P, 0, z.data());
     storeStates(P, z.data(), out, 0);
+    lane<T> local = L;
     for (int32_t t = 0; t < in.nSamples; ++t) {
         if (t % blockLength == 0) {
+            L = local;
             check();
         }
-        mergeCounts(P, L);
+        local = countsMerged(P, local);
         const int32_t before = countedEvents();
-        sample(P, L, z.data(), t, out);
-        mergeCounts(P, L);
+        sample(P, local, z.data(), t, out);
+        local = countsMerged(P, local);
         const int32_t after = countedEvents();
         out.counts[t] =
             static_cast<int32_t>(static_cast<uint32_t>(after) - static_cast<uint32_t>(before));
         storeStates(P, z.data(), out, static_cast<int64_t>(t + 1) * in.nStates);
     }
+    L = local;
 }
 
 template <typename T, typename State>
 void runCall(datapathPlan& P, const datapathOutputs& out, interruptCheck check) {
-    lane<T> L(P);
+    const std::vector<coefficient<T>> coefficients[4] = {narrowed<T>(P.bRe), narrowed<T>(P.bIm),
+                                                         narrowed<T>(P.aRe), narrowed<T>(P.aIm)};
+    lane<T> L(P, coefficients);
     try {
         if (P.in.trace) {
             if (P.in.nColumns > 0) {

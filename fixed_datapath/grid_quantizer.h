@@ -31,23 +31,30 @@ template <typename T> struct gridQuantizer {
     using unsignedT = std::conditional_t<std::is_same_v<T, int128>, uint128, uint64_t>;
     static constexpr int bits = std::is_same_v<T, int128> ? 128 : 64;
 
-    // How the step relates to the grid, fixed for the call.
-    enum class kind { exact, leftShift, rightShift, farShift };
-
     formatQuantizer* object = nullptr;
     zeroTracker* zero = nullptr;
     int64_t gridExponent = 0;
-    int64_t shift = 0;
-    kind how = kind::exact;
+    int64_t shift = 0; // the step is 2^shift grid units
     roundMode rounding = roundMode::floor;
     bool wrap = false;
+    // A step of 2^shift with shift >= bits - 1 grid units: every value lies
+    // within half a step of zero.
+    bool far = false;
     T lowest = 0; // the range, in steps
     T highest = 0;
-    T lowestBeforeShift = 0; // the range in grid units, for left shifts
-    T highestBeforeShift = 0;
     unsignedT wordMask = 0;
-    T half = 0; // half a step, and a step less one grid unit
-    T stepMask = 0;
+    // Rounding: t = (v + bias(v)) >> rightShift, then k = t·multiplier; the
+    // range test is made on t, whose bounds are the range's ends in the
+    // units of t. A right shift has multiplier 1, a left shift rightShift 0.
+    int rightShift = 0;
+    T multiplier = 1;
+    T lowestBeforeScaling = 0;
+    T highestBeforeScaling = 0;
+    // bias(v) = constantBias + (v < 0 ? negativeBias : 0) + (floor is odd ?
+    // oddBias : 0), which is each round mode's correction before a floor.
+    T constantBias = 0;
+    T negativeBias = 0;
+    T oddBias = 0;
 
     // Counts and range log not yet merged into object. Operations are
     // counted by the kernels, which know how many quantize calls a sample
@@ -60,7 +67,7 @@ template <typename T> struct gridQuantizer {
 
     void configure(formatQuantizer* target, zeroTracker* tracker, int64_t gridExponentOfValues);
 
-    // The quantized value, in steps, of v grid units; |v| < 2^(bits - 2).
+    // The quantized value, in steps, of v grid units; |v| < 2^(bits - 3).
     // negativeZero: a zero presented is -0 (a product of opposite signs).
     __attribute__((always_inline)) T quantize(T v, bool negativeZero = false) {
         if (v < smallest) {
@@ -69,63 +76,31 @@ template <typename T> struct gridQuantizer {
         if (v > largest) {
             largest = v;
         }
-        if (v == 0) {
+        if (__builtin_expect(v == 0, 0)) {
             if (!zero->seen) {
                 zero->seen = true;
                 zero->negative = negativeZero;
             }
             return 0;
         }
-        T k;
-        switch (how) {
-        case kind::exact:
-            k = v;
-            break;
-        case kind::leftShift:
-            if (v < lowestBeforeShift || v > highestBeforeShift) {
-                return overflowLeft(v);
-            }
-            return v * (static_cast<T>(1) << -shift);
-        case kind::rightShift:
-            k = (v + bias(v)) >> shift;
-            break;
-        default:
-            k = far(v);
-            break;
+        if (__builtin_expect(far, 0)) {
+            return roundedFar(v);
         }
-        return inRange(k);
-    }
-
-    // What the round mode adds before the shift (floor division).
-    __attribute__((always_inline)) T bias(T v) const {
-        switch (rounding) {
-        case roundMode::floor:
-            return 0;
-        case roundMode::ceil:
-            return stepMask;
-        case roundMode::nearest:
-            return half;
-        case roundMode::round: // ties away from zero
-            return half - (v < 0 ? 1 : 0);
-        case roundMode::fix:
-            return v < 0 ? stepMask : 0;
-        default: // convergent: ties to even
-            return half - 1 + ((v >> shift) & 1);
+        const T bias =
+            constantBias + (negativeBias & (v >> (bits - 1))) + (oddBias & (v >> rightShift));
+        const T t = (v + bias) >> rightShift;
+        if (t < lowestBeforeScaling || t > highestBeforeScaling) {
+            return overflow(t);
         }
-    }
-
-    // A shift beyond the width: |v| is below half a step, so a negative v
-    // lies above the half below zero and a positive one below the half.
-    T far(T v) const {
-        if (v < 0) {
-            return rounding == roundMode::floor ? -1 : 0;
+        if (t == 0) {
+            ++underflows;
         }
-        return rounding == roundMode::ceil ? 1 : 0;
+        return t * multiplier;
     }
 
     // The range test and overflow handling of a rounded value k (steps),
     // which came from a nonzero value.
-    __attribute__((always_inline)) T inRange(T k) {
+    T inRange(T k) {
         if (k < lowest || k > highest) {
             ++overflows;
             if (wrap) {
@@ -144,15 +119,23 @@ template <typename T> struct gridQuantizer {
         return static_cast<T>((k - static_cast<unsignedT>(lowest)) & wordMask) + lowest;
     }
 
-    T overflowLeft(T v) {
+    T overflow(T t) {
         ++overflows;
-        if (!wrap) {
-            return v < 0 ? lowest : highest;
+        if (wrap) {
+            // The low w bits of t·2^left; none survive a left shift of 64
+            // bits or more, whose multiplier is 0.
+            return wrapped(static_cast<unsignedT>(t) * static_cast<unsignedT>(multiplier));
         }
-        // Only the low w bits of v·2^left survive; none when left >= 64.
-        const int64_t left = -shift;
-        const unsignedT k = left >= 64 ? 0 : static_cast<unsignedT>(v) << left;
-        return wrapped(k);
+        return t < lowestBeforeScaling ? lowest : highest;
+    }
+
+    // |v| below half a step: a negative v lies above the half below zero,
+    // a positive one below the half above.
+    T roundedFar(T v) {
+        if (v < 0) {
+            return inRange(rounding == roundMode::floor ? -1 : 0);
+        }
+        return inRange(rounding == roundMode::ceil ? 1 : 0);
     }
 
     bool logIsEmpty() const { return smallest > largest; }
@@ -190,19 +173,40 @@ void gridQuantizer<T>::configure(formatQuantizer* target, zeroTracker* tracker,
         lowest = 0;
         highest = static_cast<T>(wordMask);
     }
-    if (shift == 0) {
-        how = kind::exact;
-    } else if (shift < 0) {
-        how = kind::leftShift;
+    lowestBeforeScaling = lowest;
+    highestBeforeScaling = highest;
+    if (shift < 0) {
         // Shifts of 64 bits or more take every nonzero value out of range.
         const int64_t left = -shift;
-        lowestBeforeShift = left >= 64 ? 1 : -((-lowest) >> left);
-        highestBeforeShift = left >= 64 ? -1 : highest >> left;
+        multiplier = left >= 64 ? 0 : static_cast<T>(static_cast<unsignedT>(1) << left);
+        lowestBeforeScaling = left >= 64 ? 1 : -((-lowest) >> left);
+        highestBeforeScaling = left >= 64 ? -1 : highest >> left;
     } else if (shift >= bits - 1) {
-        how = kind::farShift;
-    } else {
-        how = kind::rightShift;
-        half = static_cast<T>(1) << (shift - 1);
-        stepMask = (static_cast<T>(1) << shift) - 1;
+        far = true;
+    } else if (shift > 0) {
+        rightShift = static_cast<int>(shift);
+        const T half = static_cast<T>(1) << (shift - 1);
+        const T stepMask = (static_cast<T>(1) << shift) - 1;
+        switch (rounding) {
+        case roundMode::floor:
+            break;
+        case roundMode::ceil:
+            constantBias = stepMask;
+            break;
+        case roundMode::nearest:
+            constantBias = half;
+            break;
+        case roundMode::round: // ties away from zero
+            constantBias = half;
+            negativeBias = -1;
+            break;
+        case roundMode::fix:
+            negativeBias = stepMask;
+            break;
+        case roundMode::convergent: // ties to even
+            constantBias = half - 1;
+            oddBias = 1;
+            break;
+        }
     }
 }
