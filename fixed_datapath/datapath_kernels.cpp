@@ -233,7 +233,7 @@ template <typename T> inline T sumWithInput(lane<T>& L, T sum, int128 input) {
 
 // The real division on numbers: the quotient of numbers, then the product
 // quantizer itself.
-template <typename T> T divideByNumbers(const datapathPlan& P, T km) {
+template <typename T> __attribute__((noinline)) T divideByNumbers(const datapathPlan& P, T km) {
     number q = quotientOf(P, km);
     productQuantizer->quantize(q);
     return static_cast<T>(integerOf(q, P.eP));
@@ -342,7 +342,8 @@ template <typename T> T stateInteger(const datapathPlan& P, const number& v) {
     return static_cast<T>(integerOf(v, P.Lm));
 }
 
-template <typename T> void generalStep(datapathPlan& P, T* z, double x, double& y) {
+template <typename T>
+__attribute__((noinline)) void generalStep(datapathPlan& P, T* z, double x, double& y) {
     prepareGeneral(P);
     const int32_t n = P.in.nStates;
     std::vector<number> states;
@@ -374,8 +375,8 @@ void generalComplexStep(const std::vector<Coefficient>& b, const std::vector<Coe
 }
 
 template <typename T>
-void generalStep(datapathPlan& P, complexValue<T>* z, double xRe, double xIm, double& yRe,
-                 double& yIm) {
+__attribute__((noinline)) void generalStep(datapathPlan& P, complexValue<T>* z, double xRe,
+                                           double xIm, double& yRe, double& yIm) {
     prepareGeneral(P);
     cnumber y{numberOf(0.0), numberOf(0.0)};
     const datapathInputs& in = P.in;
@@ -462,7 +463,8 @@ inline complexValue<T> term(lane<T>& L, const coefficient<T>* re, const coeffici
 
 // The normalisation of the complex cases, on numbers through the engine's
 // own operations: the reciprocal of a[0] holds more bits than the datapath.
-template <typename T> complexValue<T> normalise(datapathPlan& P, T re, T im) {
+template <typename T>
+__attribute__((noinline)) complexValue<T> normalise(datapathPlan& P, T re, T im) {
     prepareGeneral(P);
     cnumber u{numberOf(static_cast<int128>(re), P.eS), numberOf(static_cast<int128>(im), P.eS)};
     if (P.in.complexCoefficients) {

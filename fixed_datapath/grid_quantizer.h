@@ -6,6 +6,7 @@
 // int64_t when every value of the call fits 62 bits, __int128 otherwise.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -37,9 +38,6 @@ template <typename T> struct gridQuantizer {
     int64_t shift = 0; // the step is 2^shift grid units
     roundMode rounding = roundMode::floor;
     bool wrap = false;
-    // A step of 2^shift with shift >= bits - 1 grid units: every value lies
-    // within half a step of zero.
-    bool far = false;
     T lowest = 0; // the range, in steps
     T highest = 0;
     unsignedT wordMask = 0;
@@ -83,9 +81,6 @@ template <typename T> struct gridQuantizer {
             }
             return 0;
         }
-        if (__builtin_expect(far, 0)) {
-            return roundedFar(v);
-        }
         const T bias =
             constantBias + (negativeBias & (v >> (bits - 1))) + (oddBias & (v >> rightShift));
         const T t = (v + bias) >> rightShift;
@@ -127,15 +122,6 @@ template <typename T> struct gridQuantizer {
             return wrapped(static_cast<unsignedT>(t) * static_cast<unsignedT>(multiplier));
         }
         return t < lowestBeforeScaling ? lowest : highest;
-    }
-
-    // |v| below half a step: a negative v lies above the half below zero,
-    // a positive one below the half above.
-    T roundedFar(T v) {
-        if (v < 0) {
-            return inRange(rounding == roundMode::floor ? -1 : 0);
-        }
-        return inRange(rounding == roundMode::ceil ? 1 : 0);
     }
 
     bool logIsEmpty() const { return smallest > largest; }
@@ -181,12 +167,13 @@ void gridQuantizer<T>::configure(formatQuantizer* target, zeroTracker* tracker,
         multiplier = left >= 64 ? 0 : static_cast<T>(static_cast<unsignedT>(1) << left);
         lowestBeforeScaling = left >= 64 ? 1 : -((-lowest) >> left);
         highestBeforeScaling = left >= 64 ? -1 : highest >> left;
-    } else if (shift >= bits - 1) {
-        far = true;
     } else if (shift > 0) {
-        rightShift = static_cast<int>(shift);
-        const T half = static_cast<T>(1) << (shift - 1);
-        const T stepMask = (static_cast<T>(1) << shift) - 1;
+        // Every value lies below 2^(bits - 3) in magnitude, so a step beyond
+        // 2^(bits - 2) rounds every value as that step does: within half a
+        // step of zero, never on a tie.
+        rightShift = static_cast<int>(std::min<int64_t>(shift, bits - 2));
+        const T half = static_cast<T>(1) << (rightShift - 1);
+        const T stepMask = (static_cast<T>(1) << rightShift) - 1;
         switch (rounding) {
         case roundMode::floor:
             break;
