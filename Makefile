@@ -2,6 +2,7 @@
 #   make demo    installs what is missing, builds, runs the demo
 #   make test    installs what is missing, builds, runs every test
 #   make bench   installs what is missing, builds, runs the benchmarks
+#   make bench-datapath   the fixed-point datapath's benchmark (about a minute)
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -9,7 +10,7 @@ PACKAGES = octave liboctave-dev libmpfr-dev libgmp-dev cmake g++ make pkg-config
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 OCTAVE = octave-cli --norc --no-history --quiet --no-window-system
 
-.PHONY: deps build test demo bench format clean
+.PHONY: deps build test demo bench bench-datapath format clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
@@ -31,6 +32,9 @@ demo: build
 
 bench: build
 	$(OCTAVE) --eval "addpath('$(abspath $(BUILD))/octave'); addpath('bench'); run_benchmarks()"
+
+bench-datapath: build
+	MALLOC_MMAP_THRESHOLD_=131072 $(OCTAVE) --eval "addpath('$(abspath $(BUILD))/octave'); addpath('$(abspath $(BUILD))/bench'); addpath('bench'); run_datapath_benchmarks()"
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -170,10 +170,12 @@ template <typename T> __attribute__((noinline)) lane<T> merged(const datapathPla
     mergeAll(P, L);
     return L;
 }
-template <typename T>
-__attribute__((noinline)) lane<T> countsMerged(const datapathPlan& P, lane<T> L) {
-    mergeCounts(P, L);
-    return L;
+// The per-sample count of trace mode as it would read if the lane were
+// merged: the three counted roles' event counts and the overflows not yet
+// added to them, each as often as its object is counted.
+template <typename T> uint32_t pendingEvents(const datapathPlan& P, const lane<T>& L) {
+    return static_cast<uint32_t>(countedEvents()) + P.multiplicandWeight * L.m.overflows +
+           P.productWeight * L.p.overflows + P.sumWeight * (L.s.overflows + L.input.overflows);
 }
 
 // ---- quantized steps -------------------------------------------------------
@@ -606,13 +608,12 @@ void traceFirstColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
             L = local;
             check();
         }
-        local = countsMerged(P, local);
-        const int32_t before = countedEvents();
+        // The objects' counts plus what the lane holds unmerged, so that
+        // the lane need not be merged around every sample.
+        const uint32_t before = pendingEvents(P, local);
         sample(P, local, z.data(), t, out);
-        local = countsMerged(P, local);
-        const int32_t after = countedEvents();
-        out.counts[t] =
-            static_cast<int32_t>(static_cast<uint32_t>(after) - static_cast<uint32_t>(before));
+        const uint32_t after = pendingEvents(P, local);
+        out.counts[t] = static_cast<int32_t>(after - before);
         storeStates(P, z.data(), out, static_cast<int64_t>(t + 1) * in.nStates);
     }
     L = local;

@@ -191,6 +191,13 @@ datapathPlanPointer planFixedDatapath(const datapathInputs& in) {
     P.multiplicandZeros = &P.zeros[0];
     P.productZeros = product == multiplicand ? &P.zeros[0] : &P.zeros[1];
     P.sumZeros = sum == multiplicand ? &P.zeros[0] : sum == product ? P.productZeros : &P.zeros[2];
+    const auto weight = [&](const formatQuantizer* object) {
+        return static_cast<uint32_t>((object == multiplicand) + (object == product) +
+                                     (object == sum));
+    };
+    P.multiplicandWeight = weight(multiplicand);
+    P.productWeight = weight(product);
+    P.sumWeight = weight(sum);
     P.Lm = stateGrid;
     P.Lp = productGrid;
     P.Ls = formatsGrid;

@@ -48,6 +48,12 @@ struct datapathPlan {
     int64_t eS = 0;
     // Every value fits 62 bits: the datapath runs on int64_t.
     bool narrow = false;
+    // How many of the three counted roles (multiplicand, product, sum) are
+    // bound to each role's object: an overflow of that role advances the
+    // per-sample count of trace mode by so much.
+    uint32_t multiplicandWeight = 1;
+    uint32_t productWeight = 1;
+    uint32_t sumWeight = 1;
     // Quantize calls of one sample served by the datapath, per role.
     uint64_t multiplicandCalls = 0;
     uint64_t productCalls = 0;
