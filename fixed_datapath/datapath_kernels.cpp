@@ -23,6 +23,7 @@ constexpr int32_t blockLength = 4096;
 
 template <typename T> struct coefficient {
     T value = 0;
+    int128 wide = 0; // the same, for products formed in 128 bits
     bool negative = false;
 };
 
@@ -34,7 +35,7 @@ template <typename T> struct complexValue {
 template <typename T> std::vector<coefficient<T>> narrowed(const std::vector<gridCoefficient>& c) {
     std::vector<coefficient<T>> result;
     for (const gridCoefficient& k : c) {
-        result.push_back({static_cast<T>(k.value), k.negative});
+        result.push_back({static_cast<T>(k.value), k.value, k.negative});
     }
     return result;
 }
@@ -42,6 +43,9 @@ template <typename T> std::vector<coefficient<T>> narrowed(const std::vector<gri
 template <typename T> struct lane {
     gridQuantizer<T> m, p, s;
     gridQuantizer<int128> input; // the sums that take in an input sample
+    // The products, when they need 128 bits (wideProducts).
+    gridQuantizer<int128> wideProduct;
+    bool wideProducts;
     int64_t productToSum, sumToSum, sumToState, productToState, sumToInput;
     double inputScale;  // 2^-Lx
     double outputScale; // 2^eS
@@ -60,8 +64,8 @@ template <typename T> struct lane {
     uint64_t servedSamples = 0;
 
     lane(const datapathPlan& P, const std::vector<coefficient<T>> (&c)[4])
-        : productToSum(P.eP - P.Ls), sumToSum(P.eS - P.Ls), sumToState(P.eS - P.Lm),
-          productToState(P.eP - P.Lm), sumToInput(P.eS - P.Lx),
+        : wideProducts(P.wideProducts), productToSum(P.eP - P.Ls), sumToSum(P.eS - P.Ls),
+          sumToState(P.eS - P.Lm), productToState(P.eP - P.Lm), sumToInput(P.eS - P.Lx),
           inputScale(std::ldexp(1.0, static_cast<int>(-P.Lx))),
           outputScale(std::ldexp(1.0, static_cast<int>(P.eS))), bRe(c[0].data()),
           bIm(c[1].empty() ? nullptr : c[1].data()), aRe(c[2].data()),
@@ -72,6 +76,7 @@ template <typename T> struct lane {
         p.configure(P.product, P.productZeros, P.Lp);
         s.configure(P.sum, P.sumZeros, P.Ls);
         input.configure(P.sum, P.sumZeros, P.Lx);
+        wideProduct.configure(P.product, P.productZeros, P.Lp);
     }
 };
 
@@ -93,6 +98,7 @@ template <typename T> void mergeCounts(const datapathPlan& P, lane<T>& L) {
     L.p.mergeCounts();
     L.s.mergeCounts();
     L.input.mergeCounts();
+    L.wideProduct.mergeCounts();
 }
 
 number quotientOf(const datapathPlan& P, int128 km) {
@@ -141,6 +147,7 @@ template <typename T> void mergeLogs(const datapathPlan& P, lane<T>& L) {
     extremes m, p, s;
     m.add(L.m);
     p.add(L.p);
+    p.add(L.wideProduct);
     if (L.smallestDividend <= L.largestDividend) {
         // The rounded quotient grows with the dividend when a[0] > 0.
         number low = quotientOf(P, L.smallestDividend);
@@ -175,14 +182,20 @@ template <typename T> __attribute__((noinline)) lane<T> merged(const datapathPla
 // added to them, each as often as its object is counted.
 template <typename T> uint32_t pendingEvents(const datapathPlan& P, const lane<T>& L) {
     return static_cast<uint32_t>(countedEvents()) + P.multiplicandWeight * L.m.overflows +
-           P.productWeight * L.p.overflows + P.sumWeight * (L.s.overflows + L.input.overflows);
+           P.productWeight * (L.p.overflows + L.wideProduct.overflows) +
+           P.sumWeight * (L.s.overflows + L.input.overflows);
 }
 
 // ---- quantized steps -------------------------------------------------------
 
 // Q_p(c × multiplicand), in product steps.
 template <typename T> inline T productOf(lane<T>& L, const coefficient<T>& c, T multiplicand) {
-    return L.p.quantize(c.value * multiplicand, c.negative != (multiplicand < 0));
+    const bool negativeZero = c.negative != (multiplicand < 0);
+    if (L.wideProducts) {
+        return static_cast<T>(
+            L.wideProduct.quantize(c.wide * static_cast<int128>(multiplicand), negativeZero));
+    }
+    return L.p.quantize(c.value * multiplicand, negativeZero);
 }
 
 template <typename T> inline T multiply(lane<T>& L, const coefficient<T>& c, T state) {

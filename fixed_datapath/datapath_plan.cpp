@@ -205,8 +205,10 @@ datapathPlanPointer planFixedDatapath(const datapathInputs& in) {
     const int64_t narrowest = 61;
     P.narrow = ms.wordLength <= narrowest && ps.wordLength <= narrowest &&
                ss.wordLength <= narrowest && widestState - stateGrid <= narrowest &&
-               coefficientTop - coefficientGrid + ms.wordLength <= narrowest &&
                widestSum - formatsGrid <= narrowest - 1;
+    // Coefficients of many bits (unquantized doubles): the products alone
+    // are formed and quantized in 128 bits.
+    P.wideProducts = P.narrow && coefficientTop - coefficientGrid + ms.wordLength > narrowest;
 
     // Quantize calls per sample that the kernels count in bulk; the real
     // division counts its own.

@@ -48,6 +48,7 @@ struct datapathPlan {
     int64_t eS = 0;
     // Every value fits 62 bits: the datapath runs on int64_t.
     bool narrow = false;
+    bool wideProducts = false;
     // How many of the three counted roles (multiplicand, product, sum) are
     // bound to each role's object: an overflow of that role advances the
     // per-sample count of trace mode by so much.
