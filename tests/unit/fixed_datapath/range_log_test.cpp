@@ -320,3 +320,66 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+namespace {
+
+int checksMade = 0;
+struct interrupted {};
+void interruptOnSecondCheck() {
+    if (++checksMade == 2) {
+        throw interrupted{};
+    }
+}
+
+// An interrupt between blocks leaves the counts and the log as far as the
+// samples filtered before it took them: those of the first 4096 samples.
+TEST(fixedDatapathInterrupt, leavesTheCountsOfTheSamplesFiltered) {
+    logCase t{"interrupted",
+              {0.0625, 0.125, 0.0625},
+              {1, -1.25, 0.5},
+              {},
+              {0, 0, 0},
+              {},
+              {},
+              {},
+              false,
+              fixed(12, 11),
+              fixed(20, 18),
+              fixed(24, 18, roundMode::floor, overflowMode::wrap)};
+    for (int n = 0; n < 10000; ++n) {
+        t.x.push_back(0.9 * std::sin(0.05 * n) + 0.3 * std::sin(1.7 * n));
+    }
+    logCase firstBlock = t;
+    firstBlock.x.resize(4096);
+    roleObjects general(firstBlock);
+    runGeneral(firstBlock);
+    const std::vector<logged> expected = logsOf(general);
+
+    roleObjects fast(t);
+    datapathInputs in{};
+    in.bRe = t.b.data();
+    in.aRe = t.a.data();
+    in.xRe = t.x.data();
+    in.ziRe = t.zi.data();
+    in.nb = in.na = in.nStates = 3;
+    in.nSamples = static_cast<int32_t>(t.x.size());
+    in.nColumns = 1;
+    datapathPlanPointer plan = planFixedDatapath(in);
+    ASSERT_TRUE(plan);
+    std::vector<double> y(t.x.size()), z(3);
+    checksMade = 0;
+    EXPECT_THROW(runFixedDatapath(*plan, {y.data(), nullptr, z.data(), nullptr, nullptr},
+                                  interruptOnSecondCheck),
+                 interrupted);
+    const std::vector<logged> actual = logsOf(fast);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_GT(expected[r].operations, 0u);
+        EXPECT_EQ(expected[r].overflows, actual[r].overflows);
+        EXPECT_EQ(expected[r].underflows, actual[r].underflows);
+        EXPECT_EQ(expected[r].operations, actual[r].operations);
+        expectSameBits(expected[r].smallest, actual[r].smallest, "smallest logged");
+        expectSameBits(expected[r].largest, actual[r].largest, "largest logged");
+    }
+}
+
+} // namespace
