@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "complex_arithmetic.h"
@@ -110,18 +111,22 @@ number quotientOf(const datapathPlan& P, int128 km) {
 // The extremes of one log, as numbers: a zero carries the object's first
 // zero's sign.
 struct extremes {
-    number smallest = numberOf(std::numeric_limits<double>::infinity());
-    number largest = numberOf(-std::numeric_limits<double>::infinity());
-    bool any = false;
+    // Made on the first value, so that an empty log costs nothing.
+    std::unique_ptr<number> smallest;
+    std::unique_ptr<number> largest;
 
     void add(const number& low, const number& high) {
-        if (low < smallest) {
-            smallest = low;
+        if (!smallest) {
+            smallest = std::make_unique<number>(low);
+            largest = std::make_unique<number>(high);
+            return;
         }
-        if (largest < high) {
-            largest = high;
+        if (low < *smallest) {
+            *smallest = low;
         }
-        any = true;
+        if (*largest < high) {
+            *largest = high;
+        }
     }
     template <typename T> void add(gridQuantizer<T>& g) {
         if (g.logIsEmpty()) {
@@ -137,8 +142,8 @@ struct extremes {
         return numberOf(static_cast<int128>(v), g.gridExponent);
     }
     void mergeInto(formatQuantizer* object) {
-        if (any) {
-            object->logRange(smallest, largest);
+        if (smallest) {
+            object->logRange(*smallest, *largest);
         }
     }
 };

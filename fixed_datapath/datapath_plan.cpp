@@ -86,7 +86,10 @@ void datapathPlanDeleter::operator()(datapathPlan* plan) const {
 }
 
 datapathPlanPointer planFixedDatapath(const datapathInputs& in) {
-    if (in.nStates != std::max(in.nb, in.na) || in.nb < 1 || in.na < 1) {
+    // Calls without samples have nothing to gain; the general path also
+    // makes the kernels' checks for them.
+    if (in.nStates != std::max(in.nb, in.na) || in.nb < 1 || in.na < 1 || in.nSamples == 0 ||
+        in.nColumns == 0) {
         return nullptr;
     }
     formatQuantizer* const multiplicand = servedRole(multiplicandQuantizer);

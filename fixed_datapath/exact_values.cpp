@@ -56,6 +56,13 @@ number numberOf(double value) {
 }
 
 number numberOf(int128 v, int64_t e) {
+    // Most values fit one double exactly: fewer than 54 bits, and a result
+    // in the normal range.
+    const int128 limit = static_cast<int128>(1) << 53;
+    if (v > -limit && v < limit && e >= -1022 && e <= 1023 - 53) {
+        return numberOf(
+            std::ldexp(static_cast<double>(static_cast<int64_t>(v)), static_cast<int>(e)));
+    }
     // Three pieces of at most 42 bits, each exact as a double.
     constexpr int piece = 42;
     const uint128 mask = (static_cast<uint128>(1) << piece) - 1;
