@@ -565,16 +565,19 @@ template <typename T> void loadStates(const datapathPlan& P, int64_t first, comp
 
 template <typename T>
 void storeStates(const datapathPlan& P, const T* z, const datapathOutputs& out, int64_t first) {
+    // Exact scaling: the states' grid keeps every nonzero state normal.
+    const double scale = std::ldexp(1.0, static_cast<int>(P.Lm));
     for (int32_t k = 0; k < P.in.nStates; ++k) {
-        out.statesRe[first + k] = doubleOf(z[k], P.Lm);
+        out.statesRe[first + k] = static_cast<double>(z[k]) * scale;
     }
 }
 template <typename T>
 void storeStates(const datapathPlan& P, const complexValue<T>* z, const datapathOutputs& out,
                  int64_t first) {
+    const double scale = std::ldexp(1.0, static_cast<int>(P.Lm));
     for (int32_t k = 0; k < P.in.nStates; ++k) {
-        out.statesRe[first + k] = doubleOf(z[k].re, P.Lm);
-        out.statesIm[first + k] = doubleOf(z[k].im, P.Lm);
+        out.statesRe[first + k] = static_cast<double>(z[k].re) * scale;
+        out.statesIm[first + k] = static_cast<double>(z[k].im) * scale;
     }
 }
 
