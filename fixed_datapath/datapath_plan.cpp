@@ -86,10 +86,11 @@ void datapathPlanDeleter::operator()(datapathPlan* plan) const {
 }
 
 datapathPlanPointer planFixedDatapath(const datapathInputs& in) {
-    // Calls without samples have nothing to gain; the general path also
-    // makes the kernels' checks for them.
-    if (in.nStates != std::max(in.nb, in.na) || in.nb < 1 || in.na < 1 || in.nSamples == 0 ||
-        in.nColumns == 0) {
+    // Calls of no sample or one have nothing to gain: the datapath's set-up
+    // costs what the general kernels spend on a sample.
+    const int64_t samplesFiltered =
+        static_cast<int64_t>(in.nSamples) * (in.trace ? std::min(in.nColumns, 1) : in.nColumns);
+    if (in.nStates != std::max(in.nb, in.na) || in.nb < 1 || in.na < 1 || samplesFiltered < 2) {
         return nullptr;
     }
     formatQuantizer* const multiplicand = servedRole(multiplicandQuantizer);

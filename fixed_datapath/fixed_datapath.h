@@ -20,7 +20,7 @@
 //    NaN, +-Inf or (for states) -0; coefficients, states or formats so far
 //    apart in magnitude that their exact products or sums need more than 125
 //    bits; a call that ends in an error of the kernels (wrong zi length, a
-//    zero leading coefficient); a call without samples;
+//    zero leading coefficient); a call of no sample or one;
 //  - one sample, through the general kernel's step: an input that is NaN,
 //    +-Inf or too far from the sum grid to be held exactly;
 //  - one normalisation, through the number library: a real division whose
