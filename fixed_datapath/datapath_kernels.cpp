@@ -1,10 +1,9 @@
 // The sample loops of the fixed-point datapath: the general kernels'
 // recursion, quantize call for quantize call, on grid integers. A lane holds
-// one call's quantizers, counts and constants in a local value, so that the
-// loops keep them in registers; whatever leaves the lane (a general step, a
-// division on numbers, the end of the call, an interrupt) merges the lane's
-// counts and range logs into the quantizer objects first, which also keeps
-// the order in which zeros reach the logs.
+// one call's role settings, counts, range logs and constants; whatever leaves
+// the lane (a general step, a division on numbers, the end of the call, an
+// interrupt) merges its counts and range logs into the quantizer objects
+// first, which also keeps the order in which zeros reach the logs.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
