@@ -3,10 +3,11 @@
 // fixed or ufixed formatQuantizers with word lengths up to 64 bits (the
 // coefficient and auxiliary quantizers give only eps and word lengths, so any
 // mode there). Every value of such a call lies on a known binary grid, so the
-// recursion runs on 128-bit integers with each quantizer's rounding inline and
-// its counts and range log in registers; the results, the states, the trace
-// outputs and every counter equal those of the general kernels in engine/,
-// which stay the reference.
+// recursion runs on 64-bit integers (128-bit where values need more) with
+// each quantizer's rounding inline and its counts and range log kept beside
+// it until the end of the call; the results, the states, the trace outputs
+// and every counter equal those of the general kernels in engine/, which stay
+// the reference.
 //
 // It reads b, a, x and zi straight from the host's doubles and writes the
 // outputs straight into the host's arrays; it covers all five arithmetic
