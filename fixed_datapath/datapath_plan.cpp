@@ -1,6 +1,7 @@
 #include "datapath_plan.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "complex_arithmetic.h"
 #include "exact_values.h"
@@ -39,16 +40,29 @@ struct spread {
     bool allFinite = true;
     bool negativeZero = false;
 
+    // partsOf's exponents, from the bits directly: this runs over every
+    // input sample.
     void add(double value) {
-        const doubleParts parts = partsOf(value);
-        if (!parts.finite) {
+        uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        const int64_t biased = static_cast<int64_t>((bits >> 52) & 0x7ff);
+        uint64_t significand = bits & ((uint64_t{1} << 52) - 1);
+        if (biased == 0x7ff) {
             allFinite = false;
-        } else if (parts.mantissa == 0) {
-            negativeZero = negativeZero || parts.negative;
-        } else {
-            low = std::min(low, parts.exponent);
-            top = std::max(top, parts.top);
+            return;
         }
+        if (biased != 0) {
+            significand |= uint64_t{1} << 52;
+        }
+        if (significand == 0) {
+            negativeZero = negativeZero || (bits >> 63) != 0;
+            return;
+        }
+        const int64_t exponent =
+            (biased != 0 ? biased - 1075 : -1074) + __builtin_ctzll(significand);
+        low = std::min(low, exponent);
+        top = std::max(top,
+                       (biased != 0 ? biased - 1075 : -1074) + 64 - __builtin_clzll(significand));
     }
     void add(const double* values, int64_t count) {
         for (int64_t k = 0; values != nullptr && k < count; ++k) {
