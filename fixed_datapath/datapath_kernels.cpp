@@ -207,7 +207,8 @@ template <typename T> inline T multiply(lane<T>& L, const coefficient<T>& c, T s
 }
 
 template <typename T> inline T shifted(T v, int64_t n) {
-    return v * (static_cast<T>(1) << n);
+    using unsignedT = typename gridQuantizer<T>::unsignedT;
+    return static_cast<T>(static_cast<unsignedT>(v) << n);
 }
 
 // Q_s(sum ± product), in sum steps.

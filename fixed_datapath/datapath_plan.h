@@ -19,9 +19,10 @@ struct gridCoefficient {
     bool negative = false;
 };
 
-// v·2^n for n >= 0, without the undefined left shift of a negative value.
+// v·2^n for n >= 0, the result known to fit: shifted as unsigned, since a
+// left shift of a negative value is undefined.
 inline int128 shifted(int128 v, int64_t n) {
-    return v * (static_cast<int128>(1) << n);
+    return static_cast<int128>(static_cast<uint128>(v) << n);
 }
 
 struct datapathPlan {
