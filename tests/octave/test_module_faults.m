@@ -66,16 +66,20 @@
 ## Ctrl-C ends a long call within a fraction of a second, as it ends any
 ## interrupted builtin: no output is assigned, the quantizer's counts keep
 ## what the call did before, and the next command's call works. The child
-## reads its commands from a pipe, as an interactive session would.
+## reads its commands from a pipe, as an interactive session would. Both
+## datapaths: 200-bit words take the general kernels, 16-bit words the
+## fixed-point datapath.
 %!test
 %! build = fileparts (which ('morvik'));
+%! for setup = {{'[200 150]', 1e6, '[1 2]'}, {'[16 15]', 2e7, '[0.999969482421875 0.999969482421875]'}}
+%! [format, n, next] = setup{1}{:};
 %! log = [tempname() '.log'];
 %! script = [tempname() '.sh'];
-%! first = ['addpath (''' build '''); q = quantum.quantizer (''fixed'', ''round'', [200 150]); ' ...
-%!          'b = [1 1/2 1/3 1/4 1/5]; a = [1 -1/4 1/8 -1/16 1/32]; x = rand (1e6, 1) - 0.5; ' ...
+%! first = ['addpath (''' build '''); q = quantum.quantizer (''fixed'', ''round'', ' format '); ' ...
+%!          'b = [1 1/2 1/3 1/4 1/5]; a = [1 -1/4 1/8 -1/16 1/32]; x = quantize (q, rand (' num2str(n) ', 1) - 0.5); reset (q); ' ...
 %!          'printf (''started\n''); fflush (stdout); y = morvik (b, a, x, zeros (5, 1), q, q, q, q, q, q);'];
 %! second = ['printf (''resumed %.6f assigned %d operations %d\n'', time (), exist (''y''), noperations (q)); ' ...
-%!           'p = quantum.quantizer (''fixed'', ''round'', [200 150]); morvik (b, a, x(1:1000), zeros (5, 1), p, p, p, p, p, p); ' ...
+%!           'p = quantum.quantizer (''fixed'', ''round'', ' format '); morvik (b, a, x(1:1000), zeros (5, 1), p, p, p, p, p, p); ' ...
 %!           'printf (''per sample %d\n'', noperations (p) / 1000); ' ...
 %!           'printf (''next call: %s\n'', mat2str (morvik (1, 1, [1; 2], 0, q, q, q, q, q, q)'')); exit (0);'];
 %! fid = fopen (script, 'w');
@@ -97,9 +101,10 @@
 %! assert (str2double (resumed{2}), 0, 'y was assigned');
 %! perSample = str2double (regexp (output, 'per sample ([\d.]+)', 'tokens', 'once'){1});
 %! operations = str2double (resumed{3});
-%! assert (operations > 0 && operations < perSample * 1e6, output);   % the call ran, and did not finish
+%! assert (operations > 0 && operations < perSample * n, output);   % the call ran, and did not finish
 %! assert (isempty (strfind (output, 'error')), output);   % an interrupt, not an error of morvik's
-%! assert (! isempty (strfind (output, 'next call: [1 2]')), output);
+%! assert (! isempty (strfind (output, ['next call: ' next])), output);
+%! end
 
 ## An Octave error raised inside the call reaches the user unchanged. Here
 ## Octave itself runs out of memory while it hands a complex argument over
