@@ -147,6 +147,7 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     multiplicandQuantizer = &bindQuantizer(prhs[7]);
     productQuantizer = &bindQuantizer(prhs[8]);
     sumQuantizer = &bindQuantizer(prhs[9]);
+    learnRoleFormats();
 
     switch (
         selectArithmeticCase(shape.complexCoefficients, shape.complexInput, shape.complexStates)) {

@@ -6,10 +6,12 @@
 namespace {
 
 constexpr std::uint32_t widestInt64Word = 62;
+constexpr std::uint32_t widestInt128Word = 126;
 
 // Integers of the int64 path: wide enough for m * 2^shift with |m| < 2^63
 // and shift <= 62, so the range test never overflows.
 using wideInt = __int128;
+using wideUnsigned = unsigned __int128;
 
 // k = mantissa * 2^shift rounded to an integer, and true, when k fits 64 bits.
 bool integerInUnits(std::int64_t mantissa, std::int64_t shift, roundMode rounding,
@@ -26,7 +28,8 @@ bool integerInUnits(std::int64_t mantissa, std::int64_t shift, roundMode roundin
 fixedPointRounding::fixedPointRounding(std::uint32_t wordLength, std::int64_t fractionLength,
                                        bool isSigned, roundMode rounding, overflowMode overflow)
     : wordLength_(wordLength), fractionLength_(fractionLength), isSigned_(isSigned),
-      rounding_(rounding), overflow_(overflow), fitsInt64_(wordLength <= widestInt64Word) {
+      rounding_(rounding), overflow_(overflow), fitsInt64_(wordLength <= widestInt64Word),
+      fitsInt128_(wordLength <= widestInt128Word) {
     mpz_init(lowest_);
     mpz_init(highest_);
     mpz_init(mantissa_);
@@ -41,6 +44,11 @@ fixedPointRounding::fixedPointRounding(std::uint32_t wordLength, std::int64_t fr
     if (fitsInt64_) {
         lowestInt64_ = mpz_get_si(lowest_);
         highestInt64_ = mpz_get_si(highest_);
+    }
+    if (fitsInt128_) {
+        const wideInt top = static_cast<wideInt>(wideUnsigned{1} << magnitudeBits);
+        lowestInt128_ = isSigned ? -top : 0;
+        highestInt128_ = top - 1;
     }
 }
 
@@ -60,16 +68,16 @@ number fixedPointRounding::highest() const {
 }
 
 roundingOutcome fixedPointRounding::apply(number& value) {
-    mpfr_ptr x = value.mpfr();
-    if (!mpfr_regular_p(x)) {
-        if (mpfr_zero_p(x)) {
-            setScaledInteger(value, std::int64_t{0}, 0); // one zero: -0 becomes +0
+    value.normalize(); // after raw access a value may sit in the wide form
+    if (!value.isRegular() && !value.isWide()) {
+        if (value.isZero()) {
+            value.setZero(false); // one zero: -0 becomes +0
             return {};
         }
-        if (mpfr_nan_p(x)) {
-            setScaledInteger(value, std::int64_t{0}, 0);
+        if (value.isNaN()) {
+            value.setZero(false);
         } else {
-            setScaledInteger(value, mpfr_sgn(x) > 0 ? highest_ : lowest_, -fractionLength_);
+            setScaledInteger(value, value.isNegative() ? lowest_ : highest_, -fractionLength_);
         }
         return {true, false};
     }
@@ -89,7 +97,10 @@ roundingOutcome fixedPointRounding::apply(number& value) {
         }
         return applyInt64(value, mantissa, shift);
     }
-    exponent = mpfr_get_z_2exp(mantissa_, x);
+    if (fitsInt128_ && value.isRegular()) {
+        return applyInt128(value, value.significand(), value.exponent() + fractionLength_);
+    }
+    exponent = wideMantissa(value, mantissa_);
     return applyWide(value, exponent + fractionLength_);
 }
 
@@ -122,6 +133,48 @@ roundingOutcome fixedPointRounding::applyInt64(number& value, std::int64_t manti
             const std::uint64_t offset = farOutside ? static_cast<std::uint64_t>(-lowestInt64_)
                                                     : static_cast<std::uint64_t>(k - lowestInt64_);
             result = static_cast<std::int64_t>(offset & mask) + lowestInt64_;
+        }
+    }
+    setScaledInteger(value, result, -fractionLength_);
+    return outcome;
+}
+
+roundingOutcome fixedPointRounding::applyInt128(number& value, wideInt mantissa,
+                                                std::int64_t shift) {
+    // farOutside: |k| >= 2^w, beyond either range, and k's low w bits are
+    // zero. A k that does not fit 128 bits lies outside too; wrapped holds
+    // its low 128 bits, which include the w that wrapping keeps.
+    bool farOutside = false;
+    bool fits = true;
+    wideUnsigned wrapped = 0;
+    wideInt k = 0;
+    if (shift >= static_cast<std::int64_t>(wordLength_)) {
+        farOutside = true;
+    } else if (shift >= 0) {
+        wrapped = static_cast<wideUnsigned>(mantissa) << shift;
+        k = static_cast<wideInt>(wrapped);
+        fits = (k >> shift) == mantissa;
+    } else {
+        k = roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding_);
+        wrapped = static_cast<wideUnsigned>(k);
+    }
+    roundingOutcome outcome;
+    outcome.underflow = !farOutside && k == 0;
+    wideInt result;
+    if (!farOutside && fits && k >= lowestInt128_ && k <= highestInt128_) {
+        result = k;
+    } else {
+        outcome.overflow = true;
+        if (overflow_ == overflowMode::saturate) {
+            const bool below = farOutside || !fits ? mantissa < 0 : k < 0;
+            result = below ? lowestInt128_ : highestInt128_;
+        } else {
+            // ((k - lowest) mod 2^w) + lowest, in unsigned arithmetic.
+            const wideUnsigned mask = (wideUnsigned{1} << wordLength_) - 1;
+            const wideUnsigned offset = farOutside
+                                            ? -static_cast<wideUnsigned>(lowestInt128_)
+                                            : wrapped - static_cast<wideUnsigned>(lowestInt128_);
+            result = static_cast<wideInt>(offset & mask) + lowestInt128_;
         }
     }
     setScaledInteger(value, result, -fractionLength_);

@@ -32,6 +32,7 @@ class fixedPointRounding {
 
   private:
     roundingOutcome applyInt64(number& value, std::int64_t mantissa, std::int64_t shift);
+    roundingOutcome applyInt128(number& value, __int128 mantissa, std::int64_t shift);
     roundingOutcome applyWide(number& value, std::int64_t shift);
 
     std::uint32_t wordLength_;
@@ -44,6 +45,11 @@ class fixedPointRounding {
     bool fitsInt64_;
     std::int64_t lowestInt64_ = 0;
     std::int64_t highestInt64_ = 0;
+    // Word lengths up to 126 bits take the 128-bit path for every inline
+    // value: no GMP call at all.
+    bool fitsInt128_;
+    __int128 lowestInt128_ = 0;
+    __int128 highestInt128_ = 0;
     // The range's ends as integers (units of 2^-f), and scratch integers
     // kept between calls so that quantizing allocates nothing once warm.
     mpz_t lowest_;

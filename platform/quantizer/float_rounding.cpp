@@ -9,7 +9,7 @@ floatRounding::floatRounding(std::uint32_t wordLength, std::uint32_t exponentLen
                              roundMode rounding)
     : fractionBits_(std::int64_t{wordLength} - exponentLength - 1),
       maxExponent_((std::int64_t{1} << (exponentLength - 1)) - 1), minExponent_(1 - maxExponent_),
-      rounding_(rounding), fitsInt64_(fractionBits_ <= 61) {
+      rounding_(rounding), fitsInt64_(fractionBits_ <= 61), fitsInt128_(fractionBits_ <= 124) {
     mpz_init(mantissa_);
     mpz_init(integer_);
 }
@@ -38,16 +38,15 @@ number floatRounding::eps() const {
 }
 
 roundingOutcome floatRounding::apply(number& value) {
-    mpfr_ptr x = value.mpfr();
-    if (!mpfr_regular_p(x)) {
+    value.normalize(); // after raw access a value may sit in the wide form
+    if (!value.isRegular() && !value.isWide()) {
         return {}; // +-0, NaN and +-Inf stay
     }
-    const int sign = mpfr_sgn(x);
+    const bool negative = value.isNegative();
     // 2^top <= |x| < 2^(top + 1)
-    const std::int64_t top = static_cast<std::int64_t>(mpfr_get_exp(x)) - 1;
+    const std::int64_t top = value.topExponent() - 1;
     if (top > maxExponent_) {
-        mpfr_set_inf(x, sign);
-        value.normalize();
+        value.setInfinity(negative);
         return {true, false};
     }
     // The format's step at this magnitude: x is rounded to k * 2^step.
@@ -63,8 +62,17 @@ roundingOutcome floatRounding::apply(number& value) {
                        : roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding_);
         outcome.underflow = k == 0;
         setScaledInteger(value, k, step);
+    } else if (fitsInt128_ && value.isRegular()) {
+        // |k| <= 2^(m+1) <= 2^125, as above in 128 bits.
+        const number::integer m = value.significand();
+        const std::int64_t shift = value.exponent() - step;
+        const number::integer k =
+            shift >= 0 ? static_cast<number::integer>(static_cast<unsigned __int128>(m) << shift)
+                       : roundShifted(m, static_cast<std::uint64_t>(-shift), rounding_);
+        outcome.underflow = k == 0;
+        setScaledInteger(value, k, step);
     } else {
-        const std::int64_t shift = static_cast<std::int64_t>(mpfr_get_z_2exp(mantissa_, x)) - step;
+        const std::int64_t shift = wideMantissa(value, mantissa_) - step;
         if (shift >= 0) {
             mpz_mul_2exp(integer_, mantissa_, static_cast<mp_bitcnt_t>(shift));
         } else {
@@ -74,11 +82,10 @@ roundingOutcome floatRounding::apply(number& value) {
         setScaledInteger(value, integer_, step);
     }
     if (outcome.underflow) {
-        mpfr_set_zero(x, sign); // the zero keeps the value's sign
-    } else if (static_cast<std::int64_t>(mpfr_get_exp(x)) - 1 > maxExponent_) {
+        value.setZero(negative); // the zero keeps the value's sign
+    } else if (value.topExponent() - 1 > maxExponent_) {
         // Rounded up to 2^(emax + 1).
-        mpfr_set_inf(x, sign);
-        value.normalize();
+        value.setInfinity(negative);
         outcome.overflow = true;
     }
     return outcome;

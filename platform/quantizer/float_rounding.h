@@ -38,7 +38,8 @@ class floatRounding {
     std::int64_t maxExponent_;  // emax = bias
     std::int64_t minExponent_;  // emin = 1 - bias
     roundMode rounding_;
-    bool fitsInt64_; // significands of m + 2 bits fit an int64
+    bool fitsInt64_;  // significands of m + 2 bits fit an int64
+    bool fitsInt128_; // and an __int128: the path of every inline value
     mpz_t mantissa_;
     mpz_t integer_;
 };

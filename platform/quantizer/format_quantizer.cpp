@@ -56,20 +56,16 @@ formatQuantizer::formatQuantizer(const quantizerSettings& settings, bool unitVar
         lowest_ = infinity(-1);
         highest_ = infinity(1);
     }
-    mpfr_init2(unitDistance_, 64);
     reset();
 }
 
-formatQuantizer::~formatQuantizer() {
-    mpfr_clear(unitDistance_);
-}
+formatQuantizer::~formatQuantizer() = default;
 
 void formatQuantizer::quantize(number& value) {
     ++operations_;
     logRange(value, value);
     if (unitVariant_ && isWithinEpsOfOne(value)) {
-        mpfr_set_ui(value.mpfr(), 1, MPFR_RNDN);
-        value.normalize();
+        setScaledInteger(value, std::int64_t{1}, 0);
         return;
     }
     roundingOutcome outcome;
@@ -80,8 +76,10 @@ void formatQuantizer::quantize(number& value) {
     } else {
         // "none": only bound the width, so that an unquantized recursion
         // does not grow without limit.
+        // Inline values are far narrower than that.
+        value.normalize();
         const mpfr_prec_t widest = number::divisionPrecision();
-        if (mpfr_get_prec(value.mpfr()) > widest) {
+        if (value.isWide() && value.significantBits() > static_cast<std::uint64_t>(widest)) {
             mpfr_prec_round(value.mpfr(), widest, MPFR_RNDN);
             value.normalize();
         }
@@ -94,15 +92,12 @@ void formatQuantizer::quantize(number& value) {
     }
 }
 
-bool formatQuantizer::isWithinEpsOfOne(const number& value) {
-    mpfr_srcptr x = value.mpfr();
-    if (!mpfr_number_p(x) || mpfr_zero_p(eps.mpfr())) {
-        return false;
-    }
-    // eps is a power of two, so |x - 1| < eps holds exactly when it holds
-    // for x - 1 rounded toward zero, at any precision.
-    mpfr_sub_ui(unitDistance_, x, 1, MPFR_RNDZ);
-    return mpfr_cmpabs(unitDistance_, eps.mpfr()) < 0;
+// |value - 1| < eps, with value - 1 formed exactly; false for NaN and
+// +-Inf, and always when eps is 0.
+bool formatQuantizer::isWithinEpsOfOne(const number& value) const {
+    number distance = value;
+    distance -= number(1.0, 0, false);
+    return distance < eps && -eps < distance;
 }
 
 const char* formatQuantizer::modeName() const {

@@ -50,7 +50,9 @@ class formatQuantizer : public quantizer {
     formatQuantizer(const formatQuantizer&) = delete;
     formatQuantizer& operator=(const formatQuantizer&) = delete;
 
-    void quantize(number& value) override;
+    // Final, so that a caller that knows it holds a formatQuantizer calls it
+    // directly.
+    void quantize(number& value) final;
 
     const quantizerSettings& settings() const { return settings_; }
     bool isUnitVariant() const { return unitVariant_; }
@@ -80,7 +82,7 @@ class formatQuantizer : public quantizer {
     void reset();
 
   private:
-    bool isWithinEpsOfOne(const number& value);
+    bool isWithinEpsOfOne(const number& value) const;
 
     quantizerSettings settings_;
     bool unitVariant_;
@@ -93,5 +95,4 @@ class formatQuantizer : public quantizer {
     number largestLogged_;
     std::unique_ptr<fixedPointRounding> fixedPoint_;
     std::unique_ptr<floatRounding> floatingPoint_;
-    mpfr_t unitDistance_; // scratch for the unit variant's test
 };

@@ -24,6 +24,29 @@ std::int64_t roundShifted(std::int64_t m, std::uint64_t shift, roundMode mode) {
     return floor + (roundsUpFromFloor(mode, dropped, negative, floorIsOdd) ? 1 : 0);
 }
 
+__int128 roundShifted(__int128 m, std::uint64_t shift, roundMode mode) {
+    const bool negative = m < 0;
+    __int128 floor;
+    droppedPart dropped;
+    if (shift >= 128) {
+        // |m| < 2^127 <= 2^(shift-1), as in the 64-bit case.
+        floor = negative ? -1 : 0;
+        dropped = negative ? droppedPart::aboveHalf : droppedPart::belowHalf;
+    } else {
+        using wideUnsigned = unsigned __int128;
+        const wideUnsigned bits = static_cast<wideUnsigned>(m);
+        const wideUnsigned rest = bits & ((wideUnsigned{1} << shift) - 1);
+        const wideUnsigned half = wideUnsigned{1} << (shift - 1);
+        floor = m >> shift;
+        dropped = rest == 0      ? droppedPart::zero
+                  : rest < half  ? droppedPart::belowHalf
+                  : rest == half ? droppedPart::half
+                                 : droppedPart::aboveHalf;
+    }
+    const bool floorIsOdd = (floor & 1) != 0;
+    return floor + (roundsUpFromFloor(mode, dropped, negative, floorIsOdd) ? 1 : 0);
+}
+
 void roundShifted(mpz_ptr result, mpz_srcptr m, std::uint64_t shift, roundMode mode) {
     // The dropped part is the low `shift` bits of m in two's complement,
     // which is how GMP's bit functions see negative integers.

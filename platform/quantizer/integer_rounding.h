@@ -43,5 +43,8 @@ inline bool roundsUpFromFloor(roundMode mode, droppedPart dropped, bool negative
 // round(m * 2^-shift) for shift >= 1; never overflows.
 std::int64_t roundShifted(std::int64_t m, std::uint64_t shift, roundMode mode);
 
+// The same for |m| < 2^127; never overflows.
+__int128 roundShifted(__int128 m, std::uint64_t shift, roundMode mode);
+
 // result = round(m * 2^-shift) for shift >= 1. result must not be m.
 void roundShifted(mpz_ptr result, mpz_srcptr m, std::uint64_t shift, roundMode mode);
