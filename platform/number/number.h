@@ -470,8 +470,17 @@ class number {
             high_ = static_cast<std::int64_t>(signedK >> 64);
             exponent_ = b.exponent_;
             return;
-        } else if (b.isZero() && isRegular()) {
-            return;
+        } else if (b.isZero()) {
+            if (isRegular()) {
+                return;
+            }
+            if (isZero()) {
+                // Rounding to nearest: the sum of two zeros is -0 only when
+                // both terms are -0.
+                const bool bNegative = (b.exponent_ == tagNegativeZero) != subtract;
+                exponent_ = exponent_ == tagNegativeZero && bNegative ? tagNegativeZero : tagZero;
+                return;
+            }
         }
         sumSlow(*this, *this, b, subtract);
     }
@@ -506,25 +515,54 @@ class number {
         return false;
     }
 
-    // The order of two regular values of at most 63 bits within 62 bits of
-    // each other (-1, 0, 1), and true; false otherwise.
+    // The order of two values (-1, 0, 1), each regular of at most 63 bits
+    // or zero, and true; false otherwise. In 64-bit arithmetic: values of
+    // different signs or magnitudes order by sign and top bit; two values
+    // with the same top bit are aligned without leaving 64 bits.
     static bool smallCompare(const number& a, const number& b, int& order) {
         std::int64_t ka, ea, kb, eb;
         if (!a.smallSignificand(ka, ea) || !b.smallSignificand(kb, eb)) {
-            return false;
+            return zeroCompare(a, b, order);
         }
-        const std::int64_t bottom = ea < eb ? ea : eb;
-        const std::int64_t shiftA = ea - bottom;
-        const std::int64_t shiftB = eb - bottom;
-        if ((shiftA | shiftB) > 62) {
-            return false;
+        if ((ka ^ kb) < 0) {
+            order = ka < 0 ? -1 : 1;
+            return true;
         }
-        const integer x = static_cast<integer>(
-            static_cast<unsigned __int128>(static_cast<integer>(ka)) << shiftA);
-        const integer y = static_cast<integer>(
-            static_cast<unsigned __int128>(static_cast<integer>(kb)) << shiftB);
-        order = x < y ? -1 : (x > y ? 1 : 0);
+        const bool negative = ka < 0;
+        std::uint64_t ma = negative ? 0 - static_cast<std::uint64_t>(ka) : ka;
+        std::uint64_t mb = negative ? 0 - static_cast<std::uint64_t>(kb) : kb;
+        const std::int64_t topA = ea - __builtin_clzll(ma);
+        const std::int64_t topB = eb - __builtin_clzll(mb);
+        int magnitudeOrder;
+        if (topA != topB) {
+            magnitudeOrder = topA < topB ? -1 : 1;
+        } else {
+            if (ea >= eb) {
+                ma <<= ea - eb;
+            } else {
+                mb <<= eb - ea;
+            }
+            magnitudeOrder = ma < mb ? -1 : (ma > mb ? 1 : 0);
+        }
+        order = negative ? -magnitudeOrder : magnitudeOrder;
         return true;
+    }
+    // The same when either is a zero and the other a zero or regular.
+    static bool zeroCompare(const number& a, const number& b, int& order) {
+        if (a.isZero()) {
+            if (b.isZero()) {
+                order = 0;
+                return true;
+            }
+            if (b.isRegular()) {
+                order = b.high_ < 0 ? 1 : -1;
+                return true;
+            }
+        } else if (b.isZero() && a.isRegular()) {
+            order = a.high_ < 0 ? -1 : 1;
+            return true;
+        }
+        return false;
     }
 
     void negate() {

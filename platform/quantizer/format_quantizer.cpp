@@ -34,6 +34,33 @@ number epsOf(const quantizerSettings& settings) {
     return number();
 }
 
+// A coarse order of values by sign and top bit: a < b implies key(a) <=
+// key(b), so values with different keys compare as their keys do and only
+// equal keys need an exact comparison. Not for NaN.
+std::int64_t generalOrderKey(const number& x) {
+    if (x.isRegular() || x.isWide()) {
+        const std::int64_t top = x.topExponent() + (std::int64_t{1} << 40);
+        return x.isNegative() ? -top : top;
+    }
+    if (x.isInfinity()) {
+        const std::int64_t beyond = std::int64_t{1} << 62;
+        return x.isNegative() ? -beyond : beyond;
+    }
+    return 0; // a zero
+}
+
+// The same, with the values of a fixed-point datapath read here.
+inline std::int64_t orderKey(const number& x) {
+    std::int64_t k = 0;
+    std::int64_t e = 0;
+    if (!x.smallSignificand(k, e)) {
+        return generalOrderKey(x);
+    }
+    const std::uint64_t m = k < 0 ? 0 - static_cast<std::uint64_t>(k) : k;
+    const std::int64_t top = e + (64 - __builtin_clzll(m)) + (std::int64_t{1} << 40);
+    return k < 0 ? -top : top;
+}
+
 } // namespace
 
 formatQuantizer::formatQuantizer(const quantizerSettings& settings, bool unitVariant)
@@ -63,7 +90,7 @@ formatQuantizer::~formatQuantizer() = default;
 
 void formatQuantizer::quantize(number& value) {
     ++operations_;
-    logRange(value, value);
+    logValue(value);
     if (unitVariant_ && isWithinEpsOfOne(value)) {
         setScaledInteger(value, std::int64_t{1}, 0);
         return;
@@ -130,13 +157,35 @@ void formatQuantizer::addCounts(std::uint32_t overflows, std::uint64_t underflow
     operations_ += operations;
 }
 
-// Comparisons with NaN are false, so NaN never enters the log.
+// NaN never enters the log.
 void formatQuantizer::logRange(const number& smallest, const number& largest) {
-    if (smallest < smallestLogged_) {
-        smallestLogged_ = smallest;
+    if (!smallest.isNaN()) {
+        logSmallest(smallest, orderKey(smallest));
     }
-    if (largestLogged_ < largest) {
-        largestLogged_ = largest;
+    if (!largest.isNaN()) {
+        logLargest(largest, orderKey(largest));
+    }
+}
+
+void formatQuantizer::logValue(const number& value) {
+    if (!value.isNaN()) {
+        const std::int64_t key = orderKey(value);
+        logSmallest(value, key);
+        logLargest(value, key);
+    }
+}
+
+void formatQuantizer::logSmallest(const number& value, std::int64_t key) {
+    if (key < smallestKey_ || (key == smallestKey_ && value < smallestLogged_)) {
+        smallestLogged_ = value;
+        smallestKey_ = key;
+    }
+}
+
+void formatQuantizer::logLargest(const number& value, std::int64_t key) {
+    if (key > largestKey_ || (key == largestKey_ && largestLogged_ < value)) {
+        largestLogged_ = value;
+        largestKey_ = key;
     }
 }
 
@@ -146,4 +195,6 @@ void formatQuantizer::reset() {
     operations_ = 0;
     smallestLogged_ = infinity(1);
     largestLogged_ = infinity(-1);
+    smallestKey_ = orderKey(smallestLogged_);
+    largestKey_ = orderKey(largestLogged_);
 }

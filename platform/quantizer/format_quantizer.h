@@ -83,6 +83,9 @@ class formatQuantizer : public quantizer {
 
   private:
     bool isWithinEpsOfOne(const number& value) const;
+    void logValue(const number& value);
+    void logSmallest(const number& value, std::int64_t key);
+    void logLargest(const number& value, std::int64_t key);
 
     quantizerSettings settings_;
     bool unitVariant_;
@@ -93,6 +96,9 @@ class formatQuantizer : public quantizer {
     std::uint64_t operations_ = 0;
     number smallestLogged_;
     number largestLogged_;
+    // The logged extremes' coarse order keys, which settle most comparisons.
+    std::int64_t smallestKey_ = 0;
+    std::int64_t largestKey_ = 0;
     std::unique_ptr<fixedPointRounding> fixedPoint_;
     std::unique_ptr<floatRounding> floatingPoint_;
 };

@@ -40,8 +40,31 @@ inline bool roundsUpFromFloor(roundMode mode, droppedPart dropped, bool negative
     }
 }
 
-// round(m * 2^-shift) for shift >= 1; never overflows.
-std::int64_t roundShifted(std::int64_t m, std::uint64_t shift, roundMode mode);
+// round(m * 2^-shift) for shift >= 1; never overflows. Inline: the hot path
+// of every fixed-point and float quantization.
+inline std::int64_t roundShifted(std::int64_t m, std::uint64_t shift, roundMode mode) {
+    const bool negative = m < 0;
+    std::int64_t floor;
+    droppedPart dropped;
+    if (shift >= 64) {
+        // |m| < 2^63 <= 2^(shift-1): the floor is 0 or -1, and the dropped
+        // part (m itself, or 2^shift + m) lies strictly below or above half.
+        floor = negative ? -1 : 0;
+        dropped = negative ? droppedPart::aboveHalf : droppedPart::belowHalf;
+    } else {
+        const std::uint64_t bits = static_cast<std::uint64_t>(m);
+        const std::uint64_t rest = bits & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        // Arithmetic shift: floor division by 2^shift.
+        floor = m >> shift;
+        dropped = rest == 0      ? droppedPart::zero
+                  : rest < half  ? droppedPart::belowHalf
+                  : rest == half ? droppedPart::half
+                                 : droppedPart::aboveHalf;
+    }
+    const bool floorIsOdd = (floor & 1) != 0;
+    return floor + (roundsUpFromFloor(mode, dropped, negative, floorIsOdd) ? 1 : 0);
+}
 
 // The same for |m| < 2^127; never overflows.
 __int128 roundShifted(__int128 m, std::uint64_t shift, roundMode mode);
