@@ -227,6 +227,11 @@ class number {
     // infinities and NaN, which have none.
     std::int64_t topExponent() const {
         if (isRegular()) {
+            const std::int64_t low = static_cast<std::int64_t>(low_);
+            if (high_ == (low >> 63)) {
+                const std::uint64_t m = low < 0 ? 0 - static_cast<std::uint64_t>(low) : low;
+                return exponent_ + (64 - __builtin_clzll(m));
+            }
             return exponent_ + bitLength(magnitude(significand()));
         }
         return isWide() ? wideTopExponent() : INT64_MIN / 2;

@@ -13,16 +13,6 @@ constexpr std::uint32_t widestInt128Word = 126;
 using wideInt = __int128;
 using wideUnsigned = unsigned __int128;
 
-// k = mantissa * 2^shift rounded to an integer, and true, when k fits 64 bits.
-bool integerInUnits(std::int64_t mantissa, std::int64_t shift, roundMode rounding,
-                    std::int64_t& k) {
-    if (shift < 0) {
-        k = roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding);
-        return true;
-    }
-    return shift <= 62 && !__builtin_mul_overflow(mantissa, std::int64_t{1} << shift, &k);
-}
-
 } // namespace
 
 fixedPointRounding::fixedPointRounding(std::uint32_t wordLength, std::int64_t fractionLength,
@@ -67,7 +57,7 @@ number fixedPointRounding::highest() const {
     return scaledInteger(highest_, -fractionLength_);
 }
 
-roundingOutcome fixedPointRounding::apply(number& value) {
+roundingOutcome fixedPointRounding::applyGeneral(number& value) {
     value.normalize(); // after raw access a value may sit in the wide form
     if (!value.isRegular() && !value.isWide()) {
         if (value.isZero()) {
@@ -81,26 +71,10 @@ roundingOutcome fixedPointRounding::apply(number& value) {
         }
         return {true, false};
     }
-    // value = mantissa * 2^exponent = mantissa * 2^shift units of 2^-f.
-    std::int64_t mantissa = 0;
-    std::int64_t exponent = 0;
-    if (fitsInt64_ && smallMantissa(value, mantissa, exponent)) {
-        const std::int64_t shift = exponent + fractionLength_;
-        // The usual cases, handled here without a further call: bits below
-        // the format's step are rounded off, or the value already lies on
-        // the format's grid, and the integer fits 64 bits and the range.
-        std::int64_t k = 0;
-        if (integerInUnits(mantissa, shift, rounding_, k) && k >= lowestInt64_ &&
-            k <= highestInt64_) {
-            setScaledInteger(value, k, -fractionLength_);
-            return {false, k == 0};
-        }
-        return applyInt64(value, mantissa, shift);
-    }
     if (fitsInt128_ && value.isRegular()) {
         return applyInt128(value, value.significand(), value.exponent() + fractionLength_);
     }
-    exponent = wideMantissa(value, mantissa_);
+    const std::int64_t exponent = wideMantissa(value, mantissa_);
     return applyWide(value, exponent + fractionLength_);
 }
 

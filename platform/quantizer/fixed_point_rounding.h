@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "dyadic_number.h"
+#include "integer_rounding.h"
 #include "number.h"
 #include "quantizer_settings.h"
 #include "rounding_outcome.h"
@@ -24,13 +26,36 @@ class fixedPointRounding {
     fixedPointRounding(const fixedPointRounding&) = delete;
     fixedPointRounding& operator=(const fixedPointRounding&) = delete;
 
-    // Replaces value by its quantized value.
-    roundingOutcome apply(number& value);
+    // Replaces value by its quantized value. The usual case of a filter, a
+    // value of at most 63 bits into a format of at most 62, runs here
+    // without a call: bits below the format's step are rounded off, or the
+    // value already lies on the grid, and the integer fits the range.
+    roundingOutcome apply(number& value) {
+        std::int64_t mantissa = 0;
+        std::int64_t exponent = 0;
+        if (!fitsInt64_ || !smallMantissa(value, mantissa, exponent)) {
+            return applyGeneral(value);
+        }
+        // value = mantissa * 2^shift units of 2^-f.
+        const std::int64_t shift = exponent + fractionLength_;
+        std::int64_t k = 0;
+        if (shift < 0) {
+            k = roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding_);
+        } else if (shift > 62 || __builtin_mul_overflow(mantissa, std::int64_t{1} << shift, &k)) {
+            return applyInt64(value, mantissa, shift);
+        }
+        if (k < lowestInt64_ || k > highestInt64_) {
+            return applyInt64(value, mantissa, shift);
+        }
+        setScaledInteger(value, k, -fractionLength_);
+        return {false, k == 0};
+    }
 
     number lowest() const;
     number highest() const;
 
   private:
+    roundingOutcome applyGeneral(number& value);
     roundingOutcome applyInt64(number& value, std::int64_t mantissa, std::int64_t shift);
     roundingOutcome applyInt128(number& value, __int128 mantissa, std::int64_t shift);
     roundingOutcome applyWide(number& value, std::int64_t shift);

@@ -34,13 +34,31 @@ number epsOf(const quantizerSettings& settings) {
     return number();
 }
 
-// A coarse order of values by sign and top bit: a < b implies key(a) <=
-// key(b), so values with different keys compare as their keys do and only
-// equal keys need an exact comparison. Not for NaN.
+// A coarse order of values by sign, top bit and the 20 bits below it: a < b
+// implies key(a) <= key(b), so values with different keys compare as their
+// keys do and only equal keys need an exact comparison. Not for NaN.
+// normalized holds the magnitude's top bits, the top one at bit 63.
+inline std::int64_t keyOf(bool negative, std::int64_t top, std::uint64_t normalized) {
+    const std::int64_t key =
+        ((top + (std::int64_t{1} << 33)) << 20) + static_cast<std::int64_t>(normalized >> 43);
+    return negative ? -key : key;
+}
+
 std::int64_t generalOrderKey(const number& x) {
-    if (x.isRegular() || x.isWide()) {
-        const std::int64_t top = x.topExponent() + (std::int64_t{1} << 40);
-        return x.isNegative() ? -top : top;
+    if (x.isRegular()) {
+        const number::integer k = x.significand();
+        const unsigned __int128 m =
+            k < 0 ? -static_cast<unsigned __int128>(k) : static_cast<unsigned __int128>(k);
+        const int bits = static_cast<int>(x.significantBits());
+        const auto normalized = static_cast<std::uint64_t>((m << (128 - bits)) >> 64);
+        return keyOf(k < 0, x.topExponent(), normalized);
+    }
+    if (x.isWide()) {
+        mpfr_srcptr wide = x.mpfr(); // already wide: no conversion
+        const mpfr_prec_t limbs = (mpfr_get_prec(wide) + 63) / 64;
+        const std::uint64_t normalized =
+            static_cast<const mp_limb_t*>(mpfr_custom_get_significand(wide))[limbs - 1];
+        return keyOf(x.isNegative(), x.topExponent(), normalized);
     }
     if (x.isInfinity()) {
         const std::int64_t beyond = std::int64_t{1} << 62;
@@ -49,16 +67,21 @@ std::int64_t generalOrderKey(const number& x) {
     return 0; // a zero
 }
 
-// The same, with the values of a fixed-point datapath read here.
+// The same, with the values of a fixed-point datapath read here. Without a
+// branch on the sign, which is as likely one way as the other.
 inline std::int64_t orderKey(const number& x) {
     std::int64_t k = 0;
     std::int64_t e = 0;
     if (!x.smallSignificand(k, e)) {
         return generalOrderKey(x);
     }
-    const std::uint64_t m = k < 0 ? 0 - static_cast<std::uint64_t>(k) : k;
-    const std::int64_t top = e + (64 - __builtin_clzll(m)) + (std::int64_t{1} << 40);
-    return k < 0 ? -top : top;
+    const std::uint64_t sign = static_cast<std::uint64_t>(k >> 63); // 0 or all ones
+    const std::uint64_t m = (static_cast<std::uint64_t>(k) ^ sign) - sign;
+    const int zeros = __builtin_clzll(m);
+    const std::int64_t top = e + (64 - zeros);
+    const std::uint64_t key =
+        static_cast<std::uint64_t>((top + (std::int64_t{1} << 33)) << 20) + ((m << zeros) >> 43);
+    return static_cast<std::int64_t>((key ^ sign) - sign);
 }
 
 } // namespace
@@ -167,12 +190,25 @@ void formatQuantizer::logRange(const number& smallest, const number& largest) {
     }
 }
 
+// Most values lie strictly between the logged extremes' keys: one unsigned
+// comparison settles them. (An empty log's keys are crossed, which no key
+// passes.)
 void formatQuantizer::logValue(const number& value) {
     if (!value.isNaN()) {
         const std::int64_t key = orderKey(value);
-        logSmallest(value, key);
-        logLargest(value, key);
+        const std::uint64_t aboveSmallest =
+            static_cast<std::uint64_t>(key) - static_cast<std::uint64_t>(smallestKey_) - 1;
+        const std::uint64_t span =
+            static_cast<std::uint64_t>(largestKey_) - static_cast<std::uint64_t>(smallestKey_) - 1;
+        if (aboveSmallest >= span) {
+            logOutside(value, key);
+        }
     }
+}
+
+void formatQuantizer::logOutside(const number& value, std::int64_t key) {
+    logSmallest(value, key);
+    logLargest(value, key);
 }
 
 void formatQuantizer::logSmallest(const number& value, std::int64_t key) {

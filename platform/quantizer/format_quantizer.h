@@ -84,6 +84,7 @@ class formatQuantizer : public quantizer {
   private:
     bool isWithinEpsOfOne(const number& value) const;
     void logValue(const number& value);
+    __attribute__((noinline)) void logOutside(const number& value, std::int64_t key);
     void logSmallest(const number& value, std::int64_t key);
     void logLargest(const number& value, std::int64_t key);
 
