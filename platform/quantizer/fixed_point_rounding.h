@@ -34,6 +34,10 @@ class fixedPointRounding {
         std::int64_t mantissa = 0;
         std::int64_t exponent = 0;
         if (!fitsInt64_ || !smallMantissa(value, mantissa, exponent)) {
+            if (value.isZero()) {
+                value.setZero(false); // one zero: -0 becomes +0
+                return {};
+            }
             return applyGeneral(value);
         }
         // value = mantissa * 2^shift units of 2^-f.

@@ -73,7 +73,7 @@ inline std::int64_t orderKey(const number& x) {
     std::int64_t k = 0;
     std::int64_t e = 0;
     if (!x.smallSignificand(k, e)) {
-        return generalOrderKey(x);
+        return x.isZero() ? 0 : generalOrderKey(x);
     }
     const std::uint64_t sign = static_cast<std::uint64_t>(k >> 63); // 0 or all ones
     const std::uint64_t m = (static_cast<std::uint64_t>(k) ^ sign) - sign;
@@ -200,7 +200,10 @@ void formatQuantizer::logValue(const number& value) {
             static_cast<std::uint64_t>(key) - static_cast<std::uint64_t>(smallestKey_) - 1;
         const std::uint64_t span =
             static_cast<std::uint64_t>(largestKey_) - static_cast<std::uint64_t>(smallestKey_) - 1;
-        if (aboveSmallest >= span) {
+        // Only zeros have the key 0: a zero between logged extremes of
+        // either sign, or equal to one of them, changes nothing either.
+        const bool zeroInside = key == 0 && smallestKey_ <= 0 && largestKey_ >= 0;
+        if (aboveSmallest >= span && !zeroInside) {
             logOutside(value, key);
         }
     }
