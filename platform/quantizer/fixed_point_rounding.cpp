@@ -57,7 +57,37 @@ number fixedPointRounding::highest() const {
     return scaledInteger(highest_, -fractionLength_);
 }
 
+std::int64_t fixedPointRounding::unitsBound(const number& value, bool ceiling) const {
+    const std::int64_t never = ceiling ? INT64_MAX : INT64_MIN;
+    if (value.isInfinity()) {
+        return value.isNegative() ? INT64_MIN : INT64_MAX;
+    }
+    if (value.isZero()) {
+        return 0;
+    }
+    std::int64_t mantissa = 0;
+    std::int64_t exponent = 0;
+    if (!smallMantissa(value, mantissa, exponent)) {
+        return never;
+    }
+    const std::int64_t shift = exponent + fractionLength_;
+    if (shift < 0) {
+        return roundShifted(mantissa, static_cast<std::uint64_t>(-shift),
+                            ceiling ? roundMode::ceil : roundMode::floor);
+    }
+    std::int64_t units = 0;
+    if (shift > 62 || __builtin_mul_overflow(mantissa, std::int64_t{1} << shift, &units)) {
+        return mantissa < 0 ? INT64_MIN : INT64_MAX;
+    }
+    return units;
+}
+
 roundingOutcome fixedPointRounding::applyGeneral(number& value) {
+    std::int64_t mantissa = 0;
+    std::int64_t exponent = 0;
+    if (fitsInt64_ && smallMantissa(value, mantissa, exponent)) {
+        return applyInt64(value, mantissa, exponent + fractionLength_);
+    }
     value.normalize(); // after raw access a value may sit in the wide form
     if (!value.isRegular() && !value.isWide()) {
         if (value.isZero()) {
@@ -74,7 +104,7 @@ roundingOutcome fixedPointRounding::applyGeneral(number& value) {
     if (fitsInt128_ && value.isRegular()) {
         return applyInt128(value, value.significand(), value.exponent() + fractionLength_);
     }
-    const std::int64_t exponent = wideMantissa(value, mantissa_);
+    exponent = wideMantissa(value, mantissa_);
     return applyWide(value, exponent + fractionLength_);
 }
 

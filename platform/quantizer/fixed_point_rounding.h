@@ -26,35 +26,50 @@ class fixedPointRounding {
     fixedPointRounding(const fixedPointRounding&) = delete;
     fixedPointRounding& operator=(const fixedPointRounding&) = delete;
 
-    // Replaces value by its quantized value. The usual case of a filter, a
-    // value of at most 63 bits into a format of at most 62, runs here
-    // without a call: bits below the format's step are rounded off, or the
-    // value already lies on the grid, and the integer fits the range.
+    // Replaces value by its quantized value.
     roundingOutcome apply(number& value) {
+        std::int64_t k = 0;
+        if (roundedInRange(value, k)) {
+            write(value, k);
+            return {false, k == 0};
+        }
+        if (value.isZero()) {
+            value.setZero(false); // one zero: -0 becomes +0
+            return {};
+        }
+        return applyGeneral(value);
+    }
+
+    // The usual case of a filter, read without writing: a value of at most
+    // 63 bits into a format of at most 62 whose rounded integer k (in units
+    // of 2^-f) lies in the range; k, and true. Bits below the format's step
+    // are rounded off, or the value already lies on the grid. False for any
+    // other value, which apply() handles.
+    bool roundedInRange(const number& value, std::int64_t& k) const {
         std::int64_t mantissa = 0;
         std::int64_t exponent = 0;
         if (!fitsInt64_ || !smallMantissa(value, mantissa, exponent)) {
-            if (value.isZero()) {
-                value.setZero(false); // one zero: -0 becomes +0
-                return {};
-            }
-            return applyGeneral(value);
+            return false;
         }
-        // value = mantissa * 2^shift units of 2^-f.
+        // value = mantissa * 2^shift units.
         const std::int64_t shift = exponent + fractionLength_;
-        std::int64_t k = 0;
         if (shift < 0) {
             k = roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding_);
         } else if (shift > 62 || __builtin_mul_overflow(mantissa, std::int64_t{1} << shift, &k)) {
-            return applyInt64(value, mantissa, shift);
+            return false;
         }
-        if (k < lowestInt64_ || k > highestInt64_) {
-            return applyInt64(value, mantissa, shift);
-        }
-        setScaledInteger(value, k, -fractionLength_);
-        return {false, k == 0};
+        return k >= lowestInt64_ && k <= highestInt64_;
     }
+    // value := k units of 2^-f, the result that roundedInRange() found.
+    void write(number& value, std::int64_t k) const { setScaledInteger(value, k, -fractionLength_); }
 
+    // The ceiling (or floor) of value in units of 2^-f as an int64: a value
+    // within one unit of an integer strictly above the ceiling of the
+    // smallest logged value (below the floor of the largest) lies strictly
+    // inside the log. Where the bound does not fit 64 bits (or the value is
+    // wider than 63 bits) it is replaced by one that never admits a value,
+    // or, beyond the far end, by one that admits every integer.
+    std::int64_t unitsBound(const number& value, bool ceiling) const;
     number lowest() const;
     number highest() const;
 

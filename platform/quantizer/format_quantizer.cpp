@@ -113,6 +113,18 @@ formatQuantizer::~formatQuantizer() = default;
 
 void formatQuantizer::quantize(number& value) {
     ++operations_;
+    // The usual fixed-point case: the rounded integer k lies in the range,
+    // and so far inside the log (the value is within one unit of k) that
+    // the log cannot change.
+    std::int64_t k = 0;
+    if (fixedPoint_ != nullptr && !unitVariant_ && fixedPoint_->roundedInRange(value, k) &&
+        k > smallestUnits_ && k < largestUnits_) {
+        fixedPoint_->write(value, k);
+        if (k == 0) {
+            ++underflows_;
+        }
+        return;
+    }
     logValue(value);
     if (unitVariant_ && isWithinEpsOfOne(value)) {
         setScaledInteger(value, std::int64_t{1}, 0);
@@ -190,20 +202,16 @@ void formatQuantizer::logRange(const number& smallest, const number& largest) {
     }
 }
 
-// Most values lie strictly between the logged extremes' keys: one unsigned
-// comparison settles them. (An empty log's keys are crossed, which no key
-// passes.)
+// Most values lie strictly between the logged extremes' keys, which
+// settles them. (An empty log's keys are crossed, which no key passes.)
 void formatQuantizer::logValue(const number& value) {
     if (!value.isNaN()) {
         const std::int64_t key = orderKey(value);
-        const std::uint64_t aboveSmallest =
-            static_cast<std::uint64_t>(key) - static_cast<std::uint64_t>(smallestKey_) - 1;
-        const std::uint64_t span =
-            static_cast<std::uint64_t>(largestKey_) - static_cast<std::uint64_t>(smallestKey_) - 1;
         // Only zeros have the key 0: a zero between logged extremes of
         // either sign, or equal to one of them, changes nothing either.
-        const bool zeroInside = key == 0 && smallestKey_ <= 0 && largestKey_ >= 0;
-        if (aboveSmallest >= span && !zeroInside) {
+        const bool inside = (key > smallestKey_ && key < largestKey_) ||
+                            (key == 0 && smallestKey_ <= 0 && largestKey_ >= 0);
+        if (!inside) {
             logOutside(value, key);
         }
     }
@@ -218,6 +226,7 @@ void formatQuantizer::logSmallest(const number& value, std::int64_t key) {
     if (key < smallestKey_ || (key == smallestKey_ && value < smallestLogged_)) {
         smallestLogged_ = value;
         smallestKey_ = key;
+        smallestUnits_ = fixedPoint_ ? fixedPoint_->unitsBound(value, true) : INT64_MAX;
     }
 }
 
@@ -225,6 +234,7 @@ void formatQuantizer::logLargest(const number& value, std::int64_t key) {
     if (key > largestKey_ || (key == largestKey_ && largestLogged_ < value)) {
         largestLogged_ = value;
         largestKey_ = key;
+        largestUnits_ = fixedPoint_ ? fixedPoint_->unitsBound(value, false) : INT64_MIN;
     }
 }
 
@@ -236,4 +246,6 @@ void formatQuantizer::reset() {
     largestLogged_ = infinity(-1);
     smallestKey_ = orderKey(smallestLogged_);
     largestKey_ = orderKey(largestLogged_);
+    smallestUnits_ = INT64_MAX; // an empty log admits nothing
+    largestUnits_ = INT64_MIN;
 }

@@ -100,6 +100,11 @@ class formatQuantizer : public quantizer {
     // The logged extremes' coarse order keys, which settle most comparisons.
     std::int64_t smallestKey_ = 0;
     std::int64_t largestKey_ = 0;
+    // For fixed point: the logged extremes in units of 2^-f (see
+    // fixedPointRounding::unitsBound), which settle the log of most values
+    // without reading them again.
+    std::int64_t smallestUnits_ = INT64_MAX;
+    std::int64_t largestUnits_ = INT64_MIN;
     std::unique_ptr<fixedPointRounding> fixedPoint_;
     std::unique_ptr<floatRounding> floatingPoint_;
 };
