@@ -33,6 +33,10 @@ class fixedPointRounding {
             write(value, k);
             return {false, k == 0};
         }
+        return applyBeyondRange(value);
+    }
+    // The same for a value that roundedInRange() did not take.
+    roundingOutcome applyBeyondRange(number& value) {
         if (value.isZero()) {
             value.setZero(false); // one zero: -0 becomes +0
             return {};
@@ -61,7 +65,9 @@ class fixedPointRounding {
         return k >= lowestInt64_ && k <= highestInt64_;
     }
     // value := k units of 2^-f, the result that roundedInRange() found.
-    void write(number& value, std::int64_t k) const { setScaledInteger(value, k, -fractionLength_); }
+    void write(number& value, std::int64_t k) const {
+        setScaledInteger(value, k, -fractionLength_);
+    }
 
     // The ceiling (or floor) of value in units of 2^-f as an int64: a value
     // within one unit of an integer strictly above the ceiling of the

@@ -5,6 +5,16 @@
 #include "dyadic_number.h"
 #include "integer_rounding.h"
 
+namespace {
+
+// Significant bits of a nonzero 64-bit significand.
+std::int64_t bitLength(std::int64_t m) {
+    const std::uint64_t magnitude = m < 0 ? 0 - static_cast<std::uint64_t>(m) : m;
+    return 64 - __builtin_clzll(magnitude);
+}
+
+} // namespace
+
 floatRounding::floatRounding(std::uint32_t wordLength, std::uint32_t exponentLength,
                              roundMode rounding)
     : fractionBits_(std::int64_t{wordLength} - exponentLength - 1),
@@ -38,13 +48,20 @@ number floatRounding::eps() const {
 }
 
 roundingOutcome floatRounding::apply(number& value) {
-    value.normalize(); // after raw access a value may sit in the wide form
-    if (!value.isRegular() && !value.isWide()) {
-        return {}; // +-0, NaN and +-Inf stay
+    // The value is read once: as a 64-bit significand when it fits (the
+    // usual case), else from the number.
+    std::int64_t mantissa = 0;
+    std::int64_t exponent = 0;
+    const bool small = fitsInt64_ && smallMantissa(value, mantissa, exponent);
+    if (!small) {
+        value.normalize(); // after raw access a value may sit in the wide form
+        if (!value.isRegular() && !value.isWide()) {
+            return {}; // +-0, NaN and +-Inf stay
+        }
     }
-    const bool negative = value.isNegative();
+    const bool negative = small ? mantissa < 0 : value.isNegative();
     // 2^top <= |x| < 2^(top + 1)
-    const std::int64_t top = value.topExponent() - 1;
+    const std::int64_t top = (small ? exponent + bitLength(mantissa) : value.topExponent()) - 1;
     if (top > maxExponent_) {
         value.setInfinity(negative);
         return {true, false};
@@ -52,9 +69,7 @@ roundingOutcome floatRounding::apply(number& value) {
     // The format's step at this magnitude: x is rounded to k * 2^step.
     const std::int64_t step = std::max(top, minExponent_) - fractionBits_;
     roundingOutcome outcome;
-    std::int64_t mantissa = 0;
-    std::int64_t exponent = 0;
-    if (fitsInt64_ && smallMantissa(value, mantissa, exponent)) {
+    if (small) {
         // |k| <= 2^(m+1) <= 2^62: neither the shift nor the rounding overflows.
         const std::int64_t shift = exponent - step;
         const std::int64_t k =

@@ -117,8 +117,9 @@ void formatQuantizer::quantize(number& value) {
     // and so far inside the log (the value is within one unit of k) that
     // the log cannot change.
     std::int64_t k = 0;
-    if (fixedPoint_ != nullptr && !unitVariant_ && fixedPoint_->roundedInRange(value, k) &&
-        k > smallestUnits_ && k < largestUnits_) {
+    const bool rounded =
+        fixedPoint_ != nullptr && !unitVariant_ && fixedPoint_->roundedInRange(value, k);
+    if (rounded && k > smallestUnits_ && k < largestUnits_) {
         fixedPoint_->write(value, k);
         if (k == 0) {
             ++underflows_;
@@ -131,8 +132,11 @@ void formatQuantizer::quantize(number& value) {
         return;
     }
     roundingOutcome outcome;
-    if (fixedPoint_) {
-        outcome = fixedPoint_->apply(value);
+    if (rounded) {
+        fixedPoint_->write(value, k);
+        outcome.underflow = k == 0;
+    } else if (fixedPoint_) {
+        outcome = fixedPoint_->applyBeyondRange(value);
     } else if (floatingPoint_) {
         outcome = floatingPoint_->apply(value);
     } else {
