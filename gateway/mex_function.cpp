@@ -110,6 +110,11 @@ void runArithmeticCase(const mxArray* const numeric[4], const callShape& shape,
     filterColumns(arrays.y, arrays.zi, arrays.b, arrays.a, arrays.x, counts.nb, counts.na,
                   counts.nSamples, counts.nStates, counts.nColumns, trace, thirdOutput,
                   secondOutput);
+    // b, a and x are released (in that order) before y is converted, so that
+    // the input and the output are not held at once.
+    arrays.b = workingArray<Coefficient>();
+    arrays.a = workingArray<Coefficient>();
+    arrays.x = workingArray<Sample>();
     plhs[0] = hostArrayFrom(arrays.y, shape.ndims, shape.dims);
 }
 
