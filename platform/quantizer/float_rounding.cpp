@@ -72,11 +72,14 @@ roundingOutcome floatRounding::apply(number& value) {
     if (small) {
         // |k| <= 2^(m+1) <= 2^62: neither the shift nor the rounding overflows.
         const std::int64_t shift = exponent - step;
-        const std::int64_t k =
-            shift >= 0 ? mantissa * (std::int64_t{1} << shift)
-                       : roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding_);
-        outcome.underflow = k == 0;
-        setScaledInteger(value, k, step);
+        // A value already on the format's grid (shift >= 0) is its own
+        // result and is left as it is.
+        if (shift < 0) {
+            const std::int64_t k =
+                roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding_);
+            outcome.underflow = k == 0;
+            setScaledInteger(value, k, step);
+        }
     } else if (fitsInt128_ && value.isRegular()) {
         // |k| <= 2^(m+1) <= 2^125, as above in 128 bits.
         const number::integer m = value.significand();
