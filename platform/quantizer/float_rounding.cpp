@@ -47,6 +47,32 @@ number floatRounding::eps() const {
     return powerOfTwo(-fractionBits_);
 }
 
+// value := value rounded to a multiple of 2^step, for an inline value of up
+// to 127 bits; true when that is zero. |k| <= 2^(m+1) <= 2^125: neither the
+// shift nor the rounding overflows.
+bool floatRounding::roundInt128(number& value, std::int64_t step) const {
+    const number::integer m = value.significand();
+    const std::int64_t shift = value.exponent() - step;
+    const number::integer k =
+        shift >= 0 ? static_cast<number::integer>(static_cast<unsigned __int128>(m) << shift)
+                   : roundShifted(m, static_cast<std::uint64_t>(-shift), rounding_);
+    setScaledInteger(value, k, step);
+    return k == 0;
+}
+
+// The same for any finite nonzero value, in GMP integers.
+bool floatRounding::roundWide(number& value, std::int64_t step) {
+    const std::int64_t shift = wideMantissa(value, mantissa_) - step;
+    if (shift >= 0) {
+        mpz_mul_2exp(integer_, mantissa_, static_cast<mp_bitcnt_t>(shift));
+    } else {
+        roundShifted(integer_, mantissa_, static_cast<std::uint64_t>(-shift), rounding_);
+    }
+    const bool zero = mpz_sgn(integer_) == 0;
+    setScaledInteger(value, integer_, step);
+    return zero;
+}
+
 roundingOutcome floatRounding::apply(number& value) {
     // The value is read once: as a 64-bit significand when it fits (the
     // usual case), else from the number.
@@ -81,23 +107,9 @@ roundingOutcome floatRounding::apply(number& value) {
             setScaledInteger(value, k, step);
         }
     } else if (fitsInt128_ && value.isRegular()) {
-        // |k| <= 2^(m+1) <= 2^125, as above in 128 bits.
-        const number::integer m = value.significand();
-        const std::int64_t shift = value.exponent() - step;
-        const number::integer k =
-            shift >= 0 ? static_cast<number::integer>(static_cast<unsigned __int128>(m) << shift)
-                       : roundShifted(m, static_cast<std::uint64_t>(-shift), rounding_);
-        outcome.underflow = k == 0;
-        setScaledInteger(value, k, step);
+        outcome.underflow = roundInt128(value, step);
     } else {
-        const std::int64_t shift = wideMantissa(value, mantissa_) - step;
-        if (shift >= 0) {
-            mpz_mul_2exp(integer_, mantissa_, static_cast<mp_bitcnt_t>(shift));
-        } else {
-            roundShifted(integer_, mantissa_, static_cast<std::uint64_t>(-shift), rounding_);
-        }
-        outcome.underflow = mpz_sgn(integer_) == 0;
-        setScaledInteger(value, integer_, step);
+        outcome.underflow = roundWide(value, step);
     }
     if (outcome.underflow) {
         value.setZero(negative); // the zero keeps the value's sign

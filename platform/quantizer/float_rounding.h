@@ -34,6 +34,11 @@ class floatRounding {
     number eps() const;     // 2^-m, from 1 to the next larger value
 
   private:
+    // The roundings of values wider than 63 bits, apart from apply() so
+    // that its usual path stays small.
+    __attribute__((noinline)) bool roundInt128(number& value, std::int64_t step) const;
+    __attribute__((noinline)) bool roundWide(number& value, std::int64_t step);
+
     std::int64_t fractionBits_; // m
     std::int64_t maxExponent_;  // emax = bias
     std::int64_t minExponent_;  // emin = 1 - bias
