@@ -36,7 +36,7 @@ number epsOf(const quantizerSettings& settings) {
 
 // A coarse order of values by sign, top bit and the 20 bits below it: a < b
 // implies key(a) <= key(b), so values with different keys compare as their
-// keys do and only equal keys need an exact comparison. Not for NaN.
+// keys do and only equal keys need an exact comparison. NaN, never logged, gets 0.
 // normalized holds the magnitude's top bits, the top one at bit 63.
 inline std::int64_t keyOf(bool negative, std::int64_t top, std::uint64_t normalized) {
     const std::int64_t key =
@@ -64,7 +64,7 @@ std::int64_t generalOrderKey(const number& x) {
         const std::int64_t beyond = std::int64_t{1} << 62;
         return x.isNegative() ? -beyond : beyond;
     }
-    return 0; // a zero
+    return 0; // a zero, or NaN
 }
 
 // The same, with the values of a fixed-point datapath read here. Without a
@@ -209,19 +209,20 @@ void formatQuantizer::logRange(const number& smallest, const number& largest) {
 // Most values lie strictly between the logged extremes' keys, which
 // settles them. (An empty log's keys are crossed, which no key passes.)
 void formatQuantizer::logValue(const number& value) {
-    if (!value.isNaN()) {
-        const std::int64_t key = orderKey(value);
-        // Only zeros have the key 0: a zero between logged extremes of
-        // either sign, or equal to one of them, changes nothing either.
-        const bool inside = (key > smallestKey_ && key < largestKey_) ||
-                            (key == 0 && smallestKey_ <= 0 && largestKey_ >= 0);
-        if (!inside) {
-            logOutside(value, key);
-        }
+    const std::int64_t key = orderKey(value);
+    // Only zeros (and NaN) have the key 0: a zero between logged extremes of
+    // either sign, or equal to one of them, changes nothing either.
+    const bool inside = (key > smallestKey_ && key < largestKey_) ||
+                        (key == 0 && smallestKey_ <= 0 && largestKey_ >= 0);
+    if (!inside) {
+        logOutside(value, key);
     }
 }
 
 void formatQuantizer::logOutside(const number& value, std::int64_t key) {
+    if (value.isNaN()) {
+        return;
+    }
     logSmallest(value, key);
     logLargest(value, key);
 }
