@@ -95,6 +95,8 @@ roundingOutcome floatRounding::apply(number& value) {
     // The format's step at this magnitude: x is rounded to k * 2^step.
     const std::int64_t step = std::max(top, minExponent_) - fractionBits_;
     roundingOutcome outcome;
+    // The rounded value's top exponent, read from what was written.
+    std::int64_t roundedTop = top + 1;
     if (small) {
         // |k| <= 2^(m+1) <= 2^62: neither the shift nor the rounding overflows.
         const std::int64_t shift = exponent - step;
@@ -105,15 +107,18 @@ roundingOutcome floatRounding::apply(number& value) {
                 roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding_);
             outcome.underflow = k == 0;
             setScaledInteger(value, k, step);
+            roundedTop = k != 0 ? step + bitLength(k) : roundedTop;
         }
     } else if (fitsInt128_ && value.isRegular()) {
         outcome.underflow = roundInt128(value, step);
+        roundedTop = value.topExponent();
     } else {
         outcome.underflow = roundWide(value, step);
+        roundedTop = value.topExponent();
     }
     if (outcome.underflow) {
         value.setZero(negative); // the zero keeps the value's sign
-    } else if (value.topExponent() - 1 > maxExponent_) {
+    } else if (roundedTop - 1 > maxExponent_) {
         // Rounded up to 2^(emax + 1).
         value.setInfinity(negative);
         outcome.overflow = true;
