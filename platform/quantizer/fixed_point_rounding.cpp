@@ -83,11 +83,6 @@ std::int64_t fixedPointRounding::unitsBound(const number& value, bool ceiling) c
 }
 
 roundingOutcome fixedPointRounding::applyGeneral(number& value) {
-    std::int64_t mantissa = 0;
-    std::int64_t exponent = 0;
-    if (fitsInt64_ && smallMantissa(value, mantissa, exponent)) {
-        return applyInt64(value, mantissa, exponent + fractionLength_);
-    }
     value.normalize(); // after raw access a value may sit in the wide form
     if (!value.isRegular() && !value.isWide()) {
         if (value.isZero()) {
@@ -104,7 +99,7 @@ roundingOutcome fixedPointRounding::applyGeneral(number& value) {
     if (fitsInt128_ && value.isRegular()) {
         return applyInt128(value, value.significand(), value.exponent() + fractionLength_);
     }
-    exponent = wideMantissa(value, mantissa_);
+    const std::int64_t exponent = wideMantissa(value, mantissa_);
     return applyWide(value, exponent + fractionLength_);
 }
 

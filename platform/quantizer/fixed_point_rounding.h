@@ -41,6 +41,11 @@ class fixedPointRounding {
             value.setZero(false); // one zero: -0 becomes +0
             return {};
         }
+        std::int64_t mantissa = 0;
+        std::int64_t exponent = 0;
+        if (fitsInt64_ && smallMantissa(value, mantissa, exponent)) {
+            return applyInt64(value, mantissa, exponent + fractionLength_);
+        }
         return applyGeneral(value);
     }
 
