@@ -2,14 +2,16 @@
 #   make demo    installs what is missing, builds, runs the demo
 #   make test    installs what is missing, builds, runs every test
 #   make bench   installs what is missing, builds, runs the benchmarks
+#   make package installs what is missing, writes the Octave package
+#                $(BUILD)/morvik-<version>.tar.gz
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
-PACKAGES = octave liboctave-dev libmpfr-dev libgmp-dev cmake g++ make pkg-config libgtest-dev
+PACKAGES = octave liboctave-dev libmpfr-dev libgmp-dev cmake g++ make pkg-config libgtest-dev gnuplot iverilog verilator
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 OCTAVE = octave-cli --norc --no-history --quiet --no-window-system
 
-.PHONY: deps build test demo bench format clean
+.PHONY: deps build test demo bench package format clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
@@ -27,10 +29,13 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 demo: build
-	$(OCTAVE) --eval "addpath('$(abspath $(BUILD))/octave'); run('examples/demo.m')"
+	$(OCTAVE) --eval "addpath('$(abspath $(BUILD))/octave'); demo_png = '$(abspath $(BUILD))/morvik_demo.png'; run('examples/demo.m')"
 
 bench: build
 	$(OCTAVE) --eval "addpath('$(abspath $(BUILD))/octave'); addpath('bench'); run_benchmarks()"
+
+package: build
+	cmake --build $(BUILD) --target morvik_package
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,6 +1,8 @@
 # Locates Octave's MEX headers through mkoctfile and defines
 # add_octave_mex(<target> SOURCES ... [LINK ...]), which builds <target>.mex
-# into MORVIK_OCTAVE_DIR exporting mexFunction only.
+# into MORVIK_OCTAVE_DIR exporting mexFunction only. The modules find the
+# project's shared libraries beside themselves ($ORIGIN), so the folder can
+# be copied or installed anywhere.
 
 find_program(MKOCTFILE mkoctfile REQUIRED)
 find_program(OCTAVE_CLI octave-cli REQUIRED)
@@ -31,7 +33,7 @@ function(add_octave_mex target)
     LIBRARY_OUTPUT_DIRECTORY ${MORVIK_OCTAVE_DIR}
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
-    BUILD_RPATH "${CMAKE_LIBRARY_OUTPUT_DIRECTORY}"
+    BUILD_RPATH "$ORIGIN"
     LINK_DEPENDS ${MORVIK_MEX_EXPORTS})
   target_link_options(${target} PRIVATE "-Wl,--version-script=${MORVIK_MEX_EXPORTS}")
 endfunction()

@@ -1,8 +1,25 @@
 #include "host_conversion.h"
 
+#include <cmath>
+
+#include "complex_output.h"
+#include "interrupt_check.h"
+#include "quantized_nan.h"
 #include "working_precision.h"
 
 namespace {
+
+// Converting a value takes some nanoseconds; checking for Ctrl-C every so
+// many keeps a conversion of 10^8 values interruptible.
+constexpr int32_t valuesBetweenInterruptChecks = 65536;
+
+// A value as Octave receives it. A NaN reads as Octave's own NaN, positive
+// and quiet: the filter's arithmetic makes its NaNs (Inf - Inf, 0 * Inf) or
+// carries them from an input, and a number keeps no NaN's sign or payload.
+double hostValue(const number& value) {
+    const double result = value.todouble();
+    return std::isnan(result) ? defaultNaN() : result;
+}
 
 int32_t elementCount(int32_t m, int32_t n) {
     // The gateway has checked that the product fits; a negative count gives
@@ -16,22 +33,20 @@ void installWorkingPrecision() {
 
 void writeReal(const numberArray& array, double* re, int64_t count) {
     for (int64_t k = 0; k < count; ++k) {
-        re[k] = array[static_cast<int32_t>(k)].todouble();
+        re[k] = hostValue(array[static_cast<int32_t>(k)]);
     }
 }
 
 void writeComplex(const cnumberArray& array, double* re, double* im, int64_t count) {
     for (int64_t k = 0; k < count; ++k) {
         const cnumber& element = array[static_cast<int32_t>(k)];
-        re[k] = element.re.todouble();
-        im[k] = element.im.todouble();
+        re[k] = hostValue(element.re);
+        im[k] = hostValue(element.im);
     }
 }
 
-// Octave turns a complex array whose imaginary parts are all zero into a
-// real one when it takes the array over from the module. The complex cases
-// deliver complex outputs whatever their values, so such an array is passed
-// through the host's complex(), whose result Octave keeps complex.
+// A complex result whose imaginary parts are all zero would reach the user
+// as a real array; such a result is handed over in a form Octave keeps.
 mxArray* keptComplex(mxArray* array) {
     const double* im = mxGetPi(array);
     const mwSize count = static_cast<mwSize>(mxGetNumberOfElements(array));
@@ -40,8 +55,9 @@ mxArray* keptComplex(mxArray* array) {
             return array;
         }
     }
-    mxArray* result = nullptr;
-    mexCallMATLAB(1, &result, 1, &array, "complex");
+    mxArray* result = static_cast<mxArray*>(
+        keptComplexArray(mxGetPr(array), im, static_cast<int>(mxGetNumberOfDimensions(array)),
+                         mxGetDimensions(array)));
     mxDestroyArray(array);
     return result;
 }
@@ -59,6 +75,9 @@ numberArray numberArrayFromHost(const mxArray* source, int32_t m, int32_t n) {
     const double* re = mxGetPr(source);
     for (int32_t k = 0; k < count; ++k) {
         array[k] = re[k];
+        if (k % valuesBetweenInterruptChecks == 0) {
+            checkForInterrupt();
+        }
     }
     return array;
 }
@@ -74,6 +93,9 @@ cnumberArray cnumberArrayFromHost(const mxArray* source, int32_t m, int32_t n) {
         const double imaginary = complex ? im[k] : 0.0;
         array[k].re = re[k];
         array[k].im = imaginary;
+        if (k % valuesBetweenInterruptChecks == 0) {
+            checkForInterrupt();
+        }
     }
     return array;
 }

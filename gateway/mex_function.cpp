@@ -6,16 +6,22 @@
 //
 // Errors are thrown as filterError and caught here; the host's error call is
 // made only after every working array has been released, since it does not
-// return.
+// return. Octave's own exceptions (an error raised inside an Octave call,
+// an interrupt) and std::bad_alloc pass through unchanged once the working
+// arrays are released: Octave reports them as it reports its own.
+#include <quit.h>
+
 #include <cstdint>
 #include <limits>
 #include <new>
 #include <string>
 
+#include "allocation_reserve.h"
 #include "arithmetic_case.h"
 #include "bind_quantizer.h"
 #include "filter_columns.h"
 #include "filter_error.h"
+#include "format_quantizer.h"
 #include "host_conversion.h"
 #include "host_interface.h"
 #include "quantizer_roles.h"
@@ -98,6 +104,7 @@ template <typename Coefficient, typename Sample, typename State> struct workingA
 template <typename Coefficient, typename Sample, typename State>
 void runArithmeticCase(const mxArray* const numeric[4], const callShape& shape,
                        const callCounts& counts, bool trace, int nlhs, mxArray* plhs[]) {
+    armAllocationReserve();
     workingArrays<Coefficient, Sample, State> arrays;
     arrays.b = arrayFromHost<Coefficient>(numeric[0], counts.nb, 1);
     arrays.a = arrayFromHost<Coefficient>(numeric[1], counts.na, 1);
@@ -118,6 +125,19 @@ void runArithmeticCase(const mxArray* const numeric[4], const callShape& shape,
     plhs[0] = hostArrayFrom(arrays.y, shape.ndims, shape.dims);
 }
 
+// After the call, however it ends, the bound quantizers give back scratch
+// that an unusually wide value of the call left large.
+struct quantizerScratchRelease {
+    ~quantizerScratchRelease() {
+        for (quantizer* role : {coefficientQuantizer, auxQuantizer1, auxQuantizer2,
+                                multiplicandQuantizer, productQuantizer, sumQuantizer}) {
+            if (auto* format = dynamic_cast<formatQuantizer*>(role)) {
+                format->releaseScratch();
+            }
+        }
+    }
+};
+
 void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     if (nrhs < 10) {
         throw filterError("Incorrect number of inputs.");
@@ -129,20 +149,23 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const mxArray* const numeric[4] = {prhs[0], prhs[1], prhs[2], prhs[3]};
 
     callShape shape{};
-    shape.nb = static_cast<mwSize>(mxGetNumberOfElements(prhs[0]));
+    // Complexity first: in Octave 7.3 reading a complex argument's
+    // dimensions before its imaginary data leaks 80 bytes per argument.
     const bool complexB = isComplexHostArray(prhs[0]);
+    const bool complexA = isComplexHostArray(prhs[1]);
+    shape.complexCoefficients = complexB || complexA;
+    shape.complexInput = isComplexHostArray(prhs[2]);
+    shape.complexStates = isComplexHostArray(prhs[3]);
+    shape.nb = static_cast<mwSize>(mxGetNumberOfElements(prhs[0]));
     shape.na = static_cast<mwSize>(mxGetNumberOfElements(prhs[1]));
-    shape.complexCoefficients = complexB || isComplexHostArray(prhs[1]);
     shape.dims = mxGetDimensions(prhs[2]);
     shape.nSamples = shape.dims[0];
     shape.nColumns = static_cast<mwSize>(mxGetN(prhs[2]));
     shape.ndims = static_cast<int>(mxGetNumberOfDimensions(prhs[2]));
-    shape.complexInput = isComplexHostArray(prhs[2]);
     shape.nStates = mxGetDimensions(prhs[3])[0];
     if (static_cast<mwSize>(mxGetN(prhs[3])) != shape.nColumns) {
         throw filterError("Dimensions of X and ZI must match.");
     }
-    shape.complexStates = isComplexHostArray(prhs[3]);
 
     const callCounts counts = checkedCounts(numeric, shape, trace);
 
@@ -153,6 +176,7 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     productQuantizer = &bindQuantizer(prhs[8]);
     sumQuantizer = &bindQuantizer(prhs[9]);
     learnRoleFormats();
+    const quantizerScratchRelease scratchRelease;
 
     switch (
         selectArithmeticCase(shape.complexCoefficients, shape.complexInput, shape.complexStates)) {
@@ -188,6 +212,10 @@ mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
         // Out of memory: the working arrays are released already; the host
         // reports its standard failure.
         throw;
+    } catch (const octave::execution_exception&) {
+        throw; // an Octave error, with its own message and identifier
+    } catch (const octave::interrupt_exception&) {
+        throw; // Ctrl-C, found by checkForInterrupt()
     } catch (const std::exception& error) {
         message = error.what();
     }

@@ -10,7 +10,9 @@
 #include <limits>
 #include <new>
 
+#include "allocation_reserve.h"
 #include "cnumber.h"
+#include "interrupt_check.h"
 #include "number.h"
 
 template <typename Element> class workingArray {
@@ -24,8 +26,13 @@ template <typename Element> class workingArray {
         }
         storage_ = allocate(static_cast<std::size_t>(count));
         try {
-            for (; count_ < count; ++count_) {
+            while (count_ < count) {
                 new (&storage_[count_]) Element(zeroElement());
+                ++count_; // counted before a check may throw, so it is released
+                if (count_ % elementsBetweenChecks == 0) {
+                    checkAllocationReserve(); // each element may allocate through GMP
+                    checkForInterrupt();
+                }
             }
         } catch (...) {
             release();
@@ -61,6 +68,8 @@ template <typename Element> class workingArray {
     const Element& operator[](int32_t k) const { return storage_[k]; }
 
   private:
+    static constexpr int32_t elementsBetweenChecks = 1024;
+
     static Element* allocate(std::size_t count) {
         // An int32 count times the element size cannot overflow size_t on
         // the platforms we build for; the check keeps that a stated fact.

@@ -57,7 +57,12 @@ mpfr_ptr takeBox(mpfr_prec_t precision) {
         return box;
     }
     mpfr_ptr box = new __mpfr_struct;
-    mpfr_init2(box, precision);
+    try {
+        mpfr_init2(box, precision); // may throw when memory runs out
+    } catch (...) {
+        delete box;
+        throw;
+    }
     return box;
 }
 

@@ -2,6 +2,7 @@
 
 #include "dyadic_number.h"
 #include "integer_rounding.h"
+#include "scratch_integer.h"
 
 namespace {
 
@@ -47,6 +48,11 @@ fixedPointRounding::~fixedPointRounding() {
     mpz_clear(mantissa_);
     mpz_clear(highest_);
     mpz_clear(lowest_);
+}
+
+void fixedPointRounding::releaseScratch() {
+    releaseIfWide(mantissa_);
+    releaseIfWide(integer_);
 }
 
 number fixedPointRounding::lowest() const {

@@ -84,6 +84,9 @@ class fixedPointRounding {
     number lowest() const;
     number highest() const;
 
+    // Gives back scratch that an unusually wide value left large.
+    void releaseScratch();
+
   private:
     roundingOutcome applyGeneral(number& value);
     roundingOutcome applyInt64(number& value, std::int64_t mantissa, std::int64_t shift);

@@ -4,6 +4,7 @@
 
 #include "dyadic_number.h"
 #include "integer_rounding.h"
+#include "scratch_integer.h"
 
 namespace {
 
@@ -15,13 +16,40 @@ std::int64_t bitLength(std::int64_t m) {
 
 } // namespace
 
+bool overflowsToInfinity(roundMode rounding, overflowMode overflow, bool negative) {
+    if (overflow == overflowMode::saturate) {
+        return false;
+    }
+    switch (rounding) {
+    case roundMode::fix:
+        return false;
+    case roundMode::floor:
+        return negative;
+    case roundMode::ceil:
+        return !negative;
+    default: // the nearest modes
+        return true;
+    }
+}
+
 floatRounding::floatRounding(std::uint32_t wordLength, std::uint32_t exponentLength,
-                             roundMode rounding)
+                             roundMode rounding, overflowMode overflow)
     : fractionBits_(std::int64_t{wordLength} - exponentLength - 1),
       maxExponent_((std::int64_t{1} << (exponentLength - 1)) - 1), minExponent_(1 - maxExponent_),
-      rounding_(rounding), fitsInt64_(fractionBits_ <= 61), fitsInt128_(fractionBits_ <= 124) {
+      rounding_(rounding), overflow_(overflow), fitsInt64_(fractionBits_ <= 61),
+      fitsInt128_(fractionBits_ <= 124) {
     mpz_init(mantissa_);
     mpz_init(integer_);
+    realmax_ = realmax();
+    lowest_ = -realmax_;
+}
+
+void floatRounding::overflowed(number& value, int sign) const {
+    if (overflowsToInfinity(rounding_, overflow_, sign < 0)) {
+        value.setInfinity(sign < 0);
+    } else {
+        value = sign < 0 ? lowest_ : realmax_;
+    }
 }
 
 floatRounding::~floatRounding() {
@@ -37,6 +65,11 @@ number floatRounding::realmax() const {
     number largest = scaledInteger(significand, maxExponent_ - fractionBits_);
     mpz_clear(significand);
     return largest;
+}
+
+void floatRounding::releaseScratch() {
+    releaseIfWide(mantissa_);
+    releaseIfWide(integer_);
 }
 
 number floatRounding::realmin() const {
@@ -86,10 +119,11 @@ roundingOutcome floatRounding::apply(number& value) {
         }
     }
     const bool negative = small ? mantissa < 0 : value.isNegative();
+    const int sign = negative ? -1 : 1;
     // 2^top <= |x| < 2^(top + 1)
     const std::int64_t top = (small ? exponent + bitLength(mantissa) : value.topExponent()) - 1;
     if (top > maxExponent_) {
-        value.setInfinity(negative);
+        overflowed(value, sign);
         return {true, false};
     }
     // The format's step at this magnitude: x is rounded to k * 2^step.
@@ -120,7 +154,7 @@ roundingOutcome floatRounding::apply(number& value) {
         value.setZero(negative); // the zero keeps the value's sign
     } else if (roundedTop - 1 > maxExponent_) {
         // Rounded up to 2^(emax + 1).
-        value.setInfinity(negative);
+        overflowed(value, sign);
         outcome.overflow = true;
     }
     return outcome;

@@ -4,10 +4,16 @@
 // subnormals below 2^(1 - bias).
 //
 // A value is rounded under the round mode to m + 1 significant bits (fewer
-// for subnormals) with an unbounded exponent; a result above realmax in
-// magnitude then becomes +-Inf, an overflow. So directed rounding toward
-// zero of a value just above realmax gives realmax, as in IEEE 754. Signed
-// zeros, NaN and +-Inf are kept as they are.
+// for subnormals) with an unbounded exponent. A result above realmax in
+// magnitude is an overflow, and what it becomes depends on the overflow mode:
+//  - wrap follows IEEE 754 (section 7.4): 'fix', and the directed mode that
+//    points away from the value's own infinity ('floor' for a positive,
+//    'ceil' for a negative value), give +-realmax; 'nearest', 'round',
+//    'convergent', and 'ceil' of a positive or 'floor' of a negative value,
+//    give +-Inf;
+//  - saturate gives +-realmax in every round mode.
+// Signed zeros, NaN and +-Inf are kept as they are (an infinite input is no
+// overflow).
 #pragma once
 
 #include <gmp.h>
@@ -18,9 +24,14 @@
 #include "quantizer_settings.h"
 #include "rounding_outcome.h"
 
+// Whether a value beyond realmax of the given sign becomes +-Inf (true) or
+// +-realmax (false), by the rules above.
+bool overflowsToInfinity(roundMode rounding, overflowMode overflow, bool negative);
+
 class floatRounding {
   public:
-    floatRounding(std::uint32_t wordLength, std::uint32_t exponentLength, roundMode rounding);
+    floatRounding(std::uint32_t wordLength, std::uint32_t exponentLength, roundMode rounding,
+                  overflowMode overflow);
     ~floatRounding();
     floatRounding(const floatRounding&) = delete;
     floatRounding& operator=(const floatRounding&) = delete;
@@ -33,7 +44,12 @@ class floatRounding {
     number realmin() const; // 2^emin, the smallest positive normal
     number eps() const;     // 2^-m, from 1 to the next larger value
 
+    // Gives back scratch that an unusually wide value left large.
+    void releaseScratch();
+
   private:
+    // value, beyond realmax, becomes what the overflow rules make of it.
+    void overflowed(number& value, int sign) const;
     // The roundings of values wider than 63 bits, apart from apply() so
     // that its usual path stays small.
     __attribute__((noinline)) bool roundInt128(number& value, std::int64_t step) const;
@@ -43,8 +59,11 @@ class floatRounding {
     std::int64_t maxExponent_;  // emax = bias
     std::int64_t minExponent_;  // emin = 1 - bias
     roundMode rounding_;
+    overflowMode overflow_;
     bool fitsInt64_;  // significands of m + 2 bits fit an int64
     bool fitsInt128_; // and an __int128: the path of every inline value
     mpz_t mantissa_;
     mpz_t integer_;
+    number realmax_;
+    number lowest_; // -realmax
 };

@@ -98,7 +98,7 @@ formatQuantizer::formatQuantizer(const quantizerSettings& settings, bool unitVar
         realmin_ = eps;
     } else if (isFloat(settings.mode)) {
         floatingPoint_ = std::make_unique<floatRounding>(
-            settings.wordLength, settings.exponentLength, settings.rounding);
+            settings.wordLength, settings.exponentLength, settings.rounding, settings.overflow);
         highest_ = floatingPoint_->realmax();
         lowest_ = -highest_;
         realmin_ = floatingPoint_->realmin();
@@ -240,6 +240,15 @@ void formatQuantizer::logLargest(const number& value, std::int64_t key) {
         largestLogged_ = value;
         largestKey_ = key;
         largestUnits_ = fixedPoint_ ? fixedPoint_->unitsBound(value, false) : INT64_MIN;
+    }
+}
+
+void formatQuantizer::releaseScratch() {
+    if (fixedPoint_) {
+        fixedPoint_->releaseScratch();
+    }
+    if (floatingPoint_) {
+        floatingPoint_->releaseScratch();
     }
 }
 

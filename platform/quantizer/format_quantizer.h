@@ -5,7 +5,8 @@
 // Counts (all wrap modulo 2^32 or 2^64; unsigned arithmetic, never UB):
 //  - overflows, held in the base's eventCount: quantize calls whose rounded
 //    value lies outside the format's range (fixed, ufixed; NaN and +-Inf
-//    count too) or, in the float modes, a finite value that became +-Inf;
+//    count too) or, in the float modes, a finite value whose rounding lies
+//    beyond realmax (it becomes +-Inf or +-realmax, see float_rounding.h);
 //  - underflows: a nonzero value that rounded to zero (a value that wraps
 //    to zero is an overflow only);
 //  - operations: every quantize call.
@@ -80,6 +81,10 @@ class formatQuantizer : public quantizer {
 
     // Zeroes the three counts and empties the range log.
     void reset();
+
+    // Gives back scratch memory that an unusually wide value left large;
+    // the filter calls it on its quantizers after every call.
+    void releaseScratch();
 
   private:
     bool isWithinEpsOfOne(const number& value) const;

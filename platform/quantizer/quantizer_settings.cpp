@@ -130,6 +130,32 @@ void requireFormat(const quantizerSettings& settings, std::uint32_t wordLength,
 
 constexpr std::int64_t minWordLength = 1;
 
+// A float format whose range reaches beyond a double's: its realmax,
+// realmin and largest values would reach Octave as Inf or 0.
+bool rangeExceedsDouble(std::int64_t wordLength, std::int64_t exponentLength) {
+    return exponentLength > maxExponentLength ||
+           (exponentLength == maxExponentLength && wordLength > maxWordLengthAtMaxExponentLength);
+}
+
+void refuseRangeBeyondDouble(std::int64_t wordLength, std::int64_t exponentLength) {
+    throw std::invalid_argument("a double could not hold the range of float [" +
+                                std::to_string(wordLength) + " " + std::to_string(exponentLength) +
+                                "]: exponentlength must be at most " +
+                                std::to_string(maxExponentLength) + ", and wordlength at most " +
+                                std::to_string(maxWordLengthAtMaxExponentLength) +
+                                " with exponentlength " + std::to_string(maxExponentLength));
+}
+
+// A whole exponent length that is otherwise acceptable but, with the word
+// length, gives a range beyond a double's is refused as such.
+void checkFloatRange(std::int64_t wordLength, double exponentLength) {
+    if (exponentLength == std::floor(exponentLength) && exponentLength >= minExponentLength &&
+        exponentLength <= static_cast<double>(maxQuantizerWordLength) &&
+        rangeExceedsDouble(wordLength, static_cast<std::int64_t>(exponentLength))) {
+        refuseRangeBeyondDouble(wordLength, static_cast<std::int64_t>(exponentLength));
+    }
+}
+
 } // namespace
 
 std::optional<quantizerMode> findQuantizerMode(const std::string& name) {
@@ -183,6 +209,7 @@ quantizerSettings makeQuantizerSettings(const std::string& mode, const std::stri
         checkFormatSize(format, "float", "[wordlength exponentlength]");
         settings.wordLength = static_cast<std::uint32_t>(
             wholeLength(format[0], "wordlength", minWordLength, maxQuantizerWordLength));
+        checkFloatRange(settings.wordLength, format[1]);
         settings.exponentLength = static_cast<std::uint32_t>(
             wholeLength(format[1], "exponentlength", minExponentLength, maxExponentLength));
         break;
@@ -217,6 +244,7 @@ void validateQuantizerSettings(const quantizerSettings& settings) {
         return;
     case quantizerMode::floatingPoint: {
         checkLength(settings.wordLength, "wordlength", minWordLength, maxQuantizerWordLength);
+        checkFloatRange(settings.wordLength, settings.exponentLength);
         checkLength(settings.exponentLength, "exponentlength", minExponentLength,
                     maxExponentLength);
         const std::int64_t fractionBits =

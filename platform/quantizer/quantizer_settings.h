@@ -28,13 +28,13 @@ enum class roundMode {
 };
 
 enum class overflowMode {
-    saturate, // clamp to the range's ends
-    wrap,     // modulo 2^wordlength into the range
+    saturate, // fixed: clamp to the range's ends; float: +-realmax
+    wrap,     // fixed: modulo 2^wordlength into the range; float: IEEE 754's rule
 };
 
 // Validated settings. fractionLength is used by fixed and ufixed only,
 // exponentLength by the float modes only (the other is 0); the overflow mode
-// has an effect on fixed and ufixed only but is kept for every mode.
+// has an effect on fixed, ufixed and the float modes but is kept for none too.
 struct quantizerSettings {
     quantizerMode mode = quantizerMode::fixedPoint;
     roundMode rounding = roundMode::floor;
@@ -45,11 +45,18 @@ struct quantizerSettings {
 };
 
 // Limits that keep every value a format can hold, and every step of its
-// rounding, inside the exponent range of the number library.
+// rounding, inside the exponent range of the number library, and what a
+// format can cost bounded: with words and fraction lengths of at most 2^16
+// bits, any exact sum or product of a call's values spans some 2^18 bits
+// (tens of kilobytes), however far apart the formats lie. A float
+// format's range must also fit a double's, since its values reach Octave as
+// doubles: an exponent length of at most 11, and with 11 a word length of at
+// most 64 (a larger one would put realmax above a double's).
 constexpr std::uint32_t maxQuantizerWordLength = 65536;
-constexpr std::int64_t maxFractionLengthMagnitude = 1000000000;
+constexpr std::int64_t maxFractionLengthMagnitude = 65536;
 constexpr std::uint32_t minExponentLength = 2;
-constexpr std::uint32_t maxExponentLength = 30;
+constexpr std::uint32_t maxExponentLength = 11;
+constexpr std::uint32_t maxWordLengthAtMaxExponentLength = 64;
 
 // The names as users write them ("fixed", "convergent", "wrap", ...).
 // Matching ignores case. find* return nothing for an unknown name; parse*
@@ -71,8 +78,9 @@ const char* overflowModeName(overflowMode mode);
 // exponentlength] for float. Single, double and none fix their own format,
 // so for them the format is ignored (it may be empty). Throws
 // std::invalid_argument for an unknown name, a format of the wrong size,
-// lengths that are not whole numbers or lie outside the limits above, or a
-// float format that leaves no fraction bit.
+// lengths that are not whole numbers or lie outside the limits above, a
+// float format that leaves no fraction bit, or one whose range a double
+// could not hold.
 quantizerSettings makeQuantizerSettings(const std::string& mode, const std::string& roundMode,
                                         const std::string& overflowMode,
                                         const std::vector<double>& format);

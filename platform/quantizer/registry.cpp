@@ -55,6 +55,27 @@ quantizer* findQuantizer(double id) {
     return toId(id, whole) ? findQuantizer(whole) : nullptr;
 }
 
+bool replaceQuantizer(quantizerId id, std::unique_ptr<quantizer> object) {
+    if (!object) {
+        throw std::invalid_argument("replaceQuantizer: no quantizer object to register");
+    }
+    auto& objects = liveObjects();
+    const auto found = objects.find(id);
+    if (found == objects.end()) {
+        return false;
+    }
+    // Swap first, then destroy: the old object's destructor runs after the
+    // entry already names its successor.
+    std::unique_ptr<quantizer> old = std::move(found->second);
+    found->second = std::move(object);
+    return true;
+}
+
+bool replaceQuantizer(double id, std::unique_ptr<quantizer> object) {
+    quantizerId whole = 0;
+    return toId(id, whole) && replaceQuantizer(whole, std::move(object));
+}
+
 bool destroyQuantizer(quantizerId id) {
     auto& objects = liveObjects();
     const auto found = objects.find(id);

@@ -21,6 +21,13 @@ quantizer* findQuantizer(quantizerId id);
 // number that names a live object.
 quantizer* findQuantizer(double id);
 
+// Puts object in the place of the live object behind id, which is then
+// destroyed; the id stays valid and names the new object. False (and object
+// is destroyed, the registry unchanged) for an unknown id. Every pointer to
+// the old object is invalid afterwards: callers look ids up afresh.
+bool replaceQuantizer(quantizerId id, std::unique_ptr<quantizer> object);
+bool replaceQuantizer(double id, std::unique_ptr<quantizer> object);
+
 // Destroys the object; false (and nothing happens) for an unknown id, so
 // destroying twice is harmless.
 bool destroyQuantizer(quantizerId id);

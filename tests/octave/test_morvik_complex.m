@@ -161,3 +161,29 @@
 %!error <The leading denominator coefficient must not be zero\.> morvik (1, [0 0.5], 1, [1i; 0], qc, qc, qc, qn, qn, qn)
 %!error <df2: length\(zi\) must be equal to max\(length\(b\),length\(a\)\)\.> morvik ([1 0.5i], 1, 1, [0; 0; 0], qc, qc, qc, qn, qn, qn)
 %!error <df2: length\(zi\)> [y, h, c] = morvik (1, 1, 1i, [0; 0], qc, qc, qc, qn, qn, qn)
+
+## Outputs stay complex, bit for bit, whatever function named complex is
+## on the user's path: here one that returns a struct.
+%!test
+%! dir = tempname ();
+%! mkdir (dir);
+%! fid = fopen (fullfile (dir, 'complex.m'), 'w');
+%! fprintf (fid, 'function y = complex (varargin)\n  y = struct (''shadowed'', true);\nend\n');
+%! fclose (fid);
+%! zi = complex ([0; -0], [0; -0]);
+%! x = complex (reshape (1:12, [2 3 2]), 0);
+%! q = quantum.quantizer ('double');
+%! warning ('off', 'Octave:shadowed-function', 'local');
+%! addpath (dir);
+%! unwind_protect
+%!   [y, zf] = morvik ([1 0], 1, [1; 2], zi, q, q, q, q, q, q);
+%!   [y3, h, c] = morvik (1, 1, x, zeros (1, 6), q, q, q, q, q, q);
+%! unwind_protect_cleanup
+%!   rmpath (dir);
+%!   unlink (fullfile (dir, 'complex.m'));
+%!   rmdir (dir);
+%! end_unwind_protect
+%! assertSameBits (y, complex ([1; 2], [0; 0]), 'y');
+%! assertSameBits (zf, complex ([2; 1], [0; 0]), 'zf');
+%! assertSameBits (y3, complex (reshape ([1 2 zeros(1, 10)], [2 3 2]), 0), 'trace y');
+%! assertSameBits (h, complex ([0 1 2], [0 0 0]), 'history');

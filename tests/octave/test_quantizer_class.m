@@ -44,16 +44,18 @@
 %!         {'quantum.unitquantizer', 'fixed', 'round', [16 15]});
 
 %!test
-%! % The settings are read-only.
-%! q = quantum.quantizer ();
-%! for name = {'id', 'Mode', 'RoundMode', 'OverflowMode', 'Format'}
-%!   try
-%!     q.(name{1}) = 1;
-%!     error ('setting %s did not fail', name{1});
-%!   catch err
-%!     assert (isempty (strfind (err.message, 'did not fail')), err.message);
-%!   end
+%! % The float modes overflow as IEEE 754 does unless told otherwise.
+%! for mode = {'float', 'single', 'double'}
+%!   assert (quantum.quantizer (mode{1}).OverflowMode, 'wrap');
 %! end
+%! assert (quantum.quantizer ('none').OverflowMode, 'saturate');
+%! assert (quantum.quantizer ('float', 'saturate').OverflowMode, 'saturate');
+
+%!test
+%! % Only public methods are listed.
+%! listed = methods (quantum.unitquantizer ());
+%! assert (! any (strcmp (listed, 'isUnitVariant')));
+%! assert (all (ismember ({'quantize', 'num2hex', 'maxlog', 'set', 'range'}, listed)));
 
 %!error <unknown setting 'fixd'> quantum.quantizer ('fixd')
 %!error <unknown setting 'Bogus'> quantum.quantizer ('Bogus', 1)
@@ -73,6 +75,23 @@
 %!error <quantum.quantizer: .*wordlength.* 0> quantum.quantizer ('ufixed', [0 0])
 %!error <quantum.quantizer: .*fraction bit> quantum.quantizer ('float', [8 7])
 %!error <quantum.quantizer: .*exponentlength.* -2> quantum.quantizer ('float', [8 -2])
+
+%!test
+%! % Float formats whose range a double cannot hold are refused; the widest
+%! % accepted ones keep a double's range.
+%! for format = {[64 12], [80 15], [65 11], [200 30]}
+%!   f = format{1};
+%!   try
+%!     quantum.quantizer ('float', f);
+%!     error ('accepted float [%d %d]', f);
+%!   catch err
+%!     assert (err.identifier, 'quantum:badSetting');
+%!     assert (err.message, sprintf (['quantum.quantizer: a double could not hold the range of float [%d %d]: ' ...
+%!             'exponentlength must be at most 11, and wordlength at most 64 with exponentlength 11'], f));
+%!   end
+%! end
+%! assert (realmax (quantum.quantizer ('float', [64 11])), realmax);
+%! assert (realmin (quantum.quantizer ('float', [300 10])), 2^-510);
 %!error <quantum.quantizer: a format must be real> quantum.quantizer ([16 15i])
 %!error <quantum.unitquantizer: unknown setting 'x'> quantum.unitquantizer ('x')
 
@@ -147,3 +166,15 @@
 %! fail ('__quantum_bridge__ (''explode'')', 'unknown command');
 %! fail ('__quantum_bridge__ ()', 'command');
 %! fail ('__quantum_bridge__ (''eps'')', 'takes 1 argument');
+
+%!test
+%! % Methods named like functions on Octave's path show their own help.
+%! for name = {'quantum.quantizer.range', 'quantum.quantizer.delete', ...
+%!             'quantum.unitquantizer.range', 'quantum.unitquantizer.delete', ...
+%!             'quantum.quantizer.set', 'quantum.quantizer.num2hex'}
+%!   [text, format] = get_help_text (name{1});
+%!   assert (strcmp (format, 'texinfo'), name{1});
+%!   assert (! isempty (strfind (text, '(@var{q}')), '%s: %s', name{1}, text);
+%! end
+%! text = help ('quantum.quantizer.range');
+%! assert (! isempty (strfind (text, 'finite ends')), text);

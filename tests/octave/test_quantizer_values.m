@@ -51,7 +51,7 @@
 %!   'round',      [1+2^-4 -1-2^-4 2^-10 NaN -Inf],                  [1.125 -1.125 2^-9 NaN -Inf], 0, 0
 %! };
 %! for k = 1:rows (cases)
-%!   q = quantum.quantizer ('float', cases{k, 1}, [8 4]);
+%!   q = quantum.quantizer ('float', cases{k, 1}, 'wrap', [8 4]);
 %!   y = quantize (q, cases{k, 2});
 %!   assert (isequaln (y, cases{k, 3}), cases{k, 1});
 %!   assert (isequal (1 ./ y(y == 0), 1 ./ cases{k, 3}(y == 0)), [cases{k, 1} ' signed zeros']);
@@ -59,10 +59,69 @@
 %! end
 
 %!test
+%! % Overflow in the float modes. With wrap, IEEE 754's rule: toward zero,
+%! % and toward the infinity opposite to the value's sign, give +-realmax;
+%! % the nearest modes, and ceil / floor toward the value's own infinity,
+%! % give +-Inf. With saturate, +-realmax in every round mode. Every value
+%! % beyond realmax after rounding counts as an overflow; 65519 and 65505
+%! % round into the format and do not. The nearest cases are single(x),
+%! % Octave's own conversion; the directed ones are worked by hand.
+%! h = 65504;                      % realmax of float [16 5]
+%! s = double (realmax ('single'));
+%! big = [65536 -65536 1e9 -2^300];
+%! cases = {
+%!   % settings                             x                 expected              overflows
+%!   {'float', 'fix', 'wrap', [16 5]},      [big 65519],      [h -h h -h h],        4
+%!   {'float', 'floor', 'wrap', [16 5]},    [big 65505],      [h -Inf h -Inf h],    4
+%!   {'float', 'ceil', 'wrap', [16 5]},     [big -65505],     [Inf -h Inf -h -h],   4
+%!   {'float', 'nearest', 'wrap', [16 5]},  [big 65520 65519], [Inf -Inf Inf -Inf Inf h], 5
+%!   {'float', 'round', 'wrap', [16 5]},    [big -65520],     [Inf -Inf Inf -Inf -Inf], 5
+%!   {'float', 'convergent', 'wrap', [16 5]}, [big 65520],    [Inf -Inf Inf -Inf Inf], 5
+%!   {'single', 'fix', 'wrap'},             [2^128 -2^128 1e300], [s -s s],         3
+%!   {'single', 'floor', 'wrap'},           [2^128 -2^128],   [s -Inf],             2
+%!   {'single', 'ceil', 'wrap'},            [2^128 -2^128],   [Inf -s],             2
+%!   {'single', 'convergent', 'wrap'},      [2^128 -1e300 s+2^103], double(single([2^128 -1e300 s+2^103])), 3
+%! };
+%! modes = {'ceil', 'convergent', 'fix', 'floor', 'nearest', 'round'};
+%! for m = 1:numel (modes)
+%!   cases(end+1, :) = {{'float', modes{m}, 'saturate', [16 5]}, [big 65520 -65520], [h -h h -h h -h], 6};
+%!   cases(end+1, :) = {{'single', modes{m}, 'saturate'}, [2^128 -1e300 s+2^103], [s -s s], 3};
+%! end
+%! for k = 1:rows (cases)
+%!   q = quantum.quantizer (cases{k, 1}{:});
+%!   what = sprintf ('%s ', cases{k, 1}{1:3});
+%!   assertSameBits (quantize (q, cases{k, 2}), cases{k, 3}, what);
+%!   assert (noverflows (q), cases{k, 4}, [what 'overflows']);
+%! end
+
+%!test
+%! % NaN: double and none keep its sign and payload; single and float give
+%! % a quiet NaN with the sign kept and the payload cut to the format's
+%! % fraction bits (single: as double(single(x))); fixed formats give 0,
+%! % an overflow. From morvik, every NaN (here from Inf - Inf, 0 * Inf and
+%! % NaN inputs) is Octave's own, 7ff8000000000000.
+%! h = ['7ff8000000000000'; 'fff8000000000000'; '7ff0000000000123'; 'fff4000000000abc'; '7ff0ffffffffffff'];
+%! x = hex2num (h);
+%! for mode = {'double', 'none'}
+%!   assert (num2hex (quantize (quantum.quantizer (mode{1}), x)), h, mode{1});
+%! end
+%! assert (num2hex (quantize (quantum.quantizer ('single'), x)), num2hex (double (single (x))));
+%! half = ['7ff8000000000000'; 'fff8000000000000'; '7ff8000000000000'; 'fffc000000000000'; '7ff8fc0000000000'];
+%! assert (num2hex (quantize (quantum.quantizer ('float', [16 5]), x)), half);
+%! q = quantum.quantizer ('fixed', [8 4]);
+%! assert (num2hex (quantize (q, x)), repmat ('0000000000000000', 5, 1));
+%! assert (noverflows (q), 5);
+%! for mode = {'double', 'none', 'single'}
+%!   q = quantum.quantizer (mode{1});
+%!   y = morvik ([0 1], [1 1], [Inf; Inf; x], [0; 0], q, q, q, q, q, q);
+%!   assert (num2hex (y), repmat ('7ff8000000000000', 7, 1), mode{1});
+%! end
+
+%!test
 %! % single and double round as Octave's own conversions do; none keeps
 %! % every double.
 %! x = [pi -1/3 1e-40 -1e-46 1e39 realmin/3 -0 NaN Inf 1+2^-24 1+3*2^-24];
-%! assert (isequaln (quantize (quantum.quantizer ('single', 'convergent'), x), double (single (x))));
+%! assert (isequaln (quantize (quantum.quantizer ('single', 'convergent', 'wrap'), x), double (single (x))));
 %! assert (isequaln (quantize (quantum.quantizer ('double', 'convergent'), x), x));
 %! assert (isequaln (quantize (quantum.quantizer ('none'), x), x));
 %! y = quantize (quantum.quantizer ('single', 'convergent'), x);

@@ -1,29 +1,39 @@
 classdef unitquantizer < quantum.quantizer
-  % quantum.unitquantizer: a quantizer that keeps a value near 1 exactly 1.
+  % -*- texinfo -*-
+  % @deftypefn  {} {@var{q} =} quantum.unitquantizer (@var{setting}, @dots{})
+  % A quantizer that keeps a value near 1 exactly 1.
   %
-  %   q = quantum.unitquantizer (setting, ...)
+  % Takes the settings of @code{quantum.quantizer} and quantizes the same
+  % way, except that a value strictly within @code{eps (q)} of 1
+  % (@code{abs (x - 1) < eps (q)}) becomes exactly 1: it counts as an
+  % operation, never as an overflow or an underflow, and enters the range
+  % log as presented. A leading filter coefficient of 1 thus survives a
+  % format whose largest value is 1 - eps, such as @code{[16 15]}.
   %
-  % Takes the settings of quantum.quantizer and quantizes the same way,
-  % except that a value strictly within eps (q) of 1 (abs (x - 1) < eps (q))
-  % becomes exactly 1: it counts as an operation, never as an overflow or an
-  % underflow. A leading filter coefficient of 1 thus survives a format whose
-  % largest value is 1 - eps, such as [16 15].
+  % Every method and setting of @code{quantum.quantizer} applies; a
+  % unitquantizer stays one when its settings change (@code{set}).
   %
   % Example:
-  %   q = quantum.unitquantizer ('fixed', 'round', 'saturate', [16 15]);
-  %   quantize (q, [1, 1 - 2^-20, 1.5])   % [1, 1, 1 - 2^-15]
+  % @example
+  % @group
+  % q = quantum.unitquantizer ("fixed", "round", "saturate", [16 15]);
+  % quantize (q, [1, 1 - 2^-20, 1.5])   # [1, 1, 1 - 2^-15]
+  % @end group
+  % @end example
   %
-  % See also: quantum.quantizer.
+  % @seealso{quantum.quantizer}
+  % @end deftypefn
 
   methods
     function obj = unitquantizer (varargin)
       obj@quantum.quantizer (varargin{:});
     end
   end
-
-  methods (Access = protected)
-    function unit = isUnitVariant (obj)
-      unit = true;
-    end
-  end
 end
+
+%!test
+%! q = quantum.unitquantizer ('fixed', 'round', 'saturate', [16 15]);
+%! assert (quantize (q, [1, 1 - 2^-20, 1.5]), [1, 1, 1 - 2^-15]);
+%! assert (noverflows (q), 1);
+%! q.Format = [8 7];
+%! assert (quantize (q, 1 - 2^-9), 1);

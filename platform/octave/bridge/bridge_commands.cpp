@@ -1,9 +1,12 @@
 #include "bridge_commands.h"
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "bridge_error.h"
+#include "code_arrays.h"
+#include "format_codes.h"
 #include "format_quantizer.h"
 #include "host_arguments.h"
 #include "quantize_array.h"
@@ -27,13 +30,30 @@ std::vector<double> formatArgument(const mxArray* arg) {
     return std::vector<double>(data, data + mxGetNumberOfElements(arg));
 }
 
-void create(mxArray* results[], const mxArray* args[]) {
+// Settings as Octave passes them (mode, round mode, overflow mode, format)
+// and the unit flag: a new native quantizer. Refusals leave nothing behind.
+std::unique_ptr<formatQuantizer> makeQuantizer(const mxArray* args[], bool unit) {
     const quantizerSettings settings = makeQuantizerSettings(
         stringArgument(args[0], "the mode"), stringArgument(args[1], "the round mode"),
         stringArgument(args[2], "the overflow mode"), formatArgument(args[3]));
+    return std::make_unique<formatQuantizer>(settings, unit);
+}
+
+void create(mxArray* results[], const mxArray* args[]) {
     const bool unit = flagArgument(args[4], "the unit flag");
-    const quantizerId id = registerQuantizer(std::make_unique<formatQuantizer>(settings, unit));
+    const quantizerId id = registerQuantizer(makeQuantizer(args, unit));
     results[0] = doubleScalar(static_cast<double>(id));
+}
+
+// New settings for the quantizer behind an id: a new native object in its
+// place under the same id, so that every handle to it sees the change. The
+// settings are checked before anything changes; counts and the range log
+// start afresh.
+void reconfigure(mxArray*[], const mxArray* args[]) {
+    const formatQuantizer& old = formatQuantizerArgument(args[0]);
+    std::unique_ptr<formatQuantizer> replacement = makeQuantizer(args + 1, old.isUnitVariant());
+    if (!replaceQuantizer(scalarArgument(args[0], "a quantizer id"), std::move(replacement)))
+        throw bridgeError("quantum:invalidQuantizer", "this quantizer object is no longer valid");
 }
 
 void destroy(mxArray*[], const mxArray* args[]) {
@@ -133,6 +153,55 @@ void operations(mxArray* results[], const mxArray* args[]) {
     results[0] = doubleScalar(double(formatQuantizerArgument(args[0]).operationCount()));
 }
 
+// The range log: the largest and the smallest value presented to quantize,
+// rounded to the nearest double (-Inf and +Inf while it is empty).
+void largestLogged(mxArray* results[], const mxArray* args[]) {
+    results[0] = doubleScalar(formatQuantizerArgument(args[0]).largestLogged().todouble());
+}
+
+void smallestLogged(mxArray* results[], const mxArray* args[]) {
+    results[0] = doubleScalar(formatQuantizerArgument(args[0]).smallestLogged().todouble());
+}
+
+// The codes of a quantizer's format; 'none' has none.
+formatCodes codesArgument(const mxArray* arg) {
+    try {
+        return formatCodes(formatQuantizerArgument(arg).settings());
+    } catch (const std::invalid_argument& e) {
+        throw bridgeError("quantum:noCodes", e.what());
+    }
+}
+
+void num2int(mxArray* results[], const mxArray* args[]) {
+    formatCodes codes = codesArgument(args[0]);
+    results[0] = integerCodes(codes, args[1]);
+}
+
+void int2num(mxArray* results[], const mxArray* args[]) {
+    formatCodes codes = codesArgument(args[0]);
+    results[0] = valuesOfIntegerCodes(codes, args[1]);
+}
+
+void num2hex(mxArray* results[], const mxArray* args[]) {
+    formatCodes codes = codesArgument(args[0]);
+    results[0] = digitCodes(codes, args[1], 4);
+}
+
+void hex2num(mxArray* results[], const mxArray* args[]) {
+    formatCodes codes = codesArgument(args[0]);
+    results[0] = valuesOfDigitCodes(codes, args[1], 4);
+}
+
+void num2bin(mxArray* results[], const mxArray* args[]) {
+    formatCodes codes = codesArgument(args[0]);
+    results[0] = digitCodes(codes, args[1], 1);
+}
+
+void bin2num(mxArray* results[], const mxArray* args[]) {
+    formatCodes codes = codesArgument(args[0]);
+    results[0] = valuesOfDigitCodes(codes, args[1], 1);
+}
+
 const bridgeCommand commands[] = {
     {"create", 5, 1, create},
     {"destroy", 1, 0, destroy},
@@ -154,6 +223,15 @@ const bridgeCommand commands[] = {
     {"noverflows", 1, 1, overflows},
     {"nunderflows", 1, 1, underflows},
     {"noperations", 1, 1, operations},
+    {"maxlog", 1, 1, largestLogged},
+    {"minlog", 1, 1, smallestLogged},
+    {"reconfigure", 5, 0, reconfigure},
+    {"num2int", 2, 1, num2int},
+    {"int2num", 2, 1, int2num},
+    {"num2hex", 2, 1, num2hex},
+    {"hex2num", 2, 1, hex2num},
+    {"num2bin", 2, 1, num2bin},
+    {"bin2num", 2, 1, bin2num},
 };
 
 } // namespace

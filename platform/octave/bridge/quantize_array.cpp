@@ -1,16 +1,29 @@
 #include "quantize_array.h"
 
+#include <cmath>
+
 #include "bridge_error.h"
+#include "format_quantizer.h"
 #include "number.h"
+#include "quantized_nan.h"
 
 namespace {
 
+// A NaN result carries the input NaN's sign and payload as the format keeps
+// them (the number holds neither).
+double nanResult(const formatQuantizer* format, double input) {
+    return format != nullptr && std::isnan(input) ? quantizedNaN(format->settings(), input)
+                                                  : defaultNaN();
+}
+
 void quantizeInto(quantizer& q, const double* in, double* out, std::size_t count) {
+    const auto* format = dynamic_cast<const formatQuantizer*>(&q);
     number value;
     for (std::size_t i = 0; i < count; ++i) {
         value = in[i];
         q.quantize(value);
-        out[i] = value.todouble();
+        const double result = value.todouble();
+        out[i] = std::isnan(result) ? nanResult(format, in[i]) : result;
     }
 }
 

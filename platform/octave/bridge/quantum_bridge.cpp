@@ -6,6 +6,9 @@
 //   __quantum_bridge__ ('destroy', id)          unknown ids are ignored
 //   v  = __quantum_bridge__ (getter, id)        eps, range, realmax, ...
 //   __quantum_bridge__ ('reset', id)
+//   __quantum_bridge__ ('reconfigure', id, mode, roundmode, overflowmode, format)
+//   c  = __quantum_bridge__ (export, id, x)     num2int, num2hex, num2bin
+//   x  = __quantum_bridge__ (import, id, c)     int2num, hex2num, bin2num
 //   tf = __quantum_bridge__ ('exists', id)
 //   n  = __quantum_bridge__ ('count')           live native quantizers
 //

@@ -211,21 +211,21 @@ TEST(fixedPoint, wordsAtThe128BitLimitMatchIntegerReference) {
 TEST(fixedPoint, extremeFractionLengths) {
     quantizerSettings settings;
     settings.wordLength = 8;
-    settings.fractionLength = 1000000000;
+    settings.fractionLength = 65536;
     formatQuantizer tiny(settings);
     number one = scaled(1, 0);
-    tiny.quantize(one); // saturates to 127 * 2^-1e9
-    EXPECT_TRUE(identical(one, scaled(127, -1000000000))) << shown(one);
-    number small = scaled(-3, -1000000002); // -0.75 steps
+    tiny.quantize(one); // saturates to 127 * 2^-65536
+    EXPECT_TRUE(identical(one, scaled(127, -65536))) << shown(one);
+    number small = scaled(-3, -65538); // -0.75 steps
     tiny.quantize(small);
-    EXPECT_TRUE(identical(small, scaled(-1, -1000000000))) << shown(small);
+    EXPECT_TRUE(identical(small, scaled(-1, -65536))) << shown(small);
 
-    settings.fractionLength = -1000000000;
+    settings.fractionLength = -65536;
     settings.rounding = roundMode::ceil;
     formatQuantizer huge(settings);
     number value = scaled(1, 0);
-    huge.quantize(value); // one step: 2^1e9
-    EXPECT_TRUE(identical(value, scaled(1, 1000000000))) << shown(value);
+    huge.quantize(value); // one step: 2^65536
+    EXPECT_TRUE(identical(value, scaled(1, 65536))) << shown(value);
     value = scaled(-1, 0);
     huge.quantize(value); // -1 rounds up to zero
     EXPECT_TRUE(identical(value, scaled(0, 0))) << shown(value);

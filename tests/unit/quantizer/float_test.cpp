@@ -19,10 +19,11 @@ const roundMode allRoundModes[] = {roundMode::ceil,  roundMode::convergent, roun
                                    roundMode::floor, roundMode::nearest,    roundMode::round};
 
 quantizerSettings floatSettings(std::uint32_t wordLength, std::uint32_t exponentLength,
-                                roundMode rounding) {
+                                roundMode rounding, overflowMode overflow = overflowMode::wrap) {
     quantizerSettings settings;
     settings.mode = quantizerMode::floatingPoint;
     settings.rounding = rounding;
+    settings.overflow = overflow;
     settings.wordLength = wordLength;
     settings.fractionLength = 0;
     settings.exponentLength = exponentLength;
@@ -56,9 +57,21 @@ std::vector<double> formatValues(int fractionBits, int exponentLength) {
     return values;
 }
 
-double referenceRound(const std::vector<double>& values, double x, roundMode mode) {
+struct referenceResult {
+    double value;
+    bool overflow;
+};
+
+// The rounding of x under mode with an unbounded exponent, from the list of
+// values; beyond realmax, what IEEE 754 (7.4) overflows to: +-realmax for
+// rounding toward zero and for the directed mode pointing away from x's
+// infinity, +-Inf otherwise; with saturate, +-realmax always.
+referenceResult referenceRound(const std::vector<double>& values, double x, roundMode mode,
+                               overflowMode overflow) {
     const double magnitude = std::fabs(x);
     const double beyond = values.back();
+    const double realmax = values[values.size() - 2];
+    const bool negative = x < 0;
     double result;
     if (magnitude >= beyond) {
         result = beyond;
@@ -70,7 +83,6 @@ double referenceRound(const std::vector<double>& values, double x, roundMode mod
         } else {
             const double lo = values[above - 1];
             const double hi = values[above];
-            const bool negative = x < 0;
             // Rounding of the magnitude: toward zero, away from zero, nearest.
             const bool awayFromZero = [&] {
                 switch (mode) {
@@ -99,10 +111,15 @@ double referenceRound(const std::vector<double>& values, double x, roundMode mod
             result = awayFromZero ? hi : lo;
         }
     }
-    if (result == beyond) {
-        result = std::numeric_limits<double>::infinity();
+    const bool overflowed = result == beyond;
+    if (overflowed) {
+        const bool towardZero = mode == roundMode::fix || (mode == roundMode::floor && !negative) ||
+                                (mode == roundMode::ceil && negative);
+        result = overflow == overflowMode::saturate || towardZero
+                     ? realmax
+                     : std::numeric_limits<double>::infinity();
     }
-    return std::copysign(result, x);
+    return {std::copysign(result, x), overflowed};
 }
 
 // Significands of m + 3 bits across every binade from well below the
@@ -127,24 +144,27 @@ TEST(floatFormat, smallFormatsMatchListOfValues) {
         const int fractionBits = static_cast<int>(format.w - format.e - 1);
         const std::vector<double> values = formatValues(fractionBits, static_cast<int>(format.e));
         const std::vector<double> inputs = floatInputs(fractionBits, static_cast<int>(format.e));
-        for (const roundMode rounding : allRoundModes) {
-            formatQuantizer q(floatSettings(format.w, format.e, rounding));
-            std::uint32_t overflows = 0;
-            std::uint64_t underflows = 0;
-            for (const double x : inputs) {
-                const double expected = referenceRound(values, x, rounding);
-                overflows += std::isinf(expected);
-                underflows += expected == 0;
-                number value = fromDouble(x);
-                q.quantize(value);
-                ASSERT_TRUE(identical(value, fromDouble(expected)))
-                    << "float [" << format.w << " " << format.e << "] " << roundModeName(rounding)
-                    << ": " << shown(fromDouble(x)) << " gave " << shown(value) << ", expected "
-                    << shown(fromDouble(expected));
-                ASSERT_TRUE(isNormalized(value)) << shown(fromDouble(x));
+        for (const overflowMode overflow : {overflowMode::wrap, overflowMode::saturate}) {
+            for (const roundMode rounding : allRoundModes) {
+                formatQuantizer q(floatSettings(format.w, format.e, rounding, overflow));
+                std::uint32_t overflows = 0;
+                std::uint64_t underflows = 0;
+                for (const double x : inputs) {
+                    const referenceResult expected = referenceRound(values, x, rounding, overflow);
+                    overflows += expected.overflow;
+                    underflows += expected.value == 0;
+                    number value = fromDouble(x);
+                    q.quantize(value);
+                    ASSERT_TRUE(identical(value, fromDouble(expected.value)))
+                        << "float [" << format.w << " " << format.e << "] "
+                        << roundModeName(rounding) << " " << overflowModeName(overflow) << ": "
+                        << shown(fromDouble(x)) << " gave " << shown(value) << ", expected "
+                        << shown(fromDouble(expected.value));
+                    ASSERT_TRUE(isNormalized(value)) << shown(fromDouble(x));
+                }
+                EXPECT_EQ(q.overflowCount(), overflows);
+                EXPECT_EQ(q.underflowCount(), underflows);
             }
-            EXPECT_EQ(q.overflowCount(), overflows);
-            EXPECT_EQ(q.underflowCount(), underflows);
         }
     }
 }
@@ -161,18 +181,6 @@ TEST(floatFormat, specialValuesStay) {
         EXPECT_EQ(q.overflowCount(), 0u);
         EXPECT_EQ(q.underflowCount(), 0u);
         EXPECT_EQ(q.operationCount(), 5u);
-    }
-}
-
-// A value far beyond realmax becomes Inf in every round mode, also toward
-// zero: the format rounds with an unbounded exponent first.
-TEST(floatFormat, farBeyondRealmaxIsInfinite) {
-    for (const roundMode rounding : allRoundModes) {
-        formatQuantizer q(floatSettings(8, 3, rounding));
-        number value = fromDouble(-1e6);
-        q.quantize(value);
-        EXPECT_TRUE(identical(value, fromDouble(-std::numeric_limits<double>::infinity())));
-        EXPECT_EQ(q.overflowCount(), 1u);
     }
 }
 
@@ -215,27 +223,17 @@ template <typename Narrow, typename Wide> Narrow convertIn(int environment, Wide
     return out;
 }
 
-// The IEEE 754 conversions agree with the format except for the directed
-// roundings of values beyond the largest binade, which IEEE 754 saturates.
-template <typename Narrow> bool agreesWithIeee(roundMode rounding, long double x) {
-    return rounding == roundMode::convergent ||
-           std::fabs(x) < std::ldexp(1.0L, std::numeric_limits<Narrow>::max_exponent);
-}
-
 // Quantizes each input, made a number by fromWide, to the format in every
 // hardware rounding mode and checks it against the hardware's conversion to
 // Narrow; stops at the first mismatch.
 template <typename Narrow, typename Wide>
 void expectHardwareConversion(const char* format, const std::vector<Wide>& inputs,
                               number (*fromWide)(Wide)) {
-    quantizerSettings settings = makeQuantizerSettings(format, "floor", "saturate", {});
+    quantizerSettings settings = makeQuantizerSettings(format, "floor", "wrap", {});
     for (const hardwareMode& mode : hardwareModes) {
         settings.rounding = mode.rounding;
         formatQuantizer q(settings);
         for (const Wide x : inputs) {
-            if (!agreesWithIeee<Narrow>(mode.rounding, x)) {
-                continue;
-            }
             number value = fromWide(x);
             q.quantize(value);
             const double expected = convertIn<Narrow>(mode.environment, x);
@@ -297,7 +295,7 @@ number mpfrReference(const number& x, int fractionBits, int exponentLength, mpfr
 }
 
 TEST(floatFormat, wideFormatsMatchMpfr) {
-    const struct { std::uint32_t w, e; } formats[] = {{128, 15}, {72, 10}, {72, 9}, {200, 12}};
+    const struct { std::uint32_t w, e; } formats[] = {{128, 10}, {72, 10}, {72, 9}, {200, 7}};
     const struct {
         roundMode rounding;
         mpfr_rnd_t rnd;
@@ -331,9 +329,6 @@ TEST(floatFormat, wideFormatsMatchMpfr) {
         for (const auto& mode : modes) {
             formatQuantizer q(floatSettings(format.w, format.e, mode.rounding));
             for (const number& x : inputs) {
-                if (mode.rounding != roundMode::convergent && mpfr_get_exp(x.mpfr()) - 1 > emax) {
-                    continue; // directed: beyond the largest binade IEEE saturates
-                }
                 number value = x;
                 q.quantize(value);
                 const number expected =

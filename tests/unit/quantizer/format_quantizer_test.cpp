@@ -2,6 +2,8 @@
 // non-finite inputs of fixed point, the unit variant and the mode "none".
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <limits>
 #include <random>
@@ -299,6 +301,34 @@ TEST(formatQuantizer, rangeLogHoldsTheExtremesPresented) {
         q.reset();
         EXPECT_TRUE(identical(q.smallestLogged(), fromDouble(inf)));
         EXPECT_TRUE(identical(q.largestLogged(), fromDouble(-inf)));
+    }
+}
+
+std::size_t allocatedBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd; // small blocks and mapped ones
+}
+
+// A value far wider than any word (here 2^20 significant bits) leaves the
+// roundings' scratch large; releaseScratch gives it back. Both the fixed
+// and the float roundings, on their wide paths.
+TEST(formatQuantizer, releasesScratchLeftByWideValues) {
+    number wide;
+    mpfr_set_prec(wide.mpfr(), 1 << 20);
+    mpfr_set_ui(wide.mpfr(), 1, MPFR_RNDN);
+    mpfr_nextabove(wide.mpfr()); // 1 + 2^-(2^20 - 1)
+    for (const auto& settings : {makeQuantizerSettings("fixed", "round", "wrap", {65536, 60000}),
+                                 makeQuantizerSettings("float", "round", "wrap", {65536, 10})}) {
+        formatQuantizer q(settings);
+        number value = wide;
+        q.quantize(value);
+        const std::size_t before = allocatedBytes();
+        q.releaseScratch();
+        const std::size_t after = allocatedBytes();
+        EXPECT_GT(before, after + (1 << 16)) << settings.wordLength; // most of the 128 KiB back
+        value = wide;
+        q.quantize(value); // and the scratch serves again
+        EXPECT_TRUE(mpfr_regular_p(value.mpfr()));
     }
 }
 

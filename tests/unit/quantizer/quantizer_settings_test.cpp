@@ -52,10 +52,11 @@ TEST(quantizerSettings, formatsOfEachMode) {
     EXPECT_EQ(none.exponentLength, 0u);
 
     // Limits that are still accepted.
-    EXPECT_NO_THROW(makeQuantizerSettings("ufixed", "fix", "wrap", {1, 1e9}));
-    EXPECT_NO_THROW(makeQuantizerSettings("fixed", "fix", "wrap", {65536, -1e9}));
+    EXPECT_NO_THROW(makeQuantizerSettings("ufixed", "fix", "wrap", {1, 65536}));
+    EXPECT_NO_THROW(makeQuantizerSettings("fixed", "fix", "wrap", {65536, -65536}));
     EXPECT_NO_THROW(makeQuantizerSettings("float", "fix", "wrap", {4, 2}));
-    EXPECT_NO_THROW(makeQuantizerSettings("float", "fix", "wrap", {32, 30}));
+    EXPECT_NO_THROW(makeQuantizerSettings("float", "fix", "wrap", {64, 11}));
+    EXPECT_NO_THROW(makeQuantizerSettings("float", "fix", "wrap", {65536, 10}));
 }
 
 TEST(quantizerSettings, refusalsNameTheProblem) {
@@ -122,27 +123,51 @@ TEST(quantizerSettings, refusalsNameTheProblem) {
          "floor",
          "saturate",
          {8, 0.25},
-         "fractionlength must be a whole number from -1000000000 to 1000000000, not 0.25"},
+         "fractionlength must be a whole number from -65536 to 65536, not 0.25"},
         {"fixed",
          "floor",
          "saturate",
          {8, -1e10},
-         "fractionlength must be a whole number from -1000000000 to 1000000000, not -10000000000"},
+         "fractionlength must be a whole number from -65536 to 65536, not -10000000000"},
+        {"fixed",
+         "floor",
+         "saturate",
+         {8, 65537},
+         "fractionlength must be a whole number from -65536 to 65536, not 65537"},
         {"fixed",
          "floor",
          "saturate",
          {8, INFINITY},
-         "fractionlength must be a whole number from -1000000000 to 1000000000, not inf"},
+         "fractionlength must be a whole number from -65536 to 65536, not inf"},
         {"float",
          "floor",
          "saturate",
          {16, 1},
-         "exponentlength must be a whole number from 2 to 30, not 1"},
+         "exponentlength must be a whole number from 2 to 11, not 1"},
         {"float",
          "floor",
          "saturate",
-         {64, 31},
-         "exponentlength must be a whole number from 2 to 30, not 31"},
+         {16, 11.5},
+         "exponentlength must be a whole number from 2 to 11, not 11.5"},
+        // Ranges beyond a double's.
+        {"float",
+         "floor",
+         "saturate",
+         {64, 12},
+         "a double could not hold the range of float [64 12]: exponentlength must be at most "
+         "11, and wordlength at most 64 with exponentlength 11"},
+        {"float",
+         "floor",
+         "saturate",
+         {80, 15},
+         "a double could not hold the range of float [80 15]: exponentlength must be at most "
+         "11, and wordlength at most 64 with exponentlength 11"},
+        {"float",
+         "floor",
+         "saturate",
+         {65, 11},
+         "a double could not hold the range of float [65 11]: exponentlength must be at most "
+         "11, and wordlength at most 64 with exponentlength 11"},
         {"float",
          "floor",
          "saturate",
@@ -179,6 +204,11 @@ TEST(quantizerSettings, handMadeSettingsAreChecked) {
     settings.fractionLength = 0;
     settings.exponentLength = 8;
     EXPECT_NO_THROW(validateQuantizerSettings(settings));
+
+    settings.mode = quantizerMode::floatingPoint;
+    settings.wordLength = 80;
+    settings.exponentLength = 15;
+    EXPECT_THROW(validateQuantizerSettings(settings), std::invalid_argument);
 
     settings.mode = static_cast<quantizerMode>(17);
     EXPECT_THROW(validateQuantizerSettings(settings), std::invalid_argument);

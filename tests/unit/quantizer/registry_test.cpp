@@ -65,7 +65,27 @@ TEST(registry, refusesWhatIsNoLiveId) {
     EXPECT_EQ(findQuantizer(quantizerId{0}), nullptr);
     EXPECT_NE(findQuantizer(static_cast<double>(live)), nullptr);
     EXPECT_THROW(registerQuantizer(nullptr), std::invalid_argument);
+    for (const double id : refused) {
+        EXPECT_FALSE(replaceQuantizer(id, anyQuantizer())) << id;
+    }
     destroyQuantizer(live);
+}
+
+TEST(registry, replacingKeepsTheIdAndDestroysTheOldObject) {
+    const std::size_t before = liveQuantizerCount();
+    const quantizerId id = registerQuantizer(anyQuantizer());
+    quantizerSettings wider;
+    wider.wordLength = 24;
+    EXPECT_TRUE(
+        replaceQuantizer(static_cast<double>(id), std::make_unique<formatQuantizer>(wider)));
+    EXPECT_EQ(liveQuantizerCount(), before + 1);
+    ASSERT_NE(findQuantizer(id), nullptr);
+    EXPECT_EQ(findQuantizer(id)->wordLength, 24u);
+    EXPECT_THROW(replaceQuantizer(id, nullptr), std::invalid_argument);
+    EXPECT_EQ(findQuantizer(id)->wordLength, 24u);
+    EXPECT_TRUE(destroyQuantizer(id));
+    EXPECT_FALSE(replaceQuantizer(id, anyQuantizer())); // destroyed ids stay refused
+    EXPECT_EQ(liveQuantizerCount(), before);
 }
 
 } // namespace

@@ -1,0 +1,97 @@
+% testbench_vectors.m: from a fixed-point datapath to the stimulus and
+% expected-response files of an HDL test bench, end to end.
+%
+% Designs a fourth-order Butterworth low-pass as two biquads and an overall
+% gain, quantizes the coefficients, runs a test signal through morviksos in
+% a 16/24/40/48-bit datapath, prints the overflow and range logs of every
+% quantizer, and writes two files of hex words, one word per line as
+% $readmemh reads them: x.hex, the 16-bit input, and y.hex, the expected
+% 24-bit output. A test bench feeds the first to the hardware and compares
+% its output with the second, word for word.
+%
+% In Octave, after addpath('build/octave'):
+%   source('examples/testbench_vectors.m')                 % into a new temporary folder
+%   folder = 'tb'; source('examples/testbench_vectors.m')  % into tb/
+
+if (! exist ('folder', 'var'))
+  folder = tempname ();
+end
+if (! isfolder (folder))
+  mkdir (folder);
+end
+
+% The design, in double precision: a Butterworth low-pass of order 4
+% with cut-off 0.05 of the sampling rate, by the bilinear transform, as
+% two biquads [1 2 1 1 a1 a2] and the overall gain g.
+K = tan (pi * 0.05);
+sos = zeros (2, 6);
+g = 1;
+for k = 1:2
+  Q = 1 / (2 * cos ((2*k - 1) * pi / 8));
+  scale = 1 / (1 + K/Q + K^2);
+  sos(k,:) = [1 2 1 1 2*(K^2 - 1)*scale (1 - K/Q + K^2)*scale];
+  g *= K^2 * scale;
+end
+
+% The datapath. Coefficients in 18 bits with 15 fraction bits (b1 = 2
+% and |a1| < 2 need two integer bits), the gain coefficient in 16 bits
+% scaled for its small value; a 16-bit input, 24-bit multiplicands,
+% gain products and section outputs, 40-bit products, 48-bit sums; all
+% round to nearest and saturate. The section outputs have no integer
+% bit: the logs below show what that costs.
+fixed = @(format) quantum.quantizer ('fixed', 'round', 'saturate', format);
+qcoef = fixed ([18 15]);
+qin   = fixed ([16 15]);
+qgain = fixed ([24 32]);
+qmult = fixed ([24 21]);
+qprod = fixed ([40 36]);
+qsum  = fixed ([48 36]);
+qout  = fixed ([24 23]);
+sosq = quantize (qcoef, sos);
+gq = quantize (fixed ([16 26]), g);
+
+% The stimulus: a square wave near full scale (whose edges make the
+% filter overshoot) with a tone above the cut-off, in the input format.
+n = (0:599)';
+x = quantize (qin, 0.85 * sign (sin (2*pi*n/200)) + 0.1 * sin (2*pi*0.2*n));
+
+% One channel, so trace mode costs nothing extra: counts(n, k) says how
+% often section k's multiplicands, products and sums overflowed at sample n.
+[y, history, counts] = morviksos (sosq, gq, x, zeros (3, 2), ...
+                                  qcoef, qcoef, qcoef, qmult, qprod, qsum, qout, qgain);
+
+printf ('overflows per section (multiplicands, products, sums): %s\n', ...
+        mat2str (sum (counts, 1)));
+printf ('\n%-6s %-9s %9s %13s %13s %22s\n', 'stage', 'format', 'overflows', ...
+        'smallest', 'largest', 'range of the format');
+stages = {'input', qin; 'gain', qgain; 'mult', qmult; 'prod', qprod; ...
+          'sum', qsum; 'output', qout};
+for k = 1:rows (stages)
+  q = stages{k,2};
+  printf ('%-6s %-9s %9d %13.6g %13.6g %10.6g .. %.6g\n', stages{k,1}, ...
+          mat2str (q.Format), noverflows (q), minlog (q), maxlog (q), range (q));
+end
+% A stage whose logged values come close to its range has no headroom
+% left; one far inside it could give up integer bits. Here the filter's
+% overshoot at the square wave's edges takes the section outputs past 1.
+r = range (qout);
+if (maxlog (qout) > r(2) || minlog (qout) < r(1))
+  printf ('\nthe section outputs reached [%.4g, %.4g], beyond [%g, %.8g]: %d saturated;\n', ...
+          minlog (qout), maxlog (qout), r, noverflows (qout));
+  printf ('one integer bit more, format [24 22], would hold them\n');
+end
+
+% The vectors: the input words and the expected output words, two's
+% complement, as many hex digits as the word needs (4 and 6).
+xfile = fullfile (folder, 'x.hex');
+yfile = fullfile (folder, 'y.hex');
+vectors = {xfile, num2hex(qin, x); yfile, num2hex(qout, y)};
+for k = 1:rows (vectors)
+  [fid, msg] = fopen (vectors{k,1}, 'w');
+  if (fid < 0)
+    error ('testbench_vectors: cannot write %s: %s', vectors{k,1}, msg);
+  end
+  fprintf (fid, '%s\n', cellstr (vectors{k,2}){:});
+  fclose (fid);
+end
+printf ('\n%d samples: stimulus %s, expected response %s\n', rows (x), xfile, yfile);

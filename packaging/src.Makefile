@@ -1,0 +1,23 @@
+# Builds morvik's two modules and two shared libraries with the project's
+# own CMake build (tests off) when pkg installs the package, and puts them,
+# with morvik's help file, into inst/<arch>/, which pkg installs as the
+# package's architecture folder. The help file has to stand beside
+# morvik.mex: Octave runs the module and shows the help of the .m file in
+# the same folder. The modules find the libraries beside themselves.
+#
+# pkg sets MKOCTFILE and OCTAVE_CONFIG and runs make with --jobs N.
+
+MKOCTFILE ?= mkoctfile
+OCTAVE_CONFIG ?= octave-config
+CMAKE ?= cmake
+ARCH := $(shell $(OCTAVE_CONFIG) -p CANONICAL_HOST_TYPE)-$(shell $(OCTAVE_CONFIG) -p API_VERSION)
+JOBS := $(or $(patsubst -j%,%,$(filter -j%,$(MAKEFLAGS))),1)
+ARCHDIR = ../inst/$(ARCH)
+
+.PHONY: all
+all:
+	$(CMAKE) -S . -B build -DCMAKE_BUILD_TYPE=Release -DMORVIK_BUILD_TESTS=OFF \
+	  -DMKOCTFILE=$(firstword $(MKOCTFILE))
+	env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL $(CMAKE) --build build --parallel $(JOBS)
+	mkdir -p $(ARCHDIR)
+	cp build/octave/morvik.m build/octave/*.mex build/octave/*.so $(ARCHDIR)/
