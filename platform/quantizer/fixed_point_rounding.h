@@ -55,19 +55,42 @@ class fixedPointRounding {
     // are rounded off, or the value already lies on the grid. False for any
     // other value, which apply() handles.
     bool roundedInRange(const number& value, std::int64_t& k) const {
+        return roundInt64(value, k) == int64Rounding::inRange;
+    }
+
+    // The same, telling a k outside the range (which applyOutOfRange()
+    // completes) from a value this path does not take.
+    enum class int64Rounding { none, inRange, outOfRange };
+    int64Rounding roundInt64(const number& value, std::int64_t& k) const {
         std::int64_t mantissa = 0;
         std::int64_t exponent = 0;
         if (!fitsInt64_ || !smallMantissa(value, mantissa, exponent)) {
-            return false;
+            return int64Rounding::none;
         }
         // value = mantissa * 2^shift units.
         const std::int64_t shift = exponent + fractionLength_;
         if (shift < 0) {
             k = roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding_);
         } else if (shift > 62 || __builtin_mul_overflow(mantissa, std::int64_t{1} << shift, &k)) {
-            return false;
+            return int64Rounding::none;
         }
-        return k >= lowestInt64_ && k <= highestInt64_;
+        return k >= lowestInt64_ && k <= highestInt64_ ? int64Rounding::inRange
+                                                       : int64Rounding::outOfRange;
+    }
+    // value := the overflow result for a k outside the range: the nearer
+    // end when saturating, else ((k - lowest) mod 2^w) + lowest.
+    roundingOutcome applyOutOfRange(number& value, std::int64_t k) const {
+        std::int64_t result;
+        if (overflow_ == overflowMode::saturate) {
+            result = k < 0 ? lowestInt64_ : highestInt64_;
+        } else {
+            const std::uint64_t mask = (std::uint64_t{1} << wordLength_) - 1;
+            const std::uint64_t offset =
+                static_cast<std::uint64_t>(k) - static_cast<std::uint64_t>(lowestInt64_);
+            result = static_cast<std::int64_t>(offset & mask) + lowestInt64_;
+        }
+        write(value, result);
+        return {true, false};
     }
     // value := k units of 2^-f, the result that roundedInRange() found.
     void write(number& value, std::int64_t k) const {

@@ -116,9 +116,12 @@ void formatQuantizer::quantize(number& value) {
     // The usual fixed-point case: the rounded integer k lies in the range,
     // and so far inside the log (the value is within one unit of k) that
     // the log cannot change.
+    using int64Rounding = fixedPointRounding::int64Rounding;
     std::int64_t k = 0;
-    const bool rounded =
-        fixedPoint_ != nullptr && !unitVariant_ && fixedPoint_->roundedInRange(value, k);
+    const int64Rounding rounding = fixedPoint_ != nullptr && !unitVariant_
+                                       ? fixedPoint_->roundInt64(value, k)
+                                       : int64Rounding::none;
+    const bool rounded = rounding == int64Rounding::inRange;
     if (rounded && k > smallestUnits_ && k < largestUnits_) {
         fixedPoint_->write(value, k);
         if (k == 0) {
@@ -135,6 +138,8 @@ void formatQuantizer::quantize(number& value) {
     if (rounded) {
         fixedPoint_->write(value, k);
         outcome.underflow = k == 0;
+    } else if (rounding == int64Rounding::outOfRange) {
+        outcome = fixedPoint_->applyOutOfRange(value, k);
     } else if (fixedPoint_) {
         outcome = fixedPoint_->applyBeyondRange(value);
     } else if (floatingPoint_) {
