@@ -135,6 +135,7 @@ struct quantizerScratchRelease {
                 format->releaseScratch();
             }
         }
+        number::releaseCaches();
     }
 };
 

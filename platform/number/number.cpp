@@ -5,7 +5,10 @@
 // needs, then stored at its significant bits, inline whenever it fits.
 #include "number.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <new>
 
 static_assert(sizeof(number) == 24, "a number is three words");
 static_assert(GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == 8, "64-bit limbs");
@@ -24,15 +27,16 @@ unsigned long roundUpToMultipleOf64(unsigned long precision) {
 
 // Every result of the general paths is formed here first: operands may alias
 // the destination. The scratch keeps the largest allocation it has needed.
+struct scratchHolder {
+    mpfr_t value;
+    scratchHolder() { mpfr_init2(value, 128); }
+    ~scratchHolder() { mpfr_clear(value); }
+};
+thread_local scratchHolder scratchValue;
+
 mpfr_ptr scratch(mpfr_prec_t precision) {
-    struct holder {
-        mpfr_t value;
-        holder() { mpfr_init2(value, 128); }
-        ~holder() { mpfr_clear(value); }
-    };
-    static thread_local holder h;
-    mpfr_set_prec(h.value, precision);
-    return h.value;
+    mpfr_set_prec(scratchValue.value, precision);
+    return scratchValue.value;
 }
 
 // The MPFR values of the wide form, each allocated apart. A value that
@@ -50,17 +54,54 @@ struct boxPool {
 };
 thread_local boxPool pool;
 
+// The boxes' MPFR structures themselves come from slabs mapped apart from
+// the heap, never from malloc: small blocks freed into malloc's per-thread
+// caches stay in use for it, and among the large limb blocks of a wide call
+// they would keep the heap from shrinking once the call is over. Slabs are
+// never unmapped; what they hold is bounded by the most wide values alive at
+// once, 32 bytes each.
+union boxSlot {
+    __mpfr_struct value;
+    boxSlot* next;
+};
+thread_local boxSlot* freeSlots = nullptr;
+
+__mpfr_struct* newBoxStructure() {
+    if (freeSlots == nullptr) {
+        constexpr std::size_t slabBytes = std::size_t{1} << 16;
+        void* slab =
+            mmap(nullptr, slabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (slab == MAP_FAILED) {
+            throw std::bad_alloc();
+        }
+        boxSlot* slots = static_cast<boxSlot*>(slab);
+        for (std::size_t k = 0; k < slabBytes / sizeof(boxSlot); ++k) {
+            slots[k].next = freeSlots;
+            freeSlots = &slots[k];
+        }
+    }
+    boxSlot* slot = freeSlots;
+    freeSlots = slot->next;
+    return &slot->value;
+}
+
+void deleteBoxStructure(__mpfr_struct* box) {
+    boxSlot* slot = reinterpret_cast<boxSlot*>(box);
+    slot->next = freeSlots;
+    freeSlots = slot;
+}
+
 mpfr_ptr takeBox(mpfr_prec_t precision) {
     if (pool.count > 0) {
         mpfr_ptr box = pool.boxes[--pool.count];
         mpfr_set_prec(box, precision); // grows the limbs only when needed
         return box;
     }
-    mpfr_ptr box = new __mpfr_struct;
+    mpfr_ptr box = newBoxStructure();
     try {
         mpfr_init2(box, precision); // may throw when memory runs out
     } catch (...) {
-        delete box;
+        deleteBoxStructure(box);
         throw;
     }
     return box;
@@ -72,7 +113,15 @@ void giveBack(mpfr_ptr box) {
         return;
     }
     mpfr_clear(box);
-    delete box;
+    deleteBoxStructure(box);
+}
+
+void freeBoxes() {
+    while (pool.count > 0) {
+        mpfr_ptr box = pool.boxes[--pool.count];
+        mpfr_clear(box);
+        deleteBoxStructure(box);
+    }
 }
 
 // Precision that holds a + b (or a - b) exactly. A regular value is an
@@ -167,6 +216,13 @@ mpfr_srcptr viewOf(const number& n, numberView& view) {
     const int kind = n.isZero() ? MPFR_ZERO_KIND : n.isInfinity() ? MPFR_INF_KIND : MPFR_NAN_KIND;
     mpfr_custom_init_set(&view.value, n.isNegative() ? -kind : kind, 0, MPFR_PREC_MIN, view.limbs);
     return &view.value;
+}
+
+void number::releaseCaches() {
+    freeBoxes();
+    // A fresh scratch value: MPFR keeps a value's largest allocation.
+    mpfr_clear(scratchValue.value);
+    mpfr_init2(scratchValue.value, 128);
 }
 
 std::uint32_t number::defaultRecorded() {

@@ -178,6 +178,10 @@ class number {
     static void setDefaultPrecision(unsigned long precision, bool forceMultiple);
     // max(2p + 64, 128) for the current default precision p.
     static mpfr_prec_t divisionPrecision();
+    // Gives back the memory this thread's arithmetic keeps between
+    // operations (its MPFR scratch and the MPFR values it keeps for reuse),
+    // so that a call that met wide values leaves nothing behind.
+    static void releaseCaches();
 
     // ---- The inline form, which the quantizers' rounding reads and writes.
 
