@@ -4,6 +4,7 @@
 #   make bench   installs what is missing, builds, runs the benchmarks
 #   make package installs what is missing, writes the Octave package
 #                $(BUILD)/morvik-<version>.tar.gz
+#   make bench-datapath   the fixed-point datapath's benchmark (about a minute)
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -11,7 +12,7 @@ PACKAGES = octave liboctave-dev libmpfr-dev libgmp-dev cmake g++ make pkg-config
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 OCTAVE = octave-cli --norc --no-history --quiet --no-window-system
 
-.PHONY: deps build test demo bench package format clean
+.PHONY: deps build test demo bench bench-datapath package format clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
@@ -36,6 +37,9 @@ bench: build
 
 package: build
 	cmake --build $(BUILD) --target morvik_package
+
+bench-datapath: build
+	MALLOC_MMAP_THRESHOLD_=131072 $(OCTAVE) --eval "addpath('$(abspath $(BUILD))/octave'); addpath('$(abspath $(BUILD))/bench'); addpath('bench'); run_datapath_benchmarks()"
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

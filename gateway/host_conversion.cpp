@@ -45,6 +45,8 @@ void writeComplex(const cnumberArray& array, double* re, double* im, int64_t cou
     }
 }
 
+} // namespace
+
 // A complex result whose imaginary parts are all zero would reach the user
 // as a real array; such a result is handed over in a form Octave keeps.
 mxArray* keptComplex(mxArray* array) {
@@ -61,8 +63,6 @@ mxArray* keptComplex(mxArray* array) {
     mxDestroyArray(array);
     return result;
 }
-
-} // namespace
 
 bool isComplexHostArray(const mxArray* array) {
     return mxIsComplex(array) && mxGetPi(array) != nullptr;

@@ -23,6 +23,10 @@ mxArray* hostArrayFromCnumbers(const cnumberArray& array, int ndims, const mwSiz
 mxArray* hostMatrixFromNumbers(const numberArray& array, int32_t m, int32_t n);
 mxArray* hostMatrixFromCnumbers(const cnumberArray& array, int32_t m, int32_t n);
 
+// array itself, or, when every imaginary part is zero, a copy that Octave
+// keeps complex; array is released then.
+mxArray* keptComplex(mxArray* array);
+
 // True when the host marks the array complex and it carries imaginary data.
 bool isComplexHostArray(const mxArray* array);
 

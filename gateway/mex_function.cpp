@@ -21,6 +21,7 @@
 #include "bind_quantizer.h"
 #include "filter_columns.h"
 #include "filter_error.h"
+#include "fixed_datapath_selection.h"
 #include "format_quantizer.h"
 #include "host_conversion.h"
 #include "host_interface.h"
@@ -179,6 +180,21 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     learnRoleFormats();
     const quantizerScratchRelease scratchRelease;
 
+    const fixedDatapathCall fixedCall{numeric,
+                                      shape.complexCoefficients,
+                                      shape.complexInput,
+                                      shape.complexStates,
+                                      counts.nb,
+                                      counts.na,
+                                      counts.nSamples,
+                                      counts.nStates,
+                                      counts.nColumns,
+                                      shape.ndims,
+                                      shape.dims,
+                                      trace};
+    if (filterOnFixedDatapath(fixedCall, nlhs, plhs)) {
+        return;
+    }
     switch (
         selectArithmeticCase(shape.complexCoefficients, shape.complexInput, shape.complexStates)) {
     case arithmeticCase::AllComplex:

@@ -46,7 +46,7 @@ file(COPY ${SOURCE_DIR}/CMakeLists.txt ${SOURCE_DIR}/cmake DESTINATION ${stage}/
 file(GLOB top_level LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
 foreach(folder ${top_level})
   if(EXISTS ${SOURCE_DIR}/${folder}/CMakeLists.txt AND NOT EXISTS ${SOURCE_DIR}/${folder}/CMakeCache.txt
-     AND NOT folder MATCHES "^(tests|packaging)$")
+     AND NOT folder MATCHES "^(tests|packaging|bench)$")
     file(COPY ${SOURCE_DIR}/${folder} DESTINATION ${stage}/src
          PATTERN "platform/octave/+quantum" EXCLUDE
          PATTERN "platform/octave/functions" EXCLUDE)

@@ -67,9 +67,7 @@ function [files, y, counts] = morviksosverilog (sos, varargin)
   checkrealdata ('morviksosverilog', 'X', x, true);
   checkname (name);
   fx = rtlformat (qx, 'input');
-  fm = rtlformat (qmult, 'multiplicand');  fm.flag = 'ovf_mult';
-  fp = rtlformat (qprod, 'product');       fp.flag = 'ovf_prod';
-  fs = rtlformat (qsum, 'sum');            fs.flag = 'ovf_sum';
+  [fm, fp, fs] = roleformats (qmult, qprod, qsum);
   fo = rtlformat (qout, 'output');         fo.flag = 'ovf_out';
   checkexactoutput ('morviksosverilog', fo);
   q = struct ('c', qcoef, 'aux1', qaux1, 'aux2', qaux2, 'm', qmult, 'p', qprod, 's', qsum, 'out', qout);
@@ -103,12 +101,4 @@ function [files, y, counts] = morviksosverilog (sos, varargin)
     comments{end}(end + 1:end + 2) = [{sprintf('g = %.17g', g)}, formatlines({'g*x'}, {fg})];
   end
   files = writertl (folder, top, [sections, {top}], comments, xhex, num2hex (qout, y), counts > 0);
-end
-
-function r = ifelse (c, a, b)
-  if (c)
-    r = a;
-  else
-    r = b;
-  end
 end

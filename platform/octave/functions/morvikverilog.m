@@ -82,9 +82,7 @@ function [files, y, counts] = morvikverilog (b, a, x, qx, qcoef, qaux1, qaux2, q
   checkrealdata ('morvikverilog', 'X', x, true);
   checkname (name);
   fx = rtlformat (qx, 'input');
-  fm = rtlformat (qmult, 'multiplicand');  fm.flag = 'ovf_mult';
-  fp = rtlformat (qprod, 'product');       fp.flag = 'ovf_prod';
-  fs = rtlformat (qsum, 'sum');            fs.flag = 'ovf_sum';
+  [fm, fp, fs] = roleformats (qmult, qprod, qsum);
   checkexactoutput ('morvikverilog', fs);
   xhex = num2hex (qx, x);
 

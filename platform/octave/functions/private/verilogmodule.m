@@ -116,14 +116,6 @@ function s = range (W)
   s = sprintf ('[%d:0]', W - 1);
 end
 
-function r = ifelse (c, a, b)
-  if (c)
-    r = a;
-  else
-    r = b;
-  end
-end
-
 function e = aligned (u, W, shift)
   % The value u times 2^shift as a W-bit signed expression: sign (or, for
   % an unsigned code, zero) bits on the left, shift zero bits on the right.

@@ -1,0 +1,678 @@
+// The sample loops of the fixed-point datapath: the general kernels'
+// recursion, quantize call for quantize call, on grid integers. A lane holds
+// one call's role settings, counts, range logs and constants; whatever leaves
+// the lane (a general step, a division on numbers, the end of the call, an
+// interrupt) merges its counts and range logs into the quantizer objects
+// first, which also keeps the order in which zeros reach the logs.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "complex_arithmetic.h"
+#include "datapath_plan.h"
+#include "df2.h"
+#include "exact_values.h"
+#include "quantizer_roles.h"
+
+namespace {
+
+constexpr int32_t blockLength = 4096;
+
+template <typename T> struct coefficient {
+    T value = 0;
+    int128 wide = 0; // the same, for products formed in 128 bits
+    bool negative = false;
+};
+
+template <typename T> struct complexValue {
+    T re = 0;
+    T im = 0;
+};
+
+template <typename T> std::vector<coefficient<T>> narrowed(const std::vector<gridCoefficient>& c) {
+    std::vector<coefficient<T>> result;
+    for (const gridCoefficient& k : c) {
+        result.push_back({static_cast<T>(k.value), k.value, k.negative});
+    }
+    return result;
+}
+
+template <typename T> struct lane {
+    gridQuantizer<T> m, p, s;
+    gridQuantizer<int128> input; // the sums that take in an input sample
+    // The products, when they need 128 bits (wideProducts).
+    gridQuantizer<int128> wideProduct;
+    bool wideProducts;
+    int64_t productToSum, sumToSum, sumToState, productToState, sumToInput;
+    double inputScale;  // 2^-Lx
+    double outputScale; // 2^eS
+    const coefficient<T>* bRe;
+    const coefficient<T>* bIm; // null for real coefficients
+    const coefficient<T>* aRe;
+    const coefficient<T>* aIm;
+    int32_t nb, na, nStates;
+    bool unit;
+    // The real division.
+    bool divideByIntegers;
+    bool leadNegative;
+    int64_t divisor, divisionShift;
+    T smallestDividend = largestOf<T>();
+    T largestDividend = -largestOf<T>();
+    uint64_t servedSamples = 0;
+
+    lane(const datapathPlan& P, const std::vector<coefficient<T>> (&c)[4])
+        : wideProducts(P.wideProducts), productToSum(P.eP - P.Ls), sumToSum(P.eS - P.Ls),
+          sumToState(P.eS - P.Lm), productToState(P.eP - P.Lm), sumToInput(P.eS - P.Lx),
+          inputScale(std::ldexp(1.0, static_cast<int>(-P.Lx))),
+          outputScale(std::ldexp(1.0, static_cast<int>(P.eS))), bRe(c[0].data()),
+          bIm(c[1].empty() ? nullptr : c[1].data()), aRe(c[2].data()),
+          aIm(c[3].empty() ? nullptr : c[3].data()), nb(P.in.nb), na(P.in.na),
+          nStates(P.in.nStates), unit(P.unit), divideByIntegers(P.divideByIntegers),
+          leadNegative(P.leadNegative), divisor(P.divisor), divisionShift(P.divisionShift) {
+        m.configure(P.multiplicand, P.multiplicandZeros, P.Lm);
+        p.configure(P.product, P.productZeros, P.Lp);
+        s.configure(P.sum, P.sumZeros, P.Ls);
+        input.configure(P.sum, P.sumZeros, P.Lx);
+        wideProduct.configure(P.product, P.productZeros, P.Lp);
+    }
+};
+
+// ---- counts and range logs -------------------------------------------------
+
+int32_t countedEvents() {
+    const uint32_t sum = static_cast<uint32_t>(sumQuantizer->eventCount) +
+                         static_cast<uint32_t>(productQuantizer->eventCount) +
+                         static_cast<uint32_t>(multiplicandQuantizer->eventCount);
+    return static_cast<int32_t>(sum);
+}
+
+template <typename T> void mergeCounts(const datapathPlan& P, lane<T>& L) {
+    L.m.operations += L.servedSamples * P.multiplicandCalls;
+    L.p.operations += L.servedSamples * P.productCalls;
+    L.s.operations += L.servedSamples * P.sumCalls;
+    L.servedSamples = 0;
+    L.m.mergeCounts();
+    L.p.mergeCounts();
+    L.s.mergeCounts();
+    L.input.mergeCounts();
+    L.wideProduct.mergeCounts();
+}
+
+number quotientOf(const datapathPlan& P, int128 km) {
+    number q = numberOf(km, P.eM);
+    q /= numberOf(P.in.aRe[0]);
+    return q;
+}
+
+// The extremes of one log, as numbers: a zero carries the object's first
+// zero's sign.
+struct extremes {
+    // Made on the first value, so that an empty log costs nothing.
+    std::unique_ptr<number> smallest;
+    std::unique_ptr<number> largest;
+
+    void add(const number& low, const number& high) {
+        if (!smallest) {
+            smallest = std::make_unique<number>(low);
+            largest = std::make_unique<number>(high);
+            return;
+        }
+        if (low < *smallest) {
+            *smallest = low;
+        }
+        if (*largest < high) {
+            *largest = high;
+        }
+    }
+    template <typename T> void add(gridQuantizer<T>& g) {
+        if (g.logIsEmpty()) {
+            return;
+        }
+        add(logged(g, g.smallest), logged(g, g.largest));
+        g.clearLog();
+    }
+    template <typename T> static number logged(const gridQuantizer<T>& g, T v) {
+        if (v == 0) {
+            return numberOf(g.zero->negative ? -0.0 : 0.0);
+        }
+        return numberOf(static_cast<int128>(v), g.gridExponent);
+    }
+    void mergeInto(formatQuantizer* object) {
+        if (smallest) {
+            object->logRange(*smallest, *largest);
+        }
+    }
+};
+
+template <typename T> void mergeLogs(const datapathPlan& P, lane<T>& L) {
+    extremes m, p, s;
+    m.add(L.m);
+    p.add(L.p);
+    p.add(L.wideProduct);
+    if (L.smallestDividend <= L.largestDividend) {
+        // The rounded quotient grows with the dividend when a[0] > 0.
+        number low = quotientOf(P, L.smallestDividend);
+        number high = quotientOf(P, L.largestDividend);
+        if (L.leadNegative) {
+            low.swap(high);
+        }
+        p.add(low, high);
+        L.smallestDividend = largestOf<T>();
+        L.largestDividend = -largestOf<T>();
+    }
+    s.add(L.s);
+    s.add(L.input);
+    m.mergeInto(P.multiplicand);
+    p.mergeInto(P.product);
+    s.mergeInto(P.sum);
+}
+
+template <typename T> void mergeAll(const datapathPlan& P, lane<T>& L) {
+    mergeCounts(P, L);
+    mergeLogs(P, L);
+}
+
+// The lane after merging: taken and given back by value, so that the loops'
+// lane never has its address taken and stays in registers.
+template <typename T> __attribute__((noinline)) lane<T> merged(const datapathPlan& P, lane<T> L) {
+    mergeAll(P, L);
+    return L;
+}
+// The per-sample count of trace mode as it would read if the lane were
+// merged: the three counted roles' event counts and the overflows not yet
+// added to them, each as often as its object is counted.
+template <typename T> uint32_t pendingEvents(const datapathPlan& P, const lane<T>& L) {
+    return static_cast<uint32_t>(countedEvents()) + P.multiplicandWeight * L.m.overflows +
+           P.productWeight * (L.p.overflows + L.wideProduct.overflows) +
+           P.sumWeight * (L.s.overflows + L.input.overflows);
+}
+
+// ---- quantized steps -------------------------------------------------------
+
+// Q_p(c × multiplicand), in product steps.
+template <typename T> inline T productOf(lane<T>& L, const coefficient<T>& c, T multiplicand) {
+    const bool negativeZero = c.negative != (multiplicand < 0);
+    if (L.wideProducts) {
+        return static_cast<T>(
+            L.wideProduct.quantize(c.wide * static_cast<int128>(multiplicand), negativeZero));
+    }
+    return L.p.quantize(c.value * multiplicand, negativeZero);
+}
+
+template <typename T> inline T multiply(lane<T>& L, const coefficient<T>& c, T state) {
+    return productOf(L, c, L.m.quantize(state));
+}
+
+template <typename T> inline T shifted(T v, int64_t n) {
+    using unsignedT = typename gridQuantizer<T>::unsignedT;
+    return static_cast<T>(static_cast<unsignedT>(v) << n);
+}
+
+// Q_s(sum ± product), in sum steps.
+template <typename T> inline T sumWithProduct(lane<T>& L, T sum, T product, bool subtract) {
+    const T p = shifted(product, L.productToSum);
+    return L.s.quantize(shifted(sum, L.sumToSum) + (subtract ? -p : p));
+}
+template <typename T> inline T sumWithSum(lane<T>& L, T lhs, T rhs, bool subtract) {
+    const T r = shifted(rhs, L.sumToSum);
+    return L.s.quantize(shifted(lhs, L.sumToSum) + (subtract ? -r : r));
+}
+
+// An input sample on the input grid, or false (NaN, Inf, off the grid, too
+// large): that sample then takes the general step.
+template <typename T> inline bool inputOnGrid(const lane<T>& L, double x, int128& v) {
+    // x·2^-Lx is exact unless it underflows; from 2^53 up a double is an
+    // integer.
+    const double t = x * L.inputScale;
+    const double magnitude = std::fabs(t);
+    if (magnitude < 0x1p62) {
+        const int64_t i = static_cast<int64_t>(t);
+        if (static_cast<double>(i) == t && (i != 0 || x == 0)) {
+            v = i;
+            return true;
+        }
+    } else if (magnitude < 0x1p124) {
+        uint64_t bits;
+        std::memcpy(&bits, &t, sizeof bits);
+        const int exponent = static_cast<int>((bits >> 52) & 0x7ff) - 1075;
+        const int128 significand =
+            static_cast<int64_t>((bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52));
+        v = (bits >> 63) != 0 ? -(significand << exponent) : significand << exponent;
+        return true;
+    }
+    return onGrid(partsOf(x), L.input.gridExponent, 124, v);
+}
+
+// Q_s(sum + input), in sum steps.
+template <typename T> inline T sumWithInput(lane<T>& L, T sum, int128 input) {
+    return static_cast<T>(L.input.quantize(shifted<int128>(sum, L.sumToInput) + input));
+}
+
+// The real division on numbers: the quotient of numbers, then the product
+// quantizer itself.
+template <typename T> __attribute__((noinline)) T divideByNumbers(const datapathPlan& P, T km) {
+    number q = quotientOf(P, km);
+    productQuantizer->quantize(q);
+    return static_cast<T>(integerOf(q, P.eP));
+}
+
+// The real division Q_p(km·2^eM / a[0]), the quotient rounded first as the
+// number library divides. With t the quotient in half steps, t = num / den;
+// when den does not divide num, t lies strictly between two half steps and
+// stays there under the library's rounding, whose relative error 2^-(2p+64)
+// is below 1 / |num|; when it does, t is exact. Either way the rounding to
+// the product format sees what it sees in the general kernel.
+template <typename T> T divide(const datapathPlan& P, lane<T>& L, T km) {
+    if (!L.divideByIntegers) {
+        L = merged(P, L);
+        return divideByNumbers(P, km);
+    }
+    gridQuantizer<T>& g = L.p;
+    ++g.operations;
+    if (km == 0) {
+        return g.quantize(0, L.leadNegative);
+    }
+    if (km < L.smallestDividend) {
+        L.smallestDividend = km;
+    }
+    if (km > L.largestDividend) {
+        L.largestDividend = km;
+    }
+    int128 t;
+    bool exact = false;
+    const int128 dividend = L.leadNegative ? -static_cast<int128>(km) : static_cast<int128>(km);
+    if (L.divisionShift > -72) {
+        const int128 num = L.divisionShift >= 0 ? shifted(dividend, L.divisionShift) : dividend;
+        const int128 den = L.divisionShift >= 0 ? static_cast<int128>(L.divisor)
+                                                : shifted<int128>(L.divisor, -L.divisionShift);
+        t = num / den;
+        int128 rest = num % den;
+        if (rest < 0) {
+            t -= 1;
+            rest += den;
+        }
+        exact = rest == 0;
+    } else {
+        // |t| < 2^64 / 2^72: between 0 and one half step.
+        t = dividend < 0 ? -1 : 0;
+    }
+    // In steps: floor(t / 2), and what t's fraction and parity say of the rest.
+    const int128 floor = t >> 1;
+    const bool odd = (t & 1) != 0;
+    bool up;
+    switch (g.rounding) {
+    case roundMode::floor:
+        up = false;
+        break;
+    case roundMode::ceil:
+        up = odd || !exact;
+        break;
+    case roundMode::fix:
+        up = t < 0 && (odd || !exact);
+        break;
+    default: {
+        // Nearest modes: above half, or exactly half and the mode's tie rule.
+        if (!odd) {
+            up = false;
+        } else if (!exact) {
+            up = true;
+        } else {
+            up = g.rounding == roundMode::nearest ? true
+                 : g.rounding == roundMode::round ? t >= 0
+                                                  : (floor & 1) != 0;
+        }
+        break;
+    }
+    }
+    return g.inRange(static_cast<T>(floor + (up ? 1 : 0)));
+}
+
+// ---- the general kernels' step, for one sample -----------------------------
+
+void prepareGeneral(datapathPlan& P) {
+    if (P.generalReady) {
+        return;
+    }
+    const datapathInputs& in = P.in;
+    if (in.complexCoefficients) {
+        for (int32_t k = 0; k < in.nb; ++k) {
+            P.bComplex.push_back({numberOf(in.bRe[k]), numberOf(in.bIm ? in.bIm[k] : 0.0)});
+        }
+        for (int32_t k = 0; k < in.na; ++k) {
+            P.aComplex.push_back({numberOf(in.aRe[k]), numberOf(in.aIm ? in.aIm[k] : 0.0)});
+        }
+    } else {
+        for (int32_t k = 0; k < in.nb; ++k) {
+            P.bReal.push_back(numberOf(in.bRe[k]));
+        }
+        for (int32_t k = 0; k < in.na; ++k) {
+            P.aReal.push_back(numberOf(in.aRe[k]));
+        }
+    }
+    P.generalReady = true;
+}
+
+template <typename T> number stateNumber(const datapathPlan& P, T v) {
+    return numberOf(static_cast<int128>(v), P.Lm);
+}
+template <typename T> T stateInteger(const datapathPlan& P, const number& v) {
+    return static_cast<T>(integerOf(v, P.Lm));
+}
+
+template <typename T>
+__attribute__((noinline)) void generalStep(datapathPlan& P, T* z, double x, double& y) {
+    prepareGeneral(P);
+    const int32_t n = P.in.nStates;
+    std::vector<number> states;
+    for (int32_t k = 0; k < n; ++k) {
+        states.push_back(stateNumber(P, z[k]));
+    }
+    const number input = numberOf(x);
+    number output = numberOf(0.0);
+    df2(&output, states.data(), P.bReal.data(), P.aReal.data(), &input, P.in.nb, P.in.na, 1, n);
+    for (int32_t k = 0; k < n; ++k) {
+        z[k] = stateInteger<T>(P, states[k]);
+    }
+    y = output.todouble();
+}
+
+template <typename T, typename Coefficient, typename Sample>
+void generalComplexStep(const std::vector<Coefficient>& b, const std::vector<Coefficient>& a,
+                        datapathPlan& P, complexValue<T>* z, const Sample& x, cnumber& y) {
+    const int32_t n = P.in.nStates;
+    std::vector<cnumber> states;
+    for (int32_t k = 0; k < n; ++k) {
+        states.push_back({stateNumber(P, z[k].re), stateNumber(P, z[k].im)});
+    }
+    df2(&y, states.data(), b.data(), a.data(), &x, P.in.nb, P.in.na, 1, n);
+    for (int32_t k = 0; k < n; ++k) {
+        z[k].re = stateInteger<T>(P, states[k].re);
+        z[k].im = stateInteger<T>(P, states[k].im);
+    }
+}
+
+template <typename T>
+__attribute__((noinline)) void generalStep(datapathPlan& P, complexValue<T>* z, double xRe,
+                                           double xIm, double& yRe, double& yIm) {
+    prepareGeneral(P);
+    cnumber y{numberOf(0.0), numberOf(0.0)};
+    const datapathInputs& in = P.in;
+    if (in.complexInput) {
+        const cnumber x{numberOf(xRe), numberOf(xIm)};
+        if (in.complexCoefficients) {
+            generalComplexStep(P.bComplex, P.aComplex, P, z, x, y);
+        } else {
+            generalComplexStep(P.bReal, P.aReal, P, z, x, y);
+        }
+    } else {
+        const number x = numberOf(xRe);
+        if (in.complexCoefficients) {
+            generalComplexStep(P.bComplex, P.aComplex, P, z, x, y);
+        } else {
+            generalComplexStep(P.bReal, P.aReal, P, z, x, y);
+        }
+    }
+    yRe = y.re.todouble();
+    yIm = y.im.todouble();
+}
+
+// ---- AllReal ---------------------------------------------------------------
+
+template <typename T>
+__attribute__((always_inline)) inline void realSample(datapathPlan& P, lane<T>& L, T* z, double x,
+                                                      double& y) {
+    int128 input;
+    if (!inputOnGrid(L, x, input)) {
+        L = merged(P, L);
+        generalStep(P, z, x, y);
+        return;
+    }
+    ++L.servedSamples;
+    T w = 0;
+    for (int32_t i = L.na - 1; i >= 1; --i) {
+        w = sumWithProduct(L, w, multiply(L, L.aRe[i], z[i - 1]), true);
+    }
+    w = sumWithInput(L, w, input);
+    T state;
+    if (L.unit) {
+        state = shifted(w, L.sumToState);
+    } else {
+        const T km = L.m.quantize(shifted(w, L.sumToState));
+        state = shifted(divide(P, L, km), L.productToState);
+    }
+    T v = 0;
+    for (int32_t j = L.nb - 1; j >= 1; --j) {
+        v = sumWithProduct(L, v, multiply(L, L.bRe[j], z[j - 1]), false);
+    }
+    for (int32_t k = L.nStates - 1; k >= 1; --k) {
+        z[k] = z[k - 1];
+    }
+    z[0] = state;
+    v = sumWithProduct(L, v, multiply(L, L.bRe[0], state), false);
+    y = static_cast<double>(v) * L.outputScale;
+}
+
+// ---- the four complex cases ------------------------------------------------
+
+// (c.re + i c.im) × state: two multiplicands, four products, two sums.
+template <typename T>
+inline complexValue<T> complexMultiply(lane<T>& L, const coefficient<T>& cRe,
+                                       const coefficient<T>& cIm, const complexValue<T>& state) {
+    const T sr = L.m.quantize(state.re);
+    const T si = L.m.quantize(state.im);
+    const T p1 = productOf(L, cRe, sr);
+    const T p2 = productOf(L, cIm, si);
+    complexValue<T> result;
+    result.re = L.s.quantize(shifted(p1 - p2, L.productToSum));
+    const T p3 = productOf(L, cRe, si);
+    const T p4 = productOf(L, cIm, sr);
+    result.im = L.s.quantize(shifted(p3 + p4, L.productToSum));
+    return result;
+}
+
+template <typename T>
+inline complexValue<T> term(lane<T>& L, const coefficient<T>* re, const coefficient<T>* im,
+                            int32_t k, const complexValue<T>& state) {
+    // A real coefficient is promoted with a +0 imaginary part.
+    const coefficient<T> zero{};
+    return complexMultiply(L, re[k], im == nullptr ? zero : im[k], state);
+}
+
+// The normalisation of the complex cases, on numbers through the engine's
+// own operations: the reciprocal of a[0] holds more bits than the datapath.
+template <typename T>
+__attribute__((noinline)) complexValue<T> normalise(datapathPlan& P, T re, T im) {
+    prepareGeneral(P);
+    cnumber u{numberOf(static_cast<int128>(re), P.eS), numberOf(static_cast<int128>(im), P.eS)};
+    if (P.in.complexCoefficients) {
+        divideByComplex(u, P.aComplex[0]);
+    } else {
+        divideByReal(u, P.aReal[0]);
+    }
+    return {stateInteger<T>(P, u.re), stateInteger<T>(P, u.im)};
+}
+
+template <typename T>
+__attribute__((always_inline)) inline void complexSample(datapathPlan& P, lane<T>& L,
+                                                         complexValue<T>* z, double xRe, double xIm,
+                                                         double& yRe, double& yIm) {
+    const bool complexInput = P.in.complexInput;
+    int128 inputRe;
+    int128 inputIm = 0;
+    if (!inputOnGrid(L, xRe, inputRe) || (complexInput && !inputOnGrid(L, xIm, inputIm))) {
+        L = merged(P, L);
+        generalStep(P, z, xRe, xIm, yRe, yIm);
+        return;
+    }
+    ++L.servedSamples;
+    complexValue<T> w;
+    for (int32_t k = L.na - 1; k >= 1; --k) {
+        const complexValue<T> p = term(L, L.aRe, L.aIm, k, z[k - 1]);
+        w.re = sumWithSum(L, w.re, p.re, true);
+        w.im = sumWithSum(L, w.im, p.im, true);
+    }
+    w.re = sumWithInput(L, w.re, inputRe);
+    if (complexInput) {
+        w.im = sumWithInput(L, w.im, inputIm);
+    }
+    complexValue<T> state;
+    if (L.unit) {
+        state.re = shifted(w.re, L.sumToState);
+        state.im = shifted(w.im, L.sumToState);
+    } else {
+        L = merged(P, L);
+        state = normalise(P, w.re, w.im);
+    }
+    complexValue<T> v;
+    for (int32_t k = L.nb - 1; k >= 1; --k) {
+        const complexValue<T> p = term(L, L.bRe, L.bIm, k, z[k - 1]);
+        v.re = sumWithSum(L, v.re, p.re, false);
+        v.im = sumWithSum(L, v.im, p.im, false);
+    }
+    for (int32_t k = L.nStates - 1; k >= 1; --k) {
+        z[k] = z[k - 1];
+    }
+    z[0] = state;
+    const complexValue<T> p = term(L, L.bRe, L.bIm, 0, state);
+    yRe = static_cast<double>(sumWithSum(L, v.re, p.re, false)) * L.outputScale;
+    yIm = static_cast<double>(sumWithSum(L, v.im, p.im, false)) * L.outputScale;
+}
+
+// ---- drivers ---------------------------------------------------------------
+
+template <typename T> T stateOnGrid(const datapathPlan& P, const double* values, int64_t k) {
+    int128 v = 0;
+    if (values != nullptr) {
+        onGrid(partsOf(values[k]), P.Lm, 126, v);
+    }
+    return static_cast<T>(v);
+}
+
+template <typename T> void loadStates(const datapathPlan& P, int64_t first, T* z) {
+    for (int32_t k = 0; k < P.in.nStates; ++k) {
+        z[k] = stateOnGrid<T>(P, P.in.ziRe, first + k);
+    }
+}
+template <typename T> void loadStates(const datapathPlan& P, int64_t first, complexValue<T>* z) {
+    for (int32_t k = 0; k < P.in.nStates; ++k) {
+        z[k].re = stateOnGrid<T>(P, P.in.ziRe, first + k);
+        z[k].im = stateOnGrid<T>(P, P.in.ziIm, first + k);
+    }
+}
+
+template <typename T>
+void storeStates(const datapathPlan& P, const T* z, const datapathOutputs& out, int64_t first) {
+    // Exact scaling: the states' grid keeps every nonzero state normal.
+    const double scale = std::ldexp(1.0, static_cast<int>(P.Lm));
+    for (int32_t k = 0; k < P.in.nStates; ++k) {
+        out.statesRe[first + k] = static_cast<double>(z[k]) * scale;
+    }
+}
+template <typename T>
+void storeStates(const datapathPlan& P, const complexValue<T>* z, const datapathOutputs& out,
+                 int64_t first) {
+    const double scale = std::ldexp(1.0, static_cast<int>(P.Lm));
+    for (int32_t k = 0; k < P.in.nStates; ++k) {
+        out.statesRe[first + k] = static_cast<double>(z[k].re) * scale;
+        out.statesIm[first + k] = static_cast<double>(z[k].im) * scale;
+    }
+}
+
+template <typename T>
+inline void sample(datapathPlan& P, lane<T>& L, T* z, int64_t n, const datapathOutputs& out) {
+    realSample(P, L, z, P.in.xRe[n], out.yRe[n]);
+}
+template <typename T>
+inline void sample(datapathPlan& P, lane<T>& L, complexValue<T>* z, int64_t n,
+                   const datapathOutputs& out) {
+    const double xIm = P.in.complexInput ? P.in.xIm[n] : 0.0;
+    complexSample(P, L, z, P.in.xRe[n], xIm, out.yRe[n], out.yIm[n]);
+}
+
+template <typename T, typename State>
+void filterEveryColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
+                       interruptCheck check) {
+    const datapathInputs& in = P.in;
+    std::vector<State> z(static_cast<size_t>(in.nStates));
+    for (int32_t c = 0; c < in.nColumns; ++c) {
+        const int64_t samples = static_cast<int64_t>(c) * in.nSamples;
+        const int64_t states = static_cast<int64_t>(c) * in.nStates;
+        loadStates(P, states, z.data());
+        for (int32_t start = 0; start < in.nSamples; start += blockLength) {
+            check();
+            const int32_t end = std::min(in.nSamples, start + blockLength);
+            lane<T> local = L;
+            for (int32_t t = start; t < end; ++t) {
+                sample(P, local, z.data(), samples + t, out);
+            }
+            L = local;
+        }
+        if (out.statesRe != nullptr) {
+            storeStates(P, z.data(), out, states);
+        }
+    }
+}
+
+template <typename T, typename State>
+void traceFirstColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
+                      interruptCheck check) {
+    const datapathInputs& in = P.in;
+    std::vector<State> z(static_cast<size_t>(in.nStates));
+    loadStates(P, 0, z.data());
+    storeStates(P, z.data(), out, 0);
+    lane<T> local = L;
+    for (int32_t t = 0; t < in.nSamples; ++t) {
+        if (t % blockLength == 0) {
+            L = local;
+            check();
+        }
+        // The objects' counts plus what the lane holds unmerged, so that
+        // the lane need not be merged around every sample.
+        const uint32_t before = pendingEvents(P, local);
+        sample(P, local, z.data(), t, out);
+        const uint32_t after = pendingEvents(P, local);
+        out.counts[t] = static_cast<int32_t>(after - before);
+        storeStates(P, z.data(), out, static_cast<int64_t>(t + 1) * in.nStates);
+    }
+    L = local;
+}
+
+template <typename T, typename State>
+void runCall(datapathPlan& P, const datapathOutputs& out, interruptCheck check) {
+    const std::vector<coefficient<T>> coefficients[4] = {narrowed<T>(P.bRe), narrowed<T>(P.bIm),
+                                                         narrowed<T>(P.aRe), narrowed<T>(P.aIm)};
+    lane<T> L(P, coefficients);
+    try {
+        if (P.in.trace) {
+            if (P.in.nColumns > 0) {
+                traceFirstColumn<T, State>(P, L, out, check);
+            }
+        } else {
+            filterEveryColumn<T, State>(P, L, out, check);
+        }
+    } catch (...) {
+        mergeAll(P, L);
+        throw;
+    }
+    mergeAll(P, L);
+}
+
+} // namespace
+
+void runFixedDatapath(datapathPlan& P, const datapathOutputs& out, interruptCheck check) {
+    number::setDefaultPrecision(P.workingPrecision, false);
+    if (P.in.complexStates) {
+        if (P.narrow) {
+            runCall<int64_t, complexValue<int64_t>>(P, out, check);
+        } else {
+            runCall<int128, complexValue<int128>>(P, out, check);
+        }
+    } else if (P.narrow) {
+        runCall<int64_t, int64_t>(P, out, check);
+    } else {
+        runCall<int128, int128>(P, out, check);
+    }
+}

@@ -1,0 +1,260 @@
+#include "datapath_plan.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "complex_arithmetic.h"
+#include "exact_values.h"
+#include "format_quantizer.h"
+#include "quantizer_roles.h"
+#include "real_steps.h"
+
+namespace {
+
+// Widest magnitude, in bits, of any value presented to a quantizer or held
+// as a state: sums of two such values stay within int128.
+constexpr int64_t widestValue = 125;
+constexpr int64_t widestOperand = 124;
+constexpr int64_t largestFractionLength = 900;
+
+formatQuantizer* servedRole(quantizer* role) {
+    auto* format = dynamic_cast<formatQuantizer*>(role);
+    if (format == nullptr || format->isUnitVariant()) {
+        return nullptr;
+    }
+    const quantizerSettings& settings = format->settings();
+    const bool fixedPoint = settings.mode == quantizerMode::fixedPoint ||
+                            settings.mode == quantizerMode::unsignedFixedPoint;
+    if (!fixedPoint || settings.wordLength > 64 ||
+        settings.fractionLength > largestFractionLength ||
+        settings.fractionLength < -largestFractionLength) {
+        return nullptr;
+    }
+    return format;
+}
+
+// The lowest set bit and the top of a set of doubles' nonzero values.
+struct spread {
+    int64_t low = INT64_MAX;
+    int64_t top = INT64_MIN;
+    bool allFinite = true;
+    bool negativeZero = false;
+
+    // partsOf's exponents, from the bits directly: this runs over every
+    // input sample.
+    void add(double value) {
+        uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        const int64_t biased = static_cast<int64_t>((bits >> 52) & 0x7ff);
+        uint64_t significand = bits & ((uint64_t{1} << 52) - 1);
+        if (biased == 0x7ff) {
+            allFinite = false;
+            return;
+        }
+        if (biased != 0) {
+            significand |= uint64_t{1} << 52;
+        }
+        if (significand == 0) {
+            negativeZero = negativeZero || (bits >> 63) != 0;
+            return;
+        }
+        const int64_t exponent =
+            (biased != 0 ? biased - 1075 : -1074) + __builtin_ctzll(significand);
+        low = std::min(low, exponent);
+        top = std::max(top,
+                       (biased != 0 ? biased - 1075 : -1074) + 64 - __builtin_clzll(significand));
+    }
+    void add(const double* values, int64_t count) {
+        for (int64_t k = 0; values != nullptr && k < count; ++k) {
+            add(values[k]);
+        }
+    }
+    bool empty() const { return low > top; }
+};
+
+std::vector<gridCoefficient> onCoefficientGrid(const double* values, int32_t count, int64_t grid) {
+    std::vector<gridCoefficient> result(static_cast<size_t>(count));
+    for (int32_t k = 0; k < count; ++k) {
+        const double value = values == nullptr ? 0.0 : values[k];
+        const doubleParts parts = partsOf(value);
+        result[k].negative = parts.negative;
+        if (parts.mantissa != 0) {
+            result[k].value = shifted(parts.mantissa, parts.exponent - grid);
+        }
+    }
+    return result;
+}
+
+bool leadIsUnit(const datapathInputs& in) {
+    if (in.complexCoefficients) {
+        const cnumber lead{numberOf(in.aRe[0]), numberOf(in.aIm == nullptr ? 0.0 : in.aIm[0])};
+        return isComplexUnitLead(lead);
+    }
+    return isUnitLead(numberOf(in.aRe[0]));
+}
+
+} // namespace
+
+void datapathPlanDeleter::operator()(datapathPlan* plan) const {
+    delete plan;
+}
+
+datapathPlanPointer planFixedDatapath(const datapathInputs& in) {
+    // Calls of no sample or one have nothing to gain: the datapath's set-up
+    // costs what the general kernels spend on a sample.
+    const int64_t samplesFiltered =
+        static_cast<int64_t>(in.nSamples) * (in.trace ? std::min(in.nColumns, 1) : in.nColumns);
+    if (in.nStates != std::max(in.nb, in.na) || in.nb < 1 || in.na < 1 || samplesFiltered < 2) {
+        return nullptr;
+    }
+    formatQuantizer* const multiplicand = servedRole(multiplicandQuantizer);
+    formatQuantizer* const product = servedRole(productQuantizer);
+    formatQuantizer* const sum = servedRole(sumQuantizer);
+    if (multiplicand == nullptr || product == nullptr || sum == nullptr) {
+        return nullptr;
+    }
+    datapathPlanPointer plan(new datapathPlan);
+    datapathPlan& P = *plan;
+    P.in = in;
+    const quantizer* const roles[] = {coefficientQuantizer,  auxQuantizer1,    auxQuantizer2,
+                                      multiplicandQuantizer, productQuantizer, sumQuantizer};
+    for (const quantizer* role : roles) {
+        P.workingPrecision = std::max<unsigned long>(P.workingPrecision, role->wordLength);
+    }
+    // As the general path leaves it, and before any number is made.
+    number::setDefaultPrecision(P.workingPrecision, false);
+
+    // Coefficients: all finite; the lead decides the normalisation.
+    spread products;
+    spread lead;
+    products.add(in.bRe, in.nb);
+    products.add(in.aRe + 1, in.na - 1);
+    lead.add(in.aRe[0]);
+    if (in.complexCoefficients) {
+        products.add(in.bIm, in.nb);
+        if (in.aIm != nullptr) {
+            products.add(in.aIm + 1, in.na - 1);
+            lead.add(in.aIm[0]);
+        }
+    }
+    if (!products.allFinite || !lead.allFinite) {
+        return nullptr;
+    }
+    P.unit = leadIsUnit(in);
+    if (!P.unit && lead.empty()) {
+        return nullptr; // a zero lead: the general kernels report it
+    }
+
+    const quantizerSettings& ms = multiplicand->settings();
+    const quantizerSettings& ps = product->settings();
+    const quantizerSettings& ss = sum->settings();
+    P.eM = -ms.fractionLength;
+    P.eP = -ps.fractionLength;
+    P.eS = -ss.fractionLength;
+    const int64_t topP = P.eP + ps.wordLength;
+    const int64_t topS = P.eS + ss.wordLength;
+
+    // Products: coefficient times multiplicand, on the coefficients' finest bit.
+    const int64_t coefficientGrid = products.empty() ? 0 : products.low;
+    const int64_t coefficientTop = products.empty() ? 0 : products.top;
+    const int64_t productGrid = coefficientGrid + P.eM;
+    if (coefficientTop - coefficientGrid + ms.wordLength > widestValue || productGrid < -1074 ||
+        productGrid > 1023) {
+        return nullptr;
+    }
+
+    // Sums: of sum and product values on the finer of their grids; a sum
+    // that takes in an input on the input's finest bit when the inputs'
+    // spread allows, otherwise on the sum grid, with the samples that do not
+    // fit taken by the general step.
+    const int64_t formatsGrid = std::min(P.eS, P.eP);
+    const int64_t widestSum = std::max(topS, topP);
+    if (widestSum - formatsGrid > widestOperand) {
+        return nullptr;
+    }
+    const int64_t usedColumns = in.trace ? std::min<int64_t>(in.nColumns, 1) : in.nColumns;
+    spread inputs;
+    const int64_t inputCount = static_cast<int64_t>(in.nSamples) * usedColumns;
+    inputs.add(in.xRe, inputCount);
+    if (in.complexInput) {
+        inputs.add(in.xIm, inputCount);
+    }
+    int64_t inputGrid = P.eS;
+    if (!inputs.empty() && inputs.low < P.eS &&
+        std::max(topS, inputs.top) - inputs.low <= widestOperand) {
+        inputGrid = inputs.low;
+    }
+
+    // States: the initial ones and those the recursion stores.
+    spread states;
+    const int64_t stateCount = static_cast<int64_t>(in.nStates) * usedColumns;
+    states.add(in.ziRe, stateCount);
+    states.add(in.ziIm, stateCount);
+    if (!states.allFinite || states.negativeZero) {
+        return nullptr;
+    }
+    int64_t stateGrid = P.unit ? P.eS : std::min(P.eS, P.eP);
+    int64_t widestState = P.unit ? topS : std::max(topS, topP);
+    if (!states.empty()) {
+        stateGrid = std::min(stateGrid, states.low);
+        widestState = std::max(widestState, states.top);
+    }
+    if (widestState - stateGrid > widestValue || stateGrid < -1000) {
+        return nullptr;
+    }
+
+    P.multiplicand = multiplicand;
+    P.product = product;
+    P.sum = sum;
+    P.multiplicandZeros = &P.zeros[0];
+    P.productZeros = product == multiplicand ? &P.zeros[0] : &P.zeros[1];
+    P.sumZeros = sum == multiplicand ? &P.zeros[0] : sum == product ? P.productZeros : &P.zeros[2];
+    const auto weight = [&](const formatQuantizer* object) {
+        return static_cast<uint32_t>((object == multiplicand) + (object == product) +
+                                     (object == sum));
+    };
+    P.multiplicandWeight = weight(multiplicand);
+    P.productWeight = weight(product);
+    P.sumWeight = weight(sum);
+    P.Lm = stateGrid;
+    P.Lp = productGrid;
+    P.Ls = formatsGrid;
+    P.Lx = inputGrid;
+    const int64_t narrowest = 61;
+    P.narrow = ms.wordLength <= narrowest && ps.wordLength <= narrowest &&
+               ss.wordLength <= narrowest && widestState - stateGrid <= narrowest &&
+               widestSum - formatsGrid <= narrowest - 1;
+    // Coefficients of many bits (unquantized doubles): the products alone
+    // are formed and quantized in 128 bits.
+    P.wideProducts = P.narrow && coefficientTop - coefficientGrid + ms.wordLength > narrowest;
+
+    // Quantize calls per sample that the kernels count in bulk; the real
+    // division counts its own.
+    const uint64_t terms = static_cast<uint64_t>(in.na) + in.nb - 1;
+    if (in.complexStates) {
+        P.multiplicandCalls = 2 * terms;
+        P.productCalls = 4 * terms;
+        P.sumCalls = 4 * terms + (in.complexInput ? 2 : 1);
+    } else {
+        P.multiplicandCalls = terms + (P.unit ? 0 : 1);
+        P.productCalls = terms;
+        P.sumCalls = terms + 1;
+    }
+
+    P.bRe = onCoefficientGrid(in.bRe, in.nb, coefficientGrid);
+    P.aRe = onCoefficientGrid(in.aRe, in.na, coefficientGrid);
+    if (in.complexCoefficients) {
+        P.bIm = onCoefficientGrid(in.bIm, in.nb, coefficientGrid);
+        P.aIm = onCoefficientGrid(in.aIm, in.na, coefficientGrid);
+    }
+
+    if (!P.unit && !in.complexStates) {
+        // q / (steps of the product format / 2) = km·2^(eM - eP + 1) / a[0].
+        const doubleParts a0 = partsOf(in.aRe[0]);
+        P.leadNegative = a0.negative;
+        P.divisor = a0.mantissa < 0 ? -a0.mantissa : a0.mantissa;
+        P.divisionShift = P.eM - P.eP + 1 - a0.exponent;
+        P.divideByIntegers = P.divisionShift + ms.wordLength <= widestValue;
+    }
+    return plan;
+}

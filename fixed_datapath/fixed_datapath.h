@@ -1,0 +1,86 @@
+// The fixed-point datapath: a second implementation of the filter's
+// arithmetic for calls whose multiplicand, product and sum quantizers are all
+// fixed or ufixed formatQuantizers with word lengths up to 64 bits (the
+// coefficient and auxiliary quantizers give only eps and word lengths, so any
+// mode there). Every value of such a call lies on a known binary grid, so the
+// recursion runs on 64-bit integers (128-bit where values need more) with
+// each quantizer's rounding inline and its counts and range log kept beside
+// it until the end of the call; the results, the states, the trace outputs
+// and every counter equal those of the general kernels in engine/, which stay
+// the reference.
+//
+// It reads b, a, x and zi straight from the host's doubles and writes the
+// outputs straight into the host's arrays; it covers all five arithmetic
+// cases, normal and trace mode, unit and non-unit leading coefficients.
+//
+// What falls back:
+//  - the whole call, before any work (planFixedDatapath returns nothing):
+//    a multiplicand, product or sum quantizer that is not a fixed or ufixed
+//    formatQuantizer, is wider than 64 bits, is the unit variant, or has a
+//    fraction length beyond +-900; a coefficient or initial state that is
+//    NaN, +-Inf or (for states) -0; coefficients, states or formats so far
+//    apart in magnitude that their exact products or sums need more than 125
+//    bits; a call that ends in an error of the kernels (wrong zi length, a
+//    zero leading coefficient); a call of no sample or one;
+//  - one sample, through the general kernel's step: an input that is NaN,
+//    +-Inf or too far from the sum grid to be held exactly;
+//  - one normalisation, through the number library: a real division whose
+//    quotient is too large to bound in 128 bits, and the complex divisions
+//    (by a real or a complex leading coefficient), which are exact there.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+// The host's data of one call; an imaginary pointer is null where that
+// operand is real.
+struct datapathInputs {
+    const double* bRe;
+    const double* bIm;
+    const double* aRe;
+    const double* aIm;
+    const double* xRe;
+    const double* xIm;
+    const double* ziRe;
+    const double* ziIm;
+    bool complexCoefficients; // b or a complex: both are taken as complex
+    bool complexInput;
+    bool complexStates; // the four complex cases hold complex states
+    int32_t nb;
+    int32_t na;
+    int32_t nSamples;
+    int32_t nStates;
+    int32_t nColumns;
+    bool trace;
+};
+
+// Where the outputs go: y (nSamples·nColumns), the final states
+// (nStates·nColumns) or, in trace mode, the history (nStates·(nSamples + 1))
+// and the per-sample counts (nSamples). A null pointer is not written; the
+// imaginary pointers are used in the complex cases only.
+struct datapathOutputs {
+    double* yRe;
+    double* yIm;
+    double* statesRe;
+    double* statesIm;
+    double* counts;
+};
+
+// Called between blocks of at most 4096 samples; it may throw to end the call.
+using interruptCheck = void (*)();
+
+struct datapathPlan;
+struct datapathPlanDeleter {
+    void operator()(datapathPlan* plan) const;
+};
+using datapathPlanPointer = std::unique_ptr<datapathPlan, datapathPlanDeleter>;
+
+// Learns the bound quantizers' settings and the grids of the call's values.
+// Returns null when the call is not served; then nothing has been done. The
+// six quantizer roles must be bound.
+datapathPlanPointer planFixedDatapath(const datapathInputs& inputs);
+
+// Runs the call. Sets the number library's default precision to the
+// working precision, as the general path does. If check throws, the counts
+// of every quantizer are brought up to date before the exception leaves.
+void runFixedDatapath(datapathPlan& plan, const datapathOutputs& outputs, interruptCheck check);

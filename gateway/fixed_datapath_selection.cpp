@@ -1,0 +1,99 @@
+#include "fixed_datapath_selection.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "allocation_reserve.h"
+#include "fixed_datapath.h"
+#include "host_conversion.h"
+#include "interrupt_check.h"
+
+namespace {
+
+bool generalPathForced() {
+    const char* value = std::getenv("MORVIK_GENERAL_PATH");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+const double* imaginaryOf(const mxArray* array) {
+    return isComplexHostArray(array) ? mxGetPi(array) : nullptr;
+}
+
+// Between blocks of samples, with the block's counts merged already: Ctrl-C,
+// and a shortage that GMP met inside one of the datapath's rare general
+// steps, end the call there.
+void checkBetweenBlocks() {
+    checkAllocationReserve();
+    checkForInterrupt();
+}
+
+} // namespace
+
+bool filterOnFixedDatapath(const fixedDatapathCall& call, int nlhs, mxArray* plhs[]) {
+    if (generalPathForced()) {
+        return false;
+    }
+    armAllocationReserve();
+    datapathInputs in{};
+    in.bRe = mxGetPr(call.numeric[0]);
+    in.bIm = imaginaryOf(call.numeric[0]);
+    in.aRe = mxGetPr(call.numeric[1]);
+    in.aIm = imaginaryOf(call.numeric[1]);
+    in.xRe = mxGetPr(call.numeric[2]);
+    in.xIm = imaginaryOf(call.numeric[2]);
+    in.ziRe = mxGetPr(call.numeric[3]);
+    in.ziIm = imaginaryOf(call.numeric[3]);
+    // The complex cases hold complex states whatever zi is.
+    in.complexCoefficients = call.complexCoefficients;
+    in.complexInput = call.complexInput;
+    in.complexStates = call.complexCoefficients || call.complexInput || call.complexStates;
+    if (!in.complexCoefficients) {
+        in.bIm = in.aIm = nullptr;
+    }
+    if (!in.complexInput) {
+        in.xIm = nullptr;
+    }
+    in.nb = call.nb;
+    in.na = call.na;
+    in.nSamples = call.nSamples;
+    in.nStates = call.nStates;
+    in.nColumns = call.nColumns;
+    in.trace = call.trace;
+    datapathPlanPointer plan = planFixedDatapath(in);
+    if (!plan) {
+        return false;
+    }
+
+    const mxComplexity complexity = in.complexStates ? mxCOMPLEX : mxREAL;
+    mxArray* y = mxCreateNumericArray(call.ndims, call.dims, mxDOUBLE_CLASS, complexity);
+    mxArray* states = nullptr;
+    mxArray* counts = nullptr;
+    if (call.trace) {
+        states = mxCreateDoubleMatrix(call.nStates, call.nSamples + 1, complexity);
+        counts = mxCreateDoubleMatrix(call.nSamples, 1, mxREAL);
+    } else if (nlhs >= 2) {
+        states = mxCreateDoubleMatrix(call.nStates, call.nColumns, complexity);
+    }
+    datapathOutputs out{};
+    out.yRe = mxGetPr(y);
+    out.yIm = in.complexStates ? mxGetPi(y) : nullptr;
+    if (states != nullptr) {
+        out.statesRe = mxGetPr(states);
+        out.statesIm = in.complexStates ? mxGetPi(states) : nullptr;
+    }
+    out.counts = counts != nullptr ? mxGetPr(counts) : nullptr;
+    runFixedDatapath(*plan, out, checkBetweenBlocks);
+
+    if (in.complexStates) {
+        y = keptComplex(y);
+        states = states != nullptr ? keptComplex(states) : nullptr;
+    }
+    plhs[0] = y;
+    if (states != nullptr) {
+        plhs[1] = states;
+    }
+    if (counts != nullptr) {
+        plhs[2] = counts;
+    }
+    return true;
+}

@@ -1,0 +1,157 @@
+% Differential test of morvik's fixed-point datapath: the same random calls
+% run on it and on the general kernels (forced with MORVIK_GENERAL_PATH=1),
+% and every output and every count must agree bit for bit. The calls cover
+% the five arithmetic cases, every round and overflow mode, word lengths 1
+% to 64 with fraction lengths below zero and beyond the word length, unit,
+% in-band, band-edge and non-unit leading coefficients, trace and normal
+% mode, states off the grid, and inputs large enough to saturate and wrap.
+
+%!function q = randomFixed (w)
+%!  modes = {'ceil', 'convergent', 'fix', 'floor', 'nearest', 'round'};
+%!  overflows = {'saturate', 'wrap'};
+%!  kind = 'fixed';
+%!  if (rand () < 0.2)
+%!    kind = 'ufixed';
+%!  end
+%!  if (nargin < 1)
+%!    w = randi (64);
+%!    if (rand () < 0.5)
+%!      w = randi ([8 40]);
+%!    end
+%!  end
+%!  ## Mostly a range of a few units, sometimes far from it either way.
+%!  f = w - randi ([0 4]);
+%!  if (rand () < 0.15)
+%!    f = randi ([-8 w + 12]);
+%!  end
+%!  q = quantum.quantizer (kind, modes{randi(6)}, overflows{randi(2)}, [w f]);
+%!endfunction
+
+%!function v = randomValues (n, m, complexValued, scale, grid)
+%!  v = scale * (2 * rand (n, m) - 1);
+%!  if (! isempty (grid))
+%!    v = round (v * 2^grid) / 2^grid;
+%!  end
+%!  if (complexValued)
+%!    v = complex (v, randomValues (n, m, false, scale, grid));
+%!  end
+%!endfunction
+
+%!function [outputs, counts] = runPath (general, args, q, nout)
+%!  setenv ('MORVIK_GENERAL_PATH', general);
+%!  for k = 1:numel (q)
+%!    reset (q{k});
+%!  end
+%!  outputs = cell (1, nout);
+%!  [outputs{:}] = morvik (args{:});
+%!  counts = cellfun (@(r) [noverflows(r) nunderflows(r) noperations(r)], q, ...
+%!                    'UniformOutput', false);
+%!endfunction
+
+%!function h = bits (v)
+%!  h = {iscomplex(v), size(v), num2hex(real (v(:))), num2hex(imag (v(:)))};
+%!endfunction
+
+%!function checkCall (args, q, nout, what)
+%!  [general, generalCounts] = runPath ('1', args, q, nout);
+%!  [fast, fastCounts] = runPath ('0', args, q, nout);
+%!  setenv ('MORVIK_GENERAL_PATH', '');
+%!  for k = 1:nout
+%!    if (! isequal (bits (general{k}), bits (fast{k})))
+%!      error ('output %d differs: %s', k, what);
+%!    end
+%!  end
+%!  if (! isequal (generalCounts, fastCounts))
+%!    error ('counts differ: %s', what);
+%!  end
+%!endfunction
+
+%!function randomCalls (seed, count)
+%!  rand ('state', seed);
+%!  for trial = 1:count
+%!    arithmetic = randi (5); # AllReal, AllComplex, ComplexCoefficients, ComplexInput, ComplexStates
+%!    complexCoefficients = any (arithmetic == [2 3]);
+%!    complexInput = any (arithmetic == [2 4]);
+%!    complexStates = arithmetic == 5 || (arithmetic > 1 && rand () < 0.5);
+%!    qm = randomFixed ();  qp = randomFixed ();  qs = randomFixed ();
+%!    if (rand () < 0.1)
+%!      qs = qp;
+%!    end
+%!    qc = quantum.quantizer ('fixed', 'nearest', 'saturate', [16 randi([8 15])]);
+%!    nb = randi (4);  na = randi (4);  nStates = max (nb, na);
+%!    cgrid = fractionlength (qc);
+%!    if (rand () < 0.2)
+%!      cgrid = [];  # unquantized doubles
+%!    end
+%!    b = randomValues (1, nb, complexCoefficients && rand () < 0.8, 1, cgrid);
+%!    a = randomValues (1, na, complexCoefficients, 0.7 / max (na - 1, 1), cgrid);
+%!    lead = rand ();
+%!    e = eps (qc);
+%!    if (lead < 0.4)
+%!      a(1) = 1;
+%!    elseif (lead < 0.5)
+%!      a(1) = 1 + e * (2 * rand () - 1);   # in the band: taken as one
+%!    elseif (lead < 0.6)
+%!      a(1) = 1 + 2 * e * sign (rand () - 0.5);  # band edge: divides
+%!    else
+%!      a(1) = (0.5 + 2 * rand ()) * sign (rand () - 0.3);
+%!    end
+%!    if (complexCoefficients && rand () < 0.5)
+%!      a(1) = a(1) + 1i * e * randi ([-2 2]);
+%!    end
+%!    nSamples = randi ([0 40]);  nColumns = randi (3);
+%!    scale = 2 ^ randi ([-3 6]) * range (qm)(2);
+%!    xgrid = fractionlength (qm);
+%!    if (rand () < 0.3)
+%!      xgrid = [];
+%!    end
+%!    x = randomValues (nSamples, nColumns, complexInput, scale, xgrid);
+%!    zi = zeros (nStates, nColumns);
+%!    if (rand () < 0.4)
+%!      zi = randomValues (nStates, nColumns, false, scale, []);  # off every grid
+%!    end
+%!    if (complexStates)
+%!      zi = complex (zi, randomValues (nStates, nColumns, false, scale, []) * (rand () < 0.5) + 0);
+%!    end
+%!    nout = 2;
+%!    if (rand () < 0.3)
+%!      nout = 3;
+%!    end
+%!    args = {b, a, x, zi, qc, qc, qc, qm, qp, qs};
+%!    checkCall (args, {qm, qp, qs}, nout, sprintf ('seed %d trial %d', seed, trial));
+%!  end
+%!endfunction
+
+%!test randomCalls (1, 700);
+%!test randomCalls (2, 700);
+%!test randomCalls (3, 700);
+
+## The reference biquad's workload with every round and overflow mode, at
+## word lengths where saturation and wrapping happen on every few samples.
+%!test
+%! n = (0:499)';
+%! x = 0.5 * sin (0.01 * n) + 0.25 * sin (0.37 * n);
+%! qc = quantum.quantizer ('fixed', 'nearest', 'saturate', [16 14]);
+%! for mode = {'ceil', 'convergent', 'fix', 'floor', 'nearest', 'round'}
+%!   for overflow = {'saturate', 'wrap'}
+%!     qm = quantum.quantizer ('fixed', mode{1}, overflow{1}, [8 7]);
+%!     qp = quantum.quantizer ('fixed', mode{1}, overflow{1}, [12 10]);
+%!     qs = quantum.quantizer ('fixed', mode{1}, overflow{1}, [10 8]);
+%!     for lead = [1 2]
+%!       args = {[1/16 1/8 1/16], [lead -1.25 0.5], [x, -x], zeros(3, 2), qc, qc, qc, qm, qp, qs};
+%!       checkCall (args, {qm, qp, qs}, 2, [mode{1} ' ' overflow{1}]);
+%!       checkCall (args, {qm, qp, qs}, 3, [mode{1} ' ' overflow{1} ' trace']);
+%!     end
+%!   end
+%! end
+
+## Inputs the datapath hands to the general step sample by sample (NaN,
+## Inf, values too far from the sum grid), among ordinary ones.
+%!test
+%! q = quantum.quantizer ('fixed', 'round', 'wrap', [16 12]);
+%! x = [0.5; NaN; 1e-30; Inf; -3; 1e30; -Inf; 0.25];
+%! for lead = [1 -1.5]
+%!   checkCall ({[0.5 0.25], [lead 0.5], x, [0.1; 0], q, q, q, q, q, q}, {q}, 2, 'outliers');
+%!   xc = complex (x, flipud (x));
+%!   checkCall ({[0.5 0.25], [lead 0.5], xc, [0.1; 0], q, q, q, q, q, q}, {q}, 3, 'complex');
+%! end
