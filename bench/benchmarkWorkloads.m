@@ -15,6 +15,12 @@ function w = benchmarkWorkloads ()
   %   3-6 complex biquads the biquad's formats in the four complex cases
   %                       AllComplex, ComplexCoefficients, ComplexInput and
   %                       ComplexStates; 1 column
+  %   7-12 the reference biquad, b = [1/16 1/8 1/16], a = [1 -1.25 0.5],
+  %                       on x = 0.5 sin(0.01 n) + 0.25 sin(0.37 n); 1 column:
+  %     7                 16-bit multiplicands, 32-bit products, 40-bit sums
+  %     8, 9              16-bit multiplicands, float [24 8] or single
+  %                       products and sums
+  %     10-12             every quantizer 80, 100 or 128 bits wide
   round16 = @(f) quantum.quantizer ('fixed', 'round', 'saturate', [16 f]);
   biquadQuantizers = struct ('c', round16 (14), 'm', round16 (15), ...
                              'p', quantum.quantizer ('fixed', 'round', 'saturate', [32 30]), ...
@@ -61,6 +67,29 @@ function w = benchmarkWorkloads ()
                    complexIn, realStates);
   w(6) = workload ('complex biquad, ComplexStates', bq, aq, 1, biquadQuantizers, ...
                    realIn, complexStates);
+
+  ## The reference biquad. Its states reach about 3, beyond the 16-bit
+  ## multiplicand's range, which saturates them (as a datapath built to
+  ## these formats would).
+  bRef = [1/16 1/8 1/16];  aRef = [1 -1.25 0.5];
+  refIn = @(n, c) (0.5 * sin (0.01 * (0:n-1)') + 0.25 * sin (0.37 * (0:n-1)')) * ones (1, c);
+  m16 = quantum.quantizer ('fixed', 'round', 'saturate', [16 15]);
+  w(7) = workload ('reference biquad, 16/32/40-bit fixed', bRef, aRef, 1, ...
+                   setfield (biquadQuantizers, 'm', m16), refIn, realStates);
+  floatQuantizers = @(q) struct ('c', qc, 'm', m16, 'p', q (), 's', q ());
+  w(8) = workload ('reference biquad, float [24 8] products and sums', bRef, aRef, 1, ...
+                   floatQuantizers (@() quantum.quantizer ('float', 'round', [24 8])), ...
+                   refIn, realStates);
+  w(9) = workload ('reference biquad, single products and sums', bRef, aRef, 1, ...
+                   floatQuantizers (@() quantum.quantizer ('single', 'round')), ...
+                   refIn, realStates);
+  for width = [80 100 128]
+    wide = @(f) quantum.quantizer ('fixed', 'round', 'saturate', [width f]);
+    w(end + 1) = workload (sprintf ('reference biquad, %d-bit fixed', width), bRef, aRef, 1, ...
+                           struct ('c', wide (width - 2), 'm', wide (width - 4), ...
+                                   'p', wide (width - 4), 's', wide (width - 4)), ...
+                           refIn, realStates);
+  end
 end
 
 function w = workload (name, b, a, columns, quantizers, input, states)

@@ -118,6 +118,11 @@ void runArithmeticCase(const mxArray* const numeric[4], const callShape& shape,
     filterColumns(arrays.y, arrays.zi, arrays.b, arrays.a, arrays.x, counts.nb, counts.na,
                   counts.nSamples, counts.nStates, counts.nColumns, trace, thirdOutput,
                   secondOutput);
+    // b, a and x are released (in that order) before y is converted, so that
+    // the input and the output are not held at once.
+    arrays.b = workingArray<Coefficient>();
+    arrays.a = workingArray<Coefficient>();
+    arrays.x = workingArray<Sample>();
     plhs[0] = hostArrayFrom(arrays.y, shape.ndims, shape.dims);
 }
 
@@ -131,6 +136,7 @@ struct quantizerScratchRelease {
                 format->releaseScratch();
             }
         }
+        number::releaseCaches();
     }
 };
 
@@ -171,6 +177,7 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     multiplicandQuantizer = &bindQuantizer(prhs[7]);
     productQuantizer = &bindQuantizer(prhs[8]);
     sumQuantizer = &bindQuantizer(prhs[9]);
+    learnRoleFormats();
     const quantizerScratchRelease scratchRelease;
 
     const fixedDatapathCall fixedCall{numeric,

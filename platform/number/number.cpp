@@ -1,12 +1,17 @@
-// number: exact +, -, * by sizing each result to the bits it needs; rounded /.
+// number: the general paths behind the inline ones of number.h. Values the
+// inline form cannot take, and the operations it cannot do exactly in
+// 128-bit integers, go through MPFR: each result is computed exactly (or,
+// for /, rounded once) into a per-thread scratch value at the precision it
+// needs, then stored at its significant bits, inline whenever it fits.
 #include "number.h"
 
-#include <algorithm>
-#include <climits>
-#include <cstdint>
-#include <cstring>
+#include <sys/mman.h>
 
-#include "small_dyadic.h"
+#include <algorithm>
+#include <new>
+
+static_assert(sizeof(number) == 24, "a number is three words");
+static_assert(GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == 8, "64-bit limbs");
 
 namespace {
 
@@ -16,25 +21,114 @@ unsigned long defaultPrecision = 53;
 bool defaultForceMultiple = false;
 
 unsigned long roundUpToMultipleOf64(unsigned long precision) {
-    const unsigned long largest = ULONG_MAX - 63; // the largest multiple of 64
+    const unsigned long largest = ~0ul - 63; // the largest multiple of 64
     return precision > largest ? largest : (precision + 63) / 64 * 64;
 }
 
-unsigned long recordedPrecision(unsigned long precision, bool forceMultiple) {
-    return forceMultiple ? roundUpToMultipleOf64(precision) : precision;
+// Every result of the general paths is formed here first: operands may alias
+// the destination. The scratch keeps the largest allocation it has needed.
+struct scratchHolder {
+    mpfr_t value;
+    scratchHolder() { mpfr_init2(value, 128); }
+    ~scratchHolder() { mpfr_clear(value); }
+};
+thread_local scratchHolder scratchValue;
+
+mpfr_ptr scratch(mpfr_prec_t precision) {
+    mpfr_set_prec(scratchValue.value, precision);
+    return scratchValue.value;
 }
 
-mpfr_prec_t atLeastMin(mpfr_prec_t precision) {
-    return std::max<mpfr_prec_t>(precision, MPFR_PREC_MIN);
+// The MPFR values of the wide form, each allocated apart. A value that
+// shrinks back inline returns its MPFR value here and the next wide result
+// takes it, with the limbs it has: a wide workload whose values cross the
+// boundary allocates nothing once warm. Values wider than keptPrecision are
+// freed instead, so the pool never holds more than a few kilobytes. Plain
+// data, never destroyed: numbers may be released after the thread's own
+// destructors have run.
+struct boxPool {
+    static constexpr int capacity = 64;
+    static constexpr mpfr_prec_t keptPrecision = 4096;
+    mpfr_ptr boxes[capacity];
+    int count;
+};
+thread_local boxPool pool;
+
+// The boxes' MPFR structures themselves come from slabs mapped apart from
+// the heap, never from malloc: small blocks freed into malloc's per-thread
+// caches stay in use for it, and among the large limb blocks of a wide call
+// they would keep the heap from shrinking once the call is over. Slabs are
+// never unmapped; what they hold is bounded by the most wide values alive at
+// once, 32 bytes each.
+union boxSlot {
+    __mpfr_struct value;
+    boxSlot* next;
+};
+thread_local boxSlot* freeSlots = nullptr;
+
+__mpfr_struct* newBoxStructure() {
+    if (freeSlots == nullptr) {
+        constexpr std::size_t slabBytes = std::size_t{1} << 16;
+        void* slab =
+            mmap(nullptr, slabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (slab == MAP_FAILED) {
+            throw std::bad_alloc();
+        }
+        boxSlot* slots = static_cast<boxSlot*>(slab);
+        for (std::size_t k = 0; k < slabBytes / sizeof(boxSlot); ++k) {
+            slots[k].next = freeSlots;
+            freeSlots = &slots[k];
+        }
+    }
+    boxSlot* slot = freeSlots;
+    freeSlots = slot->next;
+    return &slot->value;
+}
+
+void deleteBoxStructure(__mpfr_struct* box) {
+    boxSlot* slot = reinterpret_cast<boxSlot*>(box);
+    slot->next = freeSlots;
+    freeSlots = slot;
+}
+
+mpfr_ptr takeBox(mpfr_prec_t precision) {
+    if (pool.count > 0) {
+        mpfr_ptr box = pool.boxes[--pool.count];
+        mpfr_set_prec(box, precision); // grows the limbs only when needed
+        return box;
+    }
+    mpfr_ptr box = newBoxStructure();
+    try {
+        mpfr_init2(box, precision); // may throw when memory runs out
+    } catch (...) {
+        deleteBoxStructure(box);
+        throw;
+    }
+    return box;
+}
+
+void giveBack(mpfr_ptr box) {
+    if (pool.count < boxPool::capacity && mpfr_get_prec(box) <= boxPool::keptPrecision) {
+        pool.boxes[pool.count++] = box;
+        return;
+    }
+    mpfr_clear(box);
+    deleteBoxStructure(box);
+}
+
+void freeBoxes() {
+    while (pool.count > 0) {
+        mpfr_ptr box = pool.boxes[--pool.count];
+        mpfr_clear(box);
+        deleteBoxStructure(box);
+    }
 }
 
 // Precision that holds a + b (or a - b) exactly. A regular value is an
 // integer of get_prec bits times 2^(exp - prec), so the sum spans from the
 // lower of the two lowest bits up to one carry bit above the higher top bit.
-// get_prec is used rather than min_prec: it is never smaller, so the sum
-// stays exact, and operands are normalized anyway. With a zero, NaN or Inf
-// operand the result is an operand or a special value, held at either
-// operand's precision.
+// With a zero, NaN or Inf operand the result is an operand or a special
+// value, held at either operand's precision.
 mpfr_prec_t exactSumPrecision(mpfr_srcptr a, mpfr_srcptr b) {
     const mpfr_prec_t pa = mpfr_get_prec(a);
     const mpfr_prec_t pb = mpfr_get_prec(b);
@@ -54,354 +148,85 @@ mpfr_prec_t exactProductPrecision(mpfr_srcptr a, mpfr_srcptr b) {
     return mpfr_get_prec(a) + mpfr_get_prec(b);
 }
 
-// Every result is computed exactly (or, for /, rounded once) into this
-// per-thread scratch value at the precision it needs, then copied into its
-// destination at its significant bits only: operands may alias the
-// destination, and the destination keeps its own allocation whenever it is
-// large enough. The scratch keeps the largest allocation it has needed.
-mpfr_ptr scratch(mpfr_prec_t precision) {
-    struct holder {
-        mpfr_t value;
-        holder() { mpfr_init2(value, 64); }
-        ~holder() { mpfr_clear(value); }
-    };
-    static thread_local holder h;
-    mpfr_set_prec(h.value, precision);
-    return h.value;
+unsigned __int128 magnitudeOf(number::integer k) {
+    return k < 0 ? -static_cast<unsigned __int128>(k) : static_cast<unsigned __int128>(k);
 }
 
-// min_prec is 0 for zero, NaN and Inf, which hold no significand bits.
-mpfr_prec_t significantBits(mpfr_srcptr x) {
-    return atLeastMin(mpfr_min_prec(x));
+int bitLengthOf(unsigned __int128 m) {
+    const std::uint64_t high = static_cast<std::uint64_t>(m >> 64);
+    return high != 0 ? 128 - __builtin_clzll(high)
+                     : (m != 0 ? 64 - __builtin_clzll(static_cast<std::uint64_t>(m)) : 0);
 }
 
-// Exact: destination gets exactly the significant bits of value.
-void storeCompactly(mpfr_ptr destination, mpfr_srcptr value) {
-    mpfr_set_prec(destination, significantBits(value));
-    mpfr_set(destination, value, MPFR_RNDN);
-}
-
-// The fast paths below handle operands whose significands fit 63 bits, and
-// zeros, in integer arithmetic; each returns false, having written nothing,
-// when the general MPFR path must do the work. Their results are the ones
-// the general path stores, signed zeros included.
-
-void writeZero(mpfr_ptr destination, bool negative) {
-    mpfr_custom_init_set(destination, negative ? -MPFR_ZERO_KIND : MPFR_ZERO_KIND, 0, MPFR_PREC_MIN,
-                         mpfr_custom_get_significand(destination));
-}
-
-// m * 2^shift for |m| < 2^63 and 0 <= shift <= 63, shifted as an unsigned
-// value (a left shift of a negative signed value is undefined).
-smallDyadic::wide aligned(std::int64_t m, std::int64_t shift) {
-    const auto bits = static_cast<smallDyadic::wideUnsigned>(static_cast<smallDyadic::wide>(m));
-    return static_cast<smallDyadic::wide>(bits << shift);
-}
-
-// destination = a + b, or a - b when subtract; destination may be a or b.
-bool smallSum(mpfr_ptr destination, mpfr_srcptr a, mpfr_srcptr b, bool subtract) {
-    std::int64_t ma = 0, ea = 0, mb = 0, eb = 0;
-    const bool aSmall = smallDyadic::read(a, ma, ea);
-    const bool bSmall = smallDyadic::read(b, mb, eb);
-    if (aSmall && bSmall) {
-        // Align at the lower of the two lowest bits; each shifted operand
-        // stays below 2^126, so the sum fits 127 bits.
-        const std::int64_t bottom = std::min(ea, eb);
-        if (std::max(ea, eb) - bottom > 63 || !smallDyadic::writable(bottom)) {
-            return false;
-        }
-        const smallDyadic::wide alignedA = aligned(ma, ea - bottom);
-        const smallDyadic::wide alignedB = aligned(mb, eb - bottom);
-        smallDyadic::write(destination, subtract ? alignedA - alignedB : alignedA + alignedB,
-                           bottom);
-        return true;
-    }
-    // A zero operand leaves the other one unchanged (negated when it is
-    // subtracted); both values are still in ma, mb, so destination may alias.
-    if (aSmall && mpfr_zero_p(b)) {
-        smallDyadic::write(destination, ma, ea);
-        return true;
-    }
-    if (bSmall && mpfr_zero_p(a)) {
-        smallDyadic::write(destination, subtract ? -mb : mb, eb);
-        return true;
-    }
-    if (mpfr_zero_p(a) && mpfr_zero_p(b)) {
-        // Rounding to nearest: the sum of two zeros is -0 only when both
-        // terms are -0.
-        const bool bNegative = subtract ? !mpfr_signbit(b) : mpfr_signbit(b);
-        writeZero(destination, mpfr_signbit(a) && bNegative);
-        return true;
-    }
-    return false;
-}
-
-// destination = a * b; destination may be a or b.
-bool smallProduct(mpfr_ptr destination, mpfr_srcptr a, mpfr_srcptr b) {
-    std::int64_t ma = 0, ea = 0, mb = 0, eb = 0;
-    const bool aSmall = smallDyadic::read(a, ma, ea);
-    const bool bSmall = smallDyadic::read(b, mb, eb);
-    if (aSmall && bSmall) {
-        if (!smallDyadic::writable(ea + eb)) {
-            return false;
-        }
-        smallDyadic::write(destination, static_cast<smallDyadic::wide>(ma) * mb, ea + eb);
-        return true;
-    }
-    // Zero times a finite value is a zero signed by the signs' product.
-    const bool aFinite = aSmall || mpfr_zero_p(a);
-    const bool bFinite = bSmall || mpfr_zero_p(b);
-    if (aFinite && bFinite) {
-        writeZero(destination, mpfr_signbit(a) != mpfr_signbit(b));
-        return true;
-    }
-    return false;
-}
-
-// The fields of an IEEE-754 double.
-constexpr int doubleFractionBits = 52;
-constexpr std::uint64_t doubleFractionMask = (std::uint64_t{1} << doubleFractionBits) - 1;
-constexpr std::uint64_t doubleExponentField = 0x7ff;
-constexpr int doubleExponentBias = 1023;
-
-// destination = value for a finite double, exactly, read from the double's
-// fields. False for NaN and +-Inf.
-bool smallDouble(mpfr_ptr destination, double value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    const std::uint64_t field = (bits >> doubleFractionBits) & doubleExponentField;
-    if (field == doubleExponentField) {
+// For a regular MPFR value of at most 127 significant bits: its odd
+// significand k and exponent e (value = k * 2^e), and true.
+bool readInline(mpfr_srcptr x, number::integer& k, std::int64_t& e, std::int64_t limit) {
+    const mpfr_prec_t bits = mpfr_min_prec(x);
+    const std::int64_t exponent = static_cast<std::int64_t>(mpfr_get_exp(x)) - bits;
+    if (bits > 127 || exponent < -limit || exponent > limit) {
         return false;
     }
-    const bool negative = (bits >> 63) != 0;
-    std::uint64_t significand = bits & doubleFractionMask;
-    std::int64_t exponent = 1 - doubleExponentBias - doubleFractionBits; // subnormals
-    if (field != 0) {
-        significand |= std::uint64_t{1} << doubleFractionBits;
-        exponent = static_cast<std::int64_t>(field) - doubleExponentBias - doubleFractionBits;
-    }
-    if (significand == 0) {
-        writeZero(destination, negative);
-        return true;
-    }
-    const std::int64_t k = static_cast<std::int64_t>(significand);
-    smallDyadic::write(destination, negative ? -k : k, exponent);
+    // The significant bits all lie in the top two limbs.
+    const mp_limb_t* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(x));
+    const mpfr_prec_t count = (mpfr_get_prec(x) + 63) / 64;
+    const unsigned __int128 top = (static_cast<unsigned __int128>(limbs[count - 1]) << 64) |
+                                  (count >= 2 ? limbs[count - 2] : 0);
+    const unsigned __int128 m = top >> (128 - bits);
+    k = mpfr_signbit(x) ? -static_cast<number::integer>(m) : static_cast<number::integer>(m);
+    e = exponent;
     return true;
-}
-
-// The double of a regular value of at most 53 bits whose magnitude lies in
-// the normal range of doubles: exact, so no rounding is involved. False for
-// anything else, which MPFR converts.
-bool exactDouble(mpfr_srcptr x, double& result) {
-    if (mpfr_get_prec(x) > doubleFractionBits + 1 || !mpfr_regular_p(x)) {
-        return false;
-    }
-    // x = 0.1f... * 2^top, so the double's unbiased exponent is top - 1.
-    const std::int64_t biased =
-        static_cast<std::int64_t>(mpfr_custom_get_exp(x)) - 1 + doubleExponentBias;
-    if (biased < 1 || biased >= static_cast<std::int64_t>(doubleExponentField)) {
-        return false;
-    }
-    const mp_limb_t limb = *static_cast<const mp_limb_t*>(mpfr_custom_get_significand(x));
-    // Drop the leading one; the 52 bits below it are the fraction field.
-    const std::uint64_t fraction = (limb << 1) >> (64 - doubleFractionBits);
-    const std::uint64_t sign = mpfr_signbit(x) ? std::uint64_t{1} << 63 : 0;
-    const std::uint64_t bits =
-        sign | (static_cast<std::uint64_t>(biased) << doubleFractionBits) | fraction;
-    std::memcpy(&result, &bits, sizeof result);
-    return true;
-}
-
-// Exact copy of source into destination at source's precision. A regular
-// value of one limb, or a zero, is moved limb and fields directly: every
-// value owns at least one limb, so nothing is resized.
-void copyValue(mpfr_ptr destination, mpfr_srcptr source) {
-    const mpfr_prec_t precision = mpfr_get_prec(source);
-    if (precision <= 64) {
-        const bool negative = mpfr_signbit(source);
-        mp_limb_t* limbs = static_cast<mp_limb_t*>(mpfr_custom_get_significand(destination));
-        if (mpfr_regular_p(source)) {
-            limbs[0] = *static_cast<const mp_limb_t*>(mpfr_custom_get_significand(source));
-            mpfr_custom_init_set(destination, negative ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND,
-                                 mpfr_custom_get_exp(source), precision, limbs);
-            return;
-        }
-        if (mpfr_zero_p(source)) {
-            mpfr_custom_init_set(destination, negative ? -MPFR_ZERO_KIND : MPFR_ZERO_KIND, 0,
-                                 precision, limbs);
-            return;
-        }
-    }
-    mpfr_set_prec(destination, precision);
-    mpfr_set(destination, source, MPFR_RNDN);
-}
-
-// destination = a + b, or a - b when subtract, exact; destination may be
-// a or b.
-void exactSum(mpfr_ptr destination, mpfr_srcptr a, mpfr_srcptr b, bool subtract) {
-    if (smallSum(destination, a, b, subtract)) {
-        return;
-    }
-    mpfr_ptr exact = scratch(exactSumPrecision(a, b));
-    if (subtract) {
-        mpfr_sub(exact, a, b, MPFR_RNDN);
-    } else {
-        mpfr_add(exact, a, b, MPFR_RNDN);
-    }
-    storeCompactly(destination, exact);
-}
-
-// destination = a * b, exact; destination may be a or b.
-void exactProduct(mpfr_ptr destination, mpfr_srcptr a, mpfr_srcptr b) {
-    if (smallProduct(destination, a, b)) {
-        return;
-    }
-    mpfr_ptr exact = scratch(exactProductPrecision(a, b));
-    mpfr_mul(exact, a, b, MPFR_RNDN);
-    storeCompactly(destination, exact);
 }
 
 } // namespace
 
-number::number(double value, unsigned long precision, bool forceMultiple)
-    : precision_(recordedPrecision(precision, forceMultiple)) {
-    mpfr_init2(value_, 64);
-    if (smallDouble(value_, value)) {
-        return;
+// A read-only MPFR value over an inline number's significand, for the
+// general paths: no allocation.
+struct numberView {
+    mp_limb_t limbs[2];
+    __mpfr_struct value;
+};
+
+namespace {
+
+// The view of k * 2^e for a nonzero k of at most 127 bits.
+mpfr_srcptr viewOfScaled(number::integer k, std::int64_t e, numberView& view) {
+    const unsigned __int128 m = magnitudeOf(k);
+    const int bits = bitLengthOf(m);
+    const unsigned __int128 aligned = m << (128 - bits);
+    if (bits <= 64) {
+        view.limbs[0] = static_cast<mp_limb_t>(aligned >> 64);
+    } else {
+        view.limbs[0] = static_cast<mp_limb_t>(aligned);
+        view.limbs[1] = static_cast<mp_limb_t>(aligned >> 64);
     }
-    mpfr_clear(value_);
-    mpfr_ptr exact = scratch(53); // any double fits in 53 bits
-    mpfr_set_d(exact, value, MPFR_RNDN);
-    mpfr_init2(value_, significantBits(exact));
-    mpfr_set(value_, exact, MPFR_RNDN);
+    mpfr_custom_init_set(&view.value, k < 0 ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND,
+                         static_cast<mpfr_exp_t>(e + bits), bits, view.limbs);
+    return &view.value;
 }
 
-number::number() : precision_(defaultPrecision) {
-    mpfr_init2(value_, MPFR_PREC_MIN);
-    mpfr_set_zero(value_, 1);
-}
+} // namespace
 
-number::number(const number& other) : precision_(other.precision_) {
-    mpfr_init2(value_, mpfr_get_prec(other.value_));
-    copyValue(value_, other.value_);
-}
-
-// The source keeps a fresh zero, so it remains usable.
-number::number(number&& other) noexcept : precision_(other.precision_) {
-    mpfr_init2(value_, MPFR_PREC_MIN);
-    mpfr_set_zero(value_, 1);
-    mpfr_swap(value_, other.value_);
-}
-
-number::~number() {
-    mpfr_clear(value_);
-}
-
-number& number::operator=(const number& other) {
-    if (this != &other) {
-        copyValue(value_, other.value_); // keeps the limbs it has when they suffice
-        precision_ = other.precision_;
+mpfr_srcptr viewOf(const number& n, numberView& view) {
+    if (n.isWide()) {
+        return n.box();
     }
-    return *this;
-}
-
-number& number::operator=(number&& other) noexcept {
-    mpfr_swap(value_, other.value_);
-    std::swap(precision_, other.precision_);
-    return *this;
-}
-
-void number::swap(number& other) noexcept {
-    mpfr_swap(value_, other.value_);
-    std::swap(precision_, other.precision_);
-}
-
-number& number::operator=(double value) {
-    precision_ = defaultPrecision;
-    if (smallDouble(value_, value)) {
-        return *this;
+    if (n.isRegular()) {
+        return viewOfScaled(n.significand(), n.exponent(), view);
     }
-    mpfr_ptr exact = scratch(53);
-    mpfr_set_d(exact, value, MPFR_RNDN);
-    storeCompactly(value_, exact);
-    return *this;
+    const int kind = n.isZero() ? MPFR_ZERO_KIND : n.isInfinity() ? MPFR_INF_KIND : MPFR_NAN_KIND;
+    mpfr_custom_init_set(&view.value, n.isNegative() ? -kind : kind, 0, MPFR_PREC_MIN, view.limbs);
+    return &view.value;
 }
 
-number& number::operator+=(const number& rhs) {
-    exactSum(value_, value_, rhs.value_, false);
-    return *this;
+void number::releaseCaches() {
+    freeBoxes();
+    // A fresh scratch value: MPFR keeps a value's largest allocation.
+    mpfr_clear(scratchValue.value);
+    mpfr_init2(scratchValue.value, 128);
 }
 
-number& number::operator-=(const number& rhs) {
-    exactSum(value_, value_, rhs.value_, true);
-    return *this;
-}
-
-number& number::operator*=(const number& rhs) {
-    exactProduct(value_, value_, rhs.value_);
-    return *this;
-}
-
-number& number::operator/=(const number& rhs) {
-    mpfr_ptr quotient = scratch(divisionPrecision());
-    mpfr_div(quotient, value_, rhs.value_, MPFR_RNDN);
-    storeCompactly(value_, quotient);
-    return *this;
-}
-
-number::number(mpfr_srcptr value, unsigned long precision) : precision_(precision) {
-    mpfr_init2(value_, significantBits(value));
-    mpfr_set(value_, value, MPFR_RNDN);
-}
-
-number::number(unsigned long precision) : precision_(precision) {
-    mpfr_init2(value_, 64);
-}
-
-number number::operator+(const number& rhs) const {
-    number sum(precision_);
-    exactSum(sum.value_, value_, rhs.value_, false);
-    return sum;
-}
-
-number number::operator-(const number& rhs) const {
-    number difference(precision_);
-    exactSum(difference.value_, value_, rhs.value_, true);
-    return difference;
-}
-
-number number::operator-() const {
-    number negated(*this);
-    mpfr_neg(negated.value_, negated.value_, MPFR_RNDN);
-    return negated;
-}
-
-number operator*(const number& lhs, const number& rhs) {
-    number product(lhs.precision_);
-    exactProduct(product.value_, lhs.value_, rhs.value_);
-    return product;
-}
-
-number operator/(const number& lhs, const number& rhs) {
-    mpfr_ptr quotient = scratch(number::divisionPrecision());
-    mpfr_div(quotient, lhs.value_, rhs.value_, MPFR_RNDN);
-    return number(quotient, lhs.precision_);
-}
-
-bool number::operator<(const number& rhs) const {
-    return mpfr_less_p(value_, rhs.value_);
-}
-
-bool number::operator==(const number& rhs) const {
-    return mpfr_equal_p(value_, rhs.value_);
-}
-
-double number::todouble() const {
-    double exact = 0.0;
-    if (exactDouble(value_, exact)) {
-        return exact;
-    }
-    return mpfr_get_d(value_, MPFR_RNDN);
+std::uint32_t number::defaultRecorded() {
+    return recordedPrecision(defaultPrecision, false);
 }
 
 unsigned long number::getDefaultPrecision() {
@@ -413,7 +238,7 @@ bool number::getDefaultForceMultiplePrecision() {
 }
 
 void number::setDefaultPrecision(unsigned long precision, bool forceMultiple) {
-    defaultPrecision = recordedPrecision(precision, forceMultiple);
+    defaultPrecision = forceMultiple ? roundUpToMultipleOf64(precision) : precision;
     defaultForceMultiple = forceMultiple;
 }
 
@@ -424,8 +249,239 @@ mpfr_prec_t number::divisionPrecision() {
     return std::max<mpfr_prec_t>(2 * defaultPrecision + 64, 128);
 }
 
-void number::normalize() {
-    const mpfr_prec_t bits = significantBits(value_);
-    if (bits != mpfr_get_prec(value_)) // prec_round costs even when it has nothing to do
-        mpfr_prec_round(value_, bits, MPFR_RNDN);
+void number::store(mpfr_srcptr value) {
+    if (!mpfr_regular_p(value)) {
+        const bool negative = mpfr_signbit(value) != 0;
+        if (mpfr_nan_p(value)) {
+            setNaN(false); // the NaN that arithmetic makes
+        } else if (mpfr_inf_p(value)) {
+            setInfinity(negative);
+        } else {
+            setZero(negative);
+        }
+        return;
+    }
+    integer k = 0;
+    std::int64_t e = 0;
+    if (readInline(value, k, e, exponentLimit)) {
+        if (isWide()) {
+            releaseWide();
+        }
+        low_ = static_cast<std::uint64_t>(k);
+        high_ = static_cast<std::int64_t>(k >> 64);
+        exponent_ = static_cast<std::int32_t>(e);
+        return;
+    }
+    const mpfr_prec_t bits = mpfr_min_prec(value);
+    if (isWide()) {
+        mpfr_set_prec(box(), bits);
+    } else {
+        low_ = reinterpret_cast<std::uintptr_t>(takeBox(bits));
+        high_ = 0;
+        exponent_ = tagWide;
+    }
+    mpfr_set(box(), value, MPFR_RNDN); // exact: bits is the value's own width
+}
+
+void number::writeBeyondRange(integer k, std::int64_t e) {
+    // k as an integer, scaled by 2^e in MPFR, which takes the exponent range
+    // into account.
+    numberView view;
+    mpfr_srcptr x = viewOfScaled(k, 0, view);
+    mpfr_ptr result = scratch(mpfr_get_prec(x));
+    mpfr_mul_2si(result, x, static_cast<long>(e), MPFR_RNDN);
+    low_ = 0;
+    high_ = 0;
+    exponent_ = tagZero;
+    store(result);
+}
+
+void number::sumSlow(number& destination, const number& a, const number& b, bool subtract) {
+    if (a.isRegular() && b.isRegular()) {
+        // Exact in 128-bit integers when both aligned operands stay below
+        // 2^126, so that their sum stays below 2^127.
+        const std::int64_t bottom = std::min(a.exponent(), b.exponent());
+        const std::int64_t shiftA = a.exponent() - bottom;
+        const std::int64_t shiftB = b.exponent() - bottom;
+        const int bitsA = bitLengthOf(magnitudeOf(a.significand()));
+        const int bitsB = bitLengthOf(magnitudeOf(b.significand()));
+        if (bitsA + shiftA <= 126 && bitsB + shiftB <= 126) {
+            const integer x =
+                static_cast<integer>(static_cast<unsigned __int128>(a.significand()) << shiftA);
+            const integer y =
+                static_cast<integer>(static_cast<unsigned __int128>(b.significand()) << shiftB);
+            destination.setScaled(subtract ? x - y : x + y, bottom);
+            return;
+        }
+    }
+    numberView viewA, viewB;
+    mpfr_srcptr x = viewOf(a, viewA);
+    mpfr_srcptr y = viewOf(b, viewB);
+    mpfr_ptr exact = scratch(exactSumPrecision(x, y));
+    if (subtract) {
+        mpfr_sub(exact, x, y, MPFR_RNDN);
+    } else {
+        mpfr_add(exact, x, y, MPFR_RNDN);
+    }
+    destination.store(exact);
+}
+
+void number::productSlow(number& destination, const number& a, const number& b) {
+    if (a.isRegular() && b.isRegular()) {
+        const unsigned __int128 ma = magnitudeOf(a.significand());
+        const unsigned __int128 mb = magnitudeOf(b.significand());
+        if (bitLengthOf(ma) + bitLengthOf(mb) <= 127) {
+            const integer m = static_cast<integer>(ma * mb);
+            const bool negative = a.isNegative() != b.isNegative();
+            destination.setScaled(negative ? -m : m, a.exponent() + b.exponent());
+            return;
+        }
+    }
+    numberView viewA, viewB;
+    mpfr_srcptr x = viewOf(a, viewA);
+    mpfr_srcptr y = viewOf(b, viewB);
+    mpfr_ptr exact = scratch(exactProductPrecision(x, y));
+    mpfr_mul(exact, x, y, MPFR_RNDN);
+    destination.store(exact);
+}
+
+void number::quotient(number& destination, const number& a, const number& b) {
+    numberView viewA, viewB;
+    mpfr_srcptr x = viewOf(a, viewA);
+    mpfr_srcptr y = viewOf(b, viewB);
+    mpfr_ptr rounded = scratch(divisionPrecision());
+    mpfr_div(rounded, x, y, MPFR_RNDN);
+    destination.store(rounded);
+}
+
+number& number::operator/=(const number& rhs) {
+    quotient(*this, *this, rhs);
+    return *this;
+}
+
+number operator/(const number& lhs, const number& rhs) {
+    number result(0.0, 0, false);
+    result.precision_ = lhs.precision_;
+    number::quotient(result, lhs, rhs);
+    return result;
+}
+
+bool number::lessSlow(const number& rhs) const {
+    numberView viewA, viewB;
+    return mpfr_less_p(viewOf(*this, viewA), viewOf(rhs, viewB)) != 0;
+}
+
+bool number::equalSlow(const number& rhs) const {
+    numberView viewA, viewB;
+    return mpfr_equal_p(viewOf(*this, viewA), viewOf(rhs, viewB)) != 0;
+}
+
+double number::todoubleSlow() const {
+    numberView view;
+    mpfr_srcptr x = viewOf(*this, view);
+    if (mpfr_nan_p(x)) {
+        double nan;
+        const std::uint64_t bits = defaultNaNBits;
+        std::memcpy(&nan, &bits, sizeof nan);
+        return nan;
+    }
+    return mpfr_get_d(x, MPFR_RNDN);
+}
+
+void number::assignSlow(const number& other) {
+    precision_ = other.precision_;
+    if (other.isWide()) {
+        copyWide(other);
+        return;
+    }
+    releaseWide();
+    low_ = other.low_;
+    high_ = other.high_;
+    exponent_ = other.exponent_;
+}
+
+void number::copyWide(const number& other) {
+    mpfr_srcptr source = other.box();
+    const mpfr_prec_t precision = mpfr_get_prec(source);
+    if (isWide()) {
+        mpfr_set_prec(box(), precision);
+    } else {
+        low_ = reinterpret_cast<std::uintptr_t>(takeBox(precision));
+        high_ = 0;
+        exponent_ = tagWide;
+    }
+    mpfr_set(box(), source, MPFR_RNDN);
+}
+
+void number::releaseWide() {
+    giveBack(box());
+    low_ = 0;
+    high_ = 0;
+    exponent_ = tagZero;
+}
+
+void number::negateWide() {
+    mpfr_neg(box(), box(), MPFR_RNDN);
+}
+
+bool number::wideIsNegative() const {
+    return mpfr_signbit(box()) != 0;
+}
+
+std::int64_t number::wideTopExponent() const {
+    return mpfr_get_exp(box());
+}
+
+std::uint64_t number::wideSignificantBits() const {
+    return mpfr_regular_p(box()) ? mpfr_min_prec(box()) : 0;
+}
+
+mpfr_ptr number::mpfr() {
+    if (!isWide()) {
+        numberView view;
+        mpfr_srcptr x = viewOf(*this, view);
+        mpfr_ptr wide = takeBox(mpfr_get_prec(x));
+        mpfr_set(wide, x, MPFR_RNDN);
+        low_ = reinterpret_cast<std::uintptr_t>(wide);
+        high_ = 0;
+        exponent_ = tagWide;
+    }
+    return box();
+}
+
+// The fields are mutable for this: the const access moves the value into
+// the wide form as the other one does.
+mpfr_srcptr number::mpfr() const {
+    return const_cast<number*>(this)->mpfr();
+}
+
+// Inline values are always normalized; this is the wide form's part.
+void number::normalizeWide() {
+    mpfr_ptr x = box();
+    if (!mpfr_regular_p(x)) {
+        const bool negative = mpfr_signbit(x) != 0;
+        const bool nan = mpfr_nan_p(x) != 0;
+        const bool infinite = mpfr_inf_p(x) != 0;
+        releaseWide();
+        if (nan) {
+            setNaN(negative);
+        } else if (infinite) {
+            setInfinity(negative);
+        } else {
+            setZero(negative);
+        }
+        return;
+    }
+    integer k = 0;
+    std::int64_t e = 0;
+    if (readInline(x, k, e, exponentLimit)) {
+        releaseWide();
+        low_ = static_cast<std::uint64_t>(k);
+        high_ = static_cast<std::int64_t>(k >> 64);
+        exponent_ = static_cast<std::int32_t>(e);
+        return;
+    }
+    const mpfr_prec_t bits = mpfr_min_prec(x);
+    if (bits != mpfr_get_prec(x)) // prec_round costs even when it has nothing to do
+        mpfr_prec_round(x, bits, MPFR_RNDN);
 }

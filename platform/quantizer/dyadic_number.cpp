@@ -1,38 +1,51 @@
 #include "dyadic_number.h"
 
 #include <algorithm>
+#include <cstring>
 
-static_assert(sizeof(unsigned long) == 8, "an unsigned long holds a uint64_t");
-
-void setScaledIntegerWide(number& target, std::int64_t k, std::int64_t exponent) {
-    mpfr_ptr value = target.mpfr();
-    if (k == 0) {
-        mpfr_set_prec(value, MPFR_PREC_MIN);
-        mpfr_set_zero(value, 1);
-        return;
-    }
-    std::uint64_t magnitude = k < 0 ? 0 - static_cast<std::uint64_t>(k) : k;
-    const int trailingZeros = __builtin_ctzll(magnitude);
-    magnitude >>= trailingZeros;
-    const mpfr_prec_t bits = 64 - __builtin_clzll(magnitude);
-    mpfr_set_prec(value, bits);
-    mpfr_set_ui_2exp(value, magnitude, static_cast<mpfr_exp_t>(exponent + trailingZeros),
-                     MPFR_RNDN);
-    if (k < 0) {
-        mpfr_neg(value, value, MPFR_RNDN);
-    }
-}
+static_assert(GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == 8, "64-bit limbs");
 
 void setScaledInteger(number& target, mpz_srcptr k, std::int64_t exponent) {
-    mpfr_ptr value = target.mpfr();
-    if (mpz_sgn(k) == 0) {
-        setScaledInteger(target, std::int64_t{0}, 0);
+    const int sign = mpz_sgn(k);
+    if (sign == 0) {
+        target.setScaled(std::int64_t{0}, 0);
         return;
     }
-    const mpfr_prec_t bits = static_cast<mpfr_prec_t>(mpz_sizeinbase(k, 2));
-    mpfr_set_prec(value, std::max<mpfr_prec_t>(bits, MPFR_PREC_MIN));
+    const std::size_t bits = mpz_sizeinbase(k, 2);
+    if (bits <= 127) {
+        const unsigned __int128 low = mpz_getlimbn(k, 0);
+        const unsigned __int128 high = mpz_size(k) > 1 ? mpz_getlimbn(k, 1) : 0;
+        const auto m = static_cast<number::integer>((high << 64) | low);
+        target.setScaled(sign < 0 ? -m : m, exponent);
+        return;
+    }
+    target.setZero(false);
+    mpfr_ptr value = target.mpfr();
+    mpfr_set_prec(value, static_cast<mpfr_prec_t>(bits));
     mpfr_set_z_2exp(value, k, exponent, MPFR_RNDN);
     target.normalize();
+}
+
+std::int64_t wideMantissa(const number& value, mpz_ptr m) {
+    if (value.isRegular()) {
+        const number::integer k = value.significand();
+        const unsigned __int128 magnitude =
+            k < 0 ? -static_cast<unsigned __int128>(k) : static_cast<unsigned __int128>(k);
+        mp_limb_t* limbs = mpz_limbs_write(m, 2);
+        limbs[0] = static_cast<mp_limb_t>(magnitude);
+        limbs[1] = static_cast<mp_limb_t>(magnitude >> 64);
+        const mp_size_t size = limbs[1] != 0 ? 2 : 1;
+        mpz_limbs_finish(m, k < 0 ? -size : size);
+        return value.exponent();
+    }
+    // The MPFR significand read as an integer of whole limbs: the value is
+    // that integer times 2^(exp - 64 * limbs).
+    mpfr_srcptr x = value.mpfr();
+    const mp_size_t count = (mpfr_get_prec(x) + 63) / 64;
+    mp_limb_t* limbs = mpz_limbs_write(m, count);
+    std::memcpy(limbs, mpfr_custom_get_significand(x), count * sizeof(mp_limb_t));
+    mpz_limbs_finish(m, mpfr_signbit(x) ? -count : count);
+    return static_cast<std::int64_t>(mpfr_get_exp(x)) - 64 * static_cast<std::int64_t>(count);
 }
 
 number scaledInteger(mpz_srcptr k, std::int64_t exponent) {
@@ -49,6 +62,6 @@ number powerOfTwo(std::int64_t exponent) {
 
 number infinity(int sign) {
     number value;
-    mpfr_set_inf(value.mpfr(), sign);
+    value.setInfinity(sign < 0);
     return value;
 }

@@ -1,5 +1,7 @@
-// Exact dyadic values k * 2^exponent written into numbers: the results of
-// every quantization and the constants of every format.
+// Exact dyadic values k * 2^exponent written into numbers and read from
+// them: the results of every quantization and the constants of every format.
+// Values of up to 127 significant bits are read and written in number's
+// inline form, in machine integers; only wider ones go through GMP.
 #pragma once
 
 #include <gmp.h>
@@ -7,28 +9,27 @@
 #include <cstdint>
 
 #include "number.h"
-#include "small_dyadic.h"
-
-// target = k * 2^exponent through MPFR, for exponents beyond the fast write.
-void setScaledIntegerWide(number& target, std::int64_t k, std::int64_t exponent);
 
 // target = k * 2^exponent, exactly; k = 0 gives +0. Inline: every
 // quantization ends here.
 inline void setScaledInteger(number& target, std::int64_t k, std::int64_t exponent) {
-    if (smallDyadic::writable(exponent)) {
-        // Written at the significand's own width: already normalized.
-        smallDyadic::write(target.mpfr(), k, exponent);
-    } else {
-        setScaledIntegerWide(target, k, exponent);
-    }
+    target.setScaled(k, exponent);
+}
+inline void setScaledInteger(number& target, number::integer k, std::int64_t exponent) {
+    target.setScaled(k, exponent);
 }
 void setScaledInteger(number& target, mpz_srcptr k, std::int64_t exponent);
 
-// For a regular value of at most 63 bits of precision: value = mantissa *
+// For a regular value whose significand fits 64 bits: value = mantissa *
 // 2^exponent, and true; false otherwise. The fast read of the int64 paths.
 inline bool smallMantissa(const number& value, std::int64_t& mantissa, std::int64_t& exponent) {
-    return smallDyadic::read(value.mpfr(), mantissa, exponent);
+    return value.smallSignificand(mantissa, exponent);
 }
+
+// For a finite nonzero value, inline or wide: m and the returned exponent e
+// with value = m * 2^e exactly (m may carry trailing zero bits). m's limbs
+// are reused: they grow when needed and never shrink.
+std::int64_t wideMantissa(const number& value, mpz_ptr m);
 
 number scaledInteger(mpz_srcptr k, std::int64_t exponent);
 number powerOfTwo(std::int64_t exponent);

@@ -7,27 +7,20 @@
 namespace {
 
 constexpr std::uint32_t widestInt64Word = 62;
+constexpr std::uint32_t widestInt128Word = 126;
 
 // Integers of the int64 path: wide enough for m * 2^shift with |m| < 2^63
 // and shift <= 62, so the range test never overflows.
 using wideInt = __int128;
-
-// k = mantissa * 2^shift rounded to an integer, and true, when k fits 64 bits.
-bool integerInUnits(std::int64_t mantissa, std::int64_t shift, roundMode rounding,
-                    std::int64_t& k) {
-    if (shift < 0) {
-        k = roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding);
-        return true;
-    }
-    return shift <= 62 && !__builtin_mul_overflow(mantissa, std::int64_t{1} << shift, &k);
-}
+using wideUnsigned = unsigned __int128;
 
 } // namespace
 
 fixedPointRounding::fixedPointRounding(std::uint32_t wordLength, std::int64_t fractionLength,
                                        bool isSigned, roundMode rounding, overflowMode overflow)
     : wordLength_(wordLength), fractionLength_(fractionLength), isSigned_(isSigned),
-      rounding_(rounding), overflow_(overflow), fitsInt64_(wordLength <= widestInt64Word) {
+      rounding_(rounding), overflow_(overflow), fitsInt64_(wordLength <= widestInt64Word),
+      fitsInt128_(wordLength <= widestInt128Word) {
     mpz_init(lowest_);
     mpz_init(highest_);
     mpz_init(mantissa_);
@@ -42,6 +35,11 @@ fixedPointRounding::fixedPointRounding(std::uint32_t wordLength, std::int64_t fr
     if (fitsInt64_) {
         lowestInt64_ = mpz_get_si(lowest_);
         highestInt64_ = mpz_get_si(highest_);
+    }
+    if (fitsInt128_) {
+        const wideInt top = static_cast<wideInt>(wideUnsigned{1} << magnitudeBits);
+        lowestInt128_ = isSigned ? -top : 0;
+        highestInt128_ = top - 1;
     }
 }
 
@@ -65,37 +63,49 @@ number fixedPointRounding::highest() const {
     return scaledInteger(highest_, -fractionLength_);
 }
 
-roundingOutcome fixedPointRounding::apply(number& value) {
-    mpfr_ptr x = value.mpfr();
-    if (!mpfr_regular_p(x)) {
-        if (mpfr_zero_p(x)) {
-            setScaledInteger(value, std::int64_t{0}, 0); // one zero: -0 becomes +0
+std::int64_t fixedPointRounding::unitsBound(const number& value, bool ceiling) const {
+    const std::int64_t never = ceiling ? INT64_MAX : INT64_MIN;
+    if (value.isInfinity()) {
+        return value.isNegative() ? INT64_MIN : INT64_MAX;
+    }
+    if (value.isZero()) {
+        return 0;
+    }
+    std::int64_t mantissa = 0;
+    std::int64_t exponent = 0;
+    if (!smallMantissa(value, mantissa, exponent)) {
+        return never;
+    }
+    const std::int64_t shift = exponent + fractionLength_;
+    if (shift < 0) {
+        return roundShifted(mantissa, static_cast<std::uint64_t>(-shift),
+                            ceiling ? roundMode::ceil : roundMode::floor);
+    }
+    std::int64_t units = 0;
+    if (shift > 62 || __builtin_mul_overflow(mantissa, std::int64_t{1} << shift, &units)) {
+        return mantissa < 0 ? INT64_MIN : INT64_MAX;
+    }
+    return units;
+}
+
+roundingOutcome fixedPointRounding::applyGeneral(number& value) {
+    value.normalize(); // after raw access a value may sit in the wide form
+    if (!value.isRegular() && !value.isWide()) {
+        if (value.isZero()) {
+            value.setZero(false); // one zero: -0 becomes +0
             return {};
         }
-        if (mpfr_nan_p(x)) {
-            setScaledInteger(value, std::int64_t{0}, 0);
+        if (value.isNaN()) {
+            value.setZero(false);
         } else {
-            setScaledInteger(value, mpfr_sgn(x) > 0 ? highest_ : lowest_, -fractionLength_);
+            setScaledInteger(value, value.isNegative() ? lowest_ : highest_, -fractionLength_);
         }
         return {true, false};
     }
-    // value = mantissa * 2^exponent = mantissa * 2^shift units of 2^-f.
-    std::int64_t mantissa = 0;
-    std::int64_t exponent = 0;
-    if (fitsInt64_ && smallMantissa(value, mantissa, exponent)) {
-        const std::int64_t shift = exponent + fractionLength_;
-        // The usual cases, handled here without a further call: bits below
-        // the format's step are rounded off, or the value already lies on
-        // the format's grid, and the integer fits 64 bits and the range.
-        std::int64_t k = 0;
-        if (integerInUnits(mantissa, shift, rounding_, k) && k >= lowestInt64_ &&
-            k <= highestInt64_) {
-            setScaledInteger(value, k, -fractionLength_);
-            return {false, k == 0};
-        }
-        return applyInt64(value, mantissa, shift);
+    if (fitsInt128_ && value.isRegular()) {
+        return applyInt128(value, value.significand(), value.exponent() + fractionLength_);
     }
-    exponent = mpfr_get_z_2exp(mantissa_, x);
+    const std::int64_t exponent = wideMantissa(value, mantissa_);
     return applyWide(value, exponent + fractionLength_);
 }
 
@@ -128,6 +138,48 @@ roundingOutcome fixedPointRounding::applyInt64(number& value, std::int64_t manti
             const std::uint64_t offset = farOutside ? static_cast<std::uint64_t>(-lowestInt64_)
                                                     : static_cast<std::uint64_t>(k - lowestInt64_);
             result = static_cast<std::int64_t>(offset & mask) + lowestInt64_;
+        }
+    }
+    setScaledInteger(value, result, -fractionLength_);
+    return outcome;
+}
+
+roundingOutcome fixedPointRounding::applyInt128(number& value, wideInt mantissa,
+                                                std::int64_t shift) {
+    // farOutside: |k| >= 2^w, beyond either range, and k's low w bits are
+    // zero. A k that does not fit 128 bits lies outside too; wrapped holds
+    // its low 128 bits, which include the w that wrapping keeps.
+    bool farOutside = false;
+    bool fits = true;
+    wideUnsigned wrapped = 0;
+    wideInt k = 0;
+    if (shift >= static_cast<std::int64_t>(wordLength_)) {
+        farOutside = true;
+    } else if (shift >= 0) {
+        wrapped = static_cast<wideUnsigned>(mantissa) << shift;
+        k = static_cast<wideInt>(wrapped);
+        fits = (k >> shift) == mantissa;
+    } else {
+        k = roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding_);
+        wrapped = static_cast<wideUnsigned>(k);
+    }
+    roundingOutcome outcome;
+    outcome.underflow = !farOutside && k == 0;
+    wideInt result;
+    if (!farOutside && fits && k >= lowestInt128_ && k <= highestInt128_) {
+        result = k;
+    } else {
+        outcome.overflow = true;
+        if (overflow_ == overflowMode::saturate) {
+            const bool below = farOutside || !fits ? mantissa < 0 : k < 0;
+            result = below ? lowestInt128_ : highestInt128_;
+        } else {
+            // ((k - lowest) mod 2^w) + lowest, in unsigned arithmetic.
+            const wideUnsigned mask = (wideUnsigned{1} << wordLength_) - 1;
+            const wideUnsigned offset = farOutside
+                                            ? -static_cast<wideUnsigned>(lowestInt128_)
+                                            : wrapped - static_cast<wideUnsigned>(lowestInt128_);
+            result = static_cast<wideInt>(offset & mask) + lowestInt128_;
         }
     }
     setScaledInteger(value, result, -fractionLength_);

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "dyadic_number.h"
+#include "integer_rounding.h"
 #include "number.h"
 #include "quantizer_settings.h"
 #include "rounding_outcome.h"
@@ -25,8 +27,83 @@ class fixedPointRounding {
     fixedPointRounding& operator=(const fixedPointRounding&) = delete;
 
     // Replaces value by its quantized value.
-    roundingOutcome apply(number& value);
+    roundingOutcome apply(number& value) {
+        std::int64_t k = 0;
+        if (roundedInRange(value, k)) {
+            write(value, k);
+            return {false, k == 0};
+        }
+        return applyBeyondRange(value);
+    }
+    // The same for a value that roundedInRange() did not take.
+    roundingOutcome applyBeyondRange(number& value) {
+        if (value.isZero()) {
+            value.setZero(false); // one zero: -0 becomes +0
+            return {};
+        }
+        std::int64_t mantissa = 0;
+        std::int64_t exponent = 0;
+        if (fitsInt64_ && smallMantissa(value, mantissa, exponent)) {
+            return applyInt64(value, mantissa, exponent + fractionLength_);
+        }
+        return applyGeneral(value);
+    }
 
+    // The usual case of a filter, read without writing: a value of at most
+    // 63 bits into a format of at most 62 whose rounded integer k (in units
+    // of 2^-f) lies in the range; k, and true. Bits below the format's step
+    // are rounded off, or the value already lies on the grid. False for any
+    // other value, which apply() handles.
+    bool roundedInRange(const number& value, std::int64_t& k) const {
+        return roundInt64(value, k) == int64Rounding::inRange;
+    }
+
+    // The same, telling a k outside the range (which applyOutOfRange()
+    // completes) from a value this path does not take.
+    enum class int64Rounding { none, inRange, outOfRange };
+    int64Rounding roundInt64(const number& value, std::int64_t& k) const {
+        std::int64_t mantissa = 0;
+        std::int64_t exponent = 0;
+        if (!fitsInt64_ || !smallMantissa(value, mantissa, exponent)) {
+            return int64Rounding::none;
+        }
+        // value = mantissa * 2^shift units.
+        const std::int64_t shift = exponent + fractionLength_;
+        if (shift < 0) {
+            k = roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding_);
+        } else if (shift > 62 || __builtin_mul_overflow(mantissa, std::int64_t{1} << shift, &k)) {
+            return int64Rounding::none;
+        }
+        return k >= lowestInt64_ && k <= highestInt64_ ? int64Rounding::inRange
+                                                       : int64Rounding::outOfRange;
+    }
+    // value := the overflow result for a k outside the range: the nearer
+    // end when saturating, else ((k - lowest) mod 2^w) + lowest.
+    roundingOutcome applyOutOfRange(number& value, std::int64_t k) const {
+        std::int64_t result;
+        if (overflow_ == overflowMode::saturate) {
+            result = k < 0 ? lowestInt64_ : highestInt64_;
+        } else {
+            const std::uint64_t mask = (std::uint64_t{1} << wordLength_) - 1;
+            const std::uint64_t offset =
+                static_cast<std::uint64_t>(k) - static_cast<std::uint64_t>(lowestInt64_);
+            result = static_cast<std::int64_t>(offset & mask) + lowestInt64_;
+        }
+        write(value, result);
+        return {true, false};
+    }
+    // value := k units of 2^-f, the result that roundedInRange() found.
+    void write(number& value, std::int64_t k) const {
+        setScaledInteger(value, k, -fractionLength_);
+    }
+
+    // The ceiling (or floor) of value in units of 2^-f as an int64: a value
+    // within one unit of an integer strictly above the ceiling of the
+    // smallest logged value (below the floor of the largest) lies strictly
+    // inside the log. Where the bound does not fit 64 bits (or the value is
+    // wider than 63 bits) it is replaced by one that never admits a value,
+    // or, beyond the far end, by one that admits every integer.
+    std::int64_t unitsBound(const number& value, bool ceiling) const;
     number lowest() const;
     number highest() const;
 
@@ -34,7 +111,9 @@ class fixedPointRounding {
     void releaseScratch();
 
   private:
+    roundingOutcome applyGeneral(number& value);
     roundingOutcome applyInt64(number& value, std::int64_t mantissa, std::int64_t shift);
+    roundingOutcome applyInt128(number& value, __int128 mantissa, std::int64_t shift);
     roundingOutcome applyWide(number& value, std::int64_t shift);
 
     std::uint32_t wordLength_;
@@ -47,6 +126,11 @@ class fixedPointRounding {
     bool fitsInt64_;
     std::int64_t lowestInt64_ = 0;
     std::int64_t highestInt64_ = 0;
+    // Word lengths up to 126 bits take the 128-bit path for every inline
+    // value: no GMP call at all.
+    bool fitsInt128_;
+    __int128 lowestInt128_ = 0;
+    __int128 highestInt128_ = 0;
     // The range's ends as integers (units of 2^-f), and scratch integers
     // kept between calls so that quantizing allocates nothing once warm.
     mpz_t lowest_;

@@ -6,6 +6,16 @@
 #include "integer_rounding.h"
 #include "scratch_integer.h"
 
+namespace {
+
+// Significant bits of a nonzero 64-bit significand.
+std::int64_t bitLength(std::int64_t m) {
+    const std::uint64_t magnitude = m < 0 ? 0 - static_cast<std::uint64_t>(m) : m;
+    return 64 - __builtin_clzll(magnitude);
+}
+
+} // namespace
+
 bool overflowsToInfinity(roundMode rounding, overflowMode overflow, bool negative) {
     if (overflow == overflowMode::saturate) {
         return false;
@@ -26,7 +36,8 @@ floatRounding::floatRounding(std::uint32_t wordLength, std::uint32_t exponentLen
                              roundMode rounding, overflowMode overflow)
     : fractionBits_(std::int64_t{wordLength} - exponentLength - 1),
       maxExponent_((std::int64_t{1} << (exponentLength - 1)) - 1), minExponent_(1 - maxExponent_),
-      rounding_(rounding), overflow_(overflow), fitsInt64_(fractionBits_ <= 61) {
+      rounding_(rounding), overflow_(overflow), fitsInt64_(fractionBits_ <= 61),
+      fitsInt128_(fractionBits_ <= 124) {
     mpz_init(mantissa_);
     mpz_init(integer_);
     realmax_ = realmax();
@@ -35,8 +46,7 @@ floatRounding::floatRounding(std::uint32_t wordLength, std::uint32_t exponentLen
 
 void floatRounding::overflowed(number& value, int sign) const {
     if (overflowsToInfinity(rounding_, overflow_, sign < 0)) {
-        mpfr_set_inf(value.mpfr(), sign);
-        value.normalize();
+        value.setInfinity(sign < 0);
     } else {
         value = sign < 0 ? lowest_ : realmax_;
     }
@@ -70,14 +80,48 @@ number floatRounding::eps() const {
     return powerOfTwo(-fractionBits_);
 }
 
-roundingOutcome floatRounding::apply(number& value) {
-    mpfr_ptr x = value.mpfr();
-    if (!mpfr_regular_p(x)) {
-        return {}; // +-0, NaN and +-Inf stay
+// value := value rounded to a multiple of 2^step, for an inline value of up
+// to 127 bits; true when that is zero. |k| <= 2^(m+1) <= 2^125: neither the
+// shift nor the rounding overflows.
+bool floatRounding::roundInt128(number& value, std::int64_t step) const {
+    const number::integer m = value.significand();
+    const std::int64_t shift = value.exponent() - step;
+    const number::integer k =
+        shift >= 0 ? static_cast<number::integer>(static_cast<unsigned __int128>(m) << shift)
+                   : roundShifted(m, static_cast<std::uint64_t>(-shift), rounding_);
+    setScaledInteger(value, k, step);
+    return k == 0;
+}
+
+// The same for any finite nonzero value, in GMP integers.
+bool floatRounding::roundWide(number& value, std::int64_t step) {
+    const std::int64_t shift = wideMantissa(value, mantissa_) - step;
+    if (shift >= 0) {
+        mpz_mul_2exp(integer_, mantissa_, static_cast<mp_bitcnt_t>(shift));
+    } else {
+        roundShifted(integer_, mantissa_, static_cast<std::uint64_t>(-shift), rounding_);
     }
-    const int sign = mpfr_sgn(x);
+    const bool zero = mpz_sgn(integer_) == 0;
+    setScaledInteger(value, integer_, step);
+    return zero;
+}
+
+roundingOutcome floatRounding::apply(number& value) {
+    // The value is read once: as a 64-bit significand when it fits (the
+    // usual case), else from the number.
+    std::int64_t mantissa = 0;
+    std::int64_t exponent = 0;
+    const bool small = fitsInt64_ && smallMantissa(value, mantissa, exponent);
+    if (!small) {
+        value.normalize(); // after raw access a value may sit in the wide form
+        if (!value.isRegular() && !value.isWide()) {
+            return {}; // +-0, NaN and +-Inf stay
+        }
+    }
+    const bool negative = small ? mantissa < 0 : value.isNegative();
+    const int sign = negative ? -1 : 1;
     // 2^top <= |x| < 2^(top + 1)
-    const std::int64_t top = static_cast<std::int64_t>(mpfr_get_exp(x)) - 1;
+    const std::int64_t top = (small ? exponent + bitLength(mantissa) : value.topExponent()) - 1;
     if (top > maxExponent_) {
         overflowed(value, sign);
         return {true, false};
@@ -85,29 +129,30 @@ roundingOutcome floatRounding::apply(number& value) {
     // The format's step at this magnitude: x is rounded to k * 2^step.
     const std::int64_t step = std::max(top, minExponent_) - fractionBits_;
     roundingOutcome outcome;
-    std::int64_t mantissa = 0;
-    std::int64_t exponent = 0;
-    if (fitsInt64_ && smallMantissa(value, mantissa, exponent)) {
+    // The rounded value's top exponent, read from what was written.
+    std::int64_t roundedTop = top + 1;
+    if (small) {
         // |k| <= 2^(m+1) <= 2^62: neither the shift nor the rounding overflows.
         const std::int64_t shift = exponent - step;
-        const std::int64_t k =
-            shift >= 0 ? mantissa * (std::int64_t{1} << shift)
-                       : roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding_);
-        outcome.underflow = k == 0;
-        setScaledInteger(value, k, step);
-    } else {
-        const std::int64_t shift = static_cast<std::int64_t>(mpfr_get_z_2exp(mantissa_, x)) - step;
-        if (shift >= 0) {
-            mpz_mul_2exp(integer_, mantissa_, static_cast<mp_bitcnt_t>(shift));
-        } else {
-            roundShifted(integer_, mantissa_, static_cast<std::uint64_t>(-shift), rounding_);
+        // A value already on the format's grid (shift >= 0) is its own
+        // result and is left as it is.
+        if (shift < 0) {
+            const std::int64_t k =
+                roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding_);
+            outcome.underflow = k == 0;
+            setScaledInteger(value, k, step);
+            roundedTop = k != 0 ? step + bitLength(k) : roundedTop;
         }
-        outcome.underflow = mpz_sgn(integer_) == 0;
-        setScaledInteger(value, integer_, step);
+    } else if (fitsInt128_ && value.isRegular()) {
+        outcome.underflow = roundInt128(value, step);
+        roundedTop = value.topExponent();
+    } else {
+        outcome.underflow = roundWide(value, step);
+        roundedTop = value.topExponent();
     }
     if (outcome.underflow) {
-        mpfr_set_zero(x, sign); // the zero keeps the value's sign
-    } else if (static_cast<std::int64_t>(mpfr_get_exp(x)) - 1 > maxExponent_) {
+        value.setZero(negative); // the zero keeps the value's sign
+    } else if (roundedTop - 1 > maxExponent_) {
         // Rounded up to 2^(emax + 1).
         overflowed(value, sign);
         outcome.overflow = true;

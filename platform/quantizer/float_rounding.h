@@ -50,13 +50,18 @@ class floatRounding {
   private:
     // value, beyond realmax, becomes what the overflow rules make of it.
     void overflowed(number& value, int sign) const;
+    // The roundings of values wider than 63 bits, apart from apply() so
+    // that its usual path stays small.
+    __attribute__((noinline)) bool roundInt128(number& value, std::int64_t step) const;
+    __attribute__((noinline)) bool roundWide(number& value, std::int64_t step);
 
     std::int64_t fractionBits_; // m
     std::int64_t maxExponent_;  // emax = bias
     std::int64_t minExponent_;  // emin = 1 - bias
     roundMode rounding_;
     overflowMode overflow_;
-    bool fitsInt64_; // significands of m + 2 bits fit an int64
+    bool fitsInt64_;  // significands of m + 2 bits fit an int64
+    bool fitsInt128_; // and an __int128: the path of every inline value
     mpz_t mantissa_;
     mpz_t integer_;
     number realmax_;

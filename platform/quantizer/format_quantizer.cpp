@@ -34,6 +34,56 @@ number epsOf(const quantizerSettings& settings) {
     return number();
 }
 
+// A coarse order of values by sign, top bit and the 20 bits below it: a < b
+// implies key(a) <= key(b), so values with different keys compare as their
+// keys do and only equal keys need an exact comparison. NaN, never logged, gets 0.
+// normalized holds the magnitude's top bits, the top one at bit 63.
+inline std::int64_t keyOf(bool negative, std::int64_t top, std::uint64_t normalized) {
+    const std::int64_t key =
+        ((top + (std::int64_t{1} << 33)) << 20) + static_cast<std::int64_t>(normalized >> 43);
+    return negative ? -key : key;
+}
+
+std::int64_t generalOrderKey(const number& x) {
+    if (x.isRegular()) {
+        const number::integer k = x.significand();
+        const unsigned __int128 m =
+            k < 0 ? -static_cast<unsigned __int128>(k) : static_cast<unsigned __int128>(k);
+        const int bits = static_cast<int>(x.significantBits());
+        const auto normalized = static_cast<std::uint64_t>((m << (128 - bits)) >> 64);
+        return keyOf(k < 0, x.topExponent(), normalized);
+    }
+    if (x.isWide()) {
+        mpfr_srcptr wide = x.mpfr(); // already wide: no conversion
+        const mpfr_prec_t limbs = (mpfr_get_prec(wide) + 63) / 64;
+        const std::uint64_t normalized =
+            static_cast<const mp_limb_t*>(mpfr_custom_get_significand(wide))[limbs - 1];
+        return keyOf(x.isNegative(), x.topExponent(), normalized);
+    }
+    if (x.isInfinity()) {
+        const std::int64_t beyond = std::int64_t{1} << 62;
+        return x.isNegative() ? -beyond : beyond;
+    }
+    return 0; // a zero, or NaN
+}
+
+// The same, with the values of a fixed-point datapath read here. Without a
+// branch on the sign, which is as likely one way as the other.
+inline std::int64_t orderKey(const number& x) {
+    std::int64_t k = 0;
+    std::int64_t e = 0;
+    if (!x.smallSignificand(k, e)) {
+        return x.isZero() ? 0 : generalOrderKey(x);
+    }
+    const std::uint64_t sign = static_cast<std::uint64_t>(k >> 63); // 0 or all ones
+    const std::uint64_t m = (static_cast<std::uint64_t>(k) ^ sign) - sign;
+    const int zeros = __builtin_clzll(m);
+    const std::int64_t top = e + (64 - zeros);
+    const std::uint64_t key =
+        static_cast<std::uint64_t>((top + (std::int64_t{1} << 33)) << 20) + ((m << zeros) >> 43);
+    return static_cast<std::int64_t>((key ^ sign) - sign);
+}
+
 } // namespace
 
 formatQuantizer::formatQuantizer(const quantizerSettings& settings, bool unitVariant)
@@ -56,32 +106,51 @@ formatQuantizer::formatQuantizer(const quantizerSettings& settings, bool unitVar
         lowest_ = infinity(-1);
         highest_ = infinity(1);
     }
-    mpfr_init2(unitDistance_, 64);
     reset();
 }
 
-formatQuantizer::~formatQuantizer() {
-    mpfr_clear(unitDistance_);
-}
+formatQuantizer::~formatQuantizer() = default;
 
 void formatQuantizer::quantize(number& value) {
     ++operations_;
-    logRange(value, value);
+    // The usual fixed-point case: the rounded integer k lies in the range,
+    // and so far inside the log (the value is within one unit of k) that
+    // the log cannot change.
+    using int64Rounding = fixedPointRounding::int64Rounding;
+    std::int64_t k = 0;
+    const int64Rounding rounding = fixedPoint_ != nullptr && !unitVariant_
+                                       ? fixedPoint_->roundInt64(value, k)
+                                       : int64Rounding::none;
+    const bool rounded = rounding == int64Rounding::inRange;
+    if (rounded && k > smallestUnits_ && k < largestUnits_) {
+        fixedPoint_->write(value, k);
+        if (k == 0) {
+            ++underflows_;
+        }
+        return;
+    }
+    logValue(value);
     if (unitVariant_ && isWithinEpsOfOne(value)) {
-        mpfr_set_ui(value.mpfr(), 1, MPFR_RNDN);
-        value.normalize();
+        setScaledInteger(value, std::int64_t{1}, 0);
         return;
     }
     roundingOutcome outcome;
-    if (fixedPoint_) {
-        outcome = fixedPoint_->apply(value);
+    if (rounded) {
+        fixedPoint_->write(value, k);
+        outcome.underflow = k == 0;
+    } else if (rounding == int64Rounding::outOfRange) {
+        outcome = fixedPoint_->applyOutOfRange(value, k);
+    } else if (fixedPoint_) {
+        outcome = fixedPoint_->applyBeyondRange(value);
     } else if (floatingPoint_) {
         outcome = floatingPoint_->apply(value);
     } else {
         // "none": only bound the width, so that an unquantized recursion
         // does not grow without limit.
+        // Inline values are far narrower than that.
+        value.normalize();
         const mpfr_prec_t widest = number::divisionPrecision();
-        if (mpfr_get_prec(value.mpfr()) > widest) {
+        if (value.isWide() && value.significantBits() > static_cast<std::uint64_t>(widest)) {
             mpfr_prec_round(value.mpfr(), widest, MPFR_RNDN);
             value.normalize();
         }
@@ -94,15 +163,12 @@ void formatQuantizer::quantize(number& value) {
     }
 }
 
-bool formatQuantizer::isWithinEpsOfOne(const number& value) {
-    mpfr_srcptr x = value.mpfr();
-    if (!mpfr_number_p(x) || mpfr_zero_p(eps.mpfr())) {
-        return false;
-    }
-    // eps is a power of two, so |x - 1| < eps holds exactly when it holds
-    // for x - 1 rounded toward zero, at any precision.
-    mpfr_sub_ui(unitDistance_, x, 1, MPFR_RNDZ);
-    return mpfr_cmpabs(unitDistance_, eps.mpfr()) < 0;
+// |value - 1| < eps, with value - 1 formed exactly; false for NaN and
+// +-Inf, and always when eps is 0.
+bool formatQuantizer::isWithinEpsOfOne(const number& value) const {
+    number distance = value;
+    distance -= number(1.0, 0, false);
+    return distance < eps && -eps < distance;
 }
 
 const char* formatQuantizer::modeName() const {
@@ -135,13 +201,50 @@ void formatQuantizer::addCounts(std::uint32_t overflows, std::uint64_t underflow
     operations_ += operations;
 }
 
-// Comparisons with NaN are false, so NaN never enters the log.
+// NaN never enters the log.
 void formatQuantizer::logRange(const number& smallest, const number& largest) {
-    if (smallest < smallestLogged_) {
-        smallestLogged_ = smallest;
+    if (!smallest.isNaN()) {
+        logSmallest(smallest, orderKey(smallest));
     }
-    if (largestLogged_ < largest) {
-        largestLogged_ = largest;
+    if (!largest.isNaN()) {
+        logLargest(largest, orderKey(largest));
+    }
+}
+
+// Most values lie strictly between the logged extremes' keys, which
+// settles them. (An empty log's keys are crossed, which no key passes.)
+void formatQuantizer::logValue(const number& value) {
+    const std::int64_t key = orderKey(value);
+    // Only zeros (and NaN) have the key 0: a zero between logged extremes of
+    // either sign, or equal to one of them, changes nothing either.
+    const bool inside = (key > smallestKey_ && key < largestKey_) ||
+                        (key == 0 && smallestKey_ <= 0 && largestKey_ >= 0);
+    if (!inside) {
+        logOutside(value, key);
+    }
+}
+
+void formatQuantizer::logOutside(const number& value, std::int64_t key) {
+    if (value.isNaN()) {
+        return;
+    }
+    logSmallest(value, key);
+    logLargest(value, key);
+}
+
+void formatQuantizer::logSmallest(const number& value, std::int64_t key) {
+    if (key < smallestKey_ || (key == smallestKey_ && value < smallestLogged_)) {
+        smallestLogged_ = value;
+        smallestKey_ = key;
+        smallestUnits_ = fixedPoint_ ? fixedPoint_->unitsBound(value, true) : INT64_MAX;
+    }
+}
+
+void formatQuantizer::logLargest(const number& value, std::int64_t key) {
+    if (key > largestKey_ || (key == largestKey_ && largestLogged_ < value)) {
+        largestLogged_ = value;
+        largestKey_ = key;
+        largestUnits_ = fixedPoint_ ? fixedPoint_->unitsBound(value, false) : INT64_MIN;
     }
 }
 
@@ -160,4 +263,8 @@ void formatQuantizer::reset() {
     operations_ = 0;
     smallestLogged_ = infinity(1);
     largestLogged_ = infinity(-1);
+    smallestKey_ = orderKey(smallestLogged_);
+    largestKey_ = orderKey(largestLogged_);
+    smallestUnits_ = INT64_MAX; // an empty log admits nothing
+    largestUnits_ = INT64_MIN;
 }

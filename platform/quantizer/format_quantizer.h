@@ -51,7 +51,9 @@ class formatQuantizer : public quantizer {
     formatQuantizer(const formatQuantizer&) = delete;
     formatQuantizer& operator=(const formatQuantizer&) = delete;
 
-    void quantize(number& value) override;
+    // Final, so that a caller that knows it holds a formatQuantizer calls it
+    // directly.
+    void quantize(number& value) final;
 
     const quantizerSettings& settings() const { return settings_; }
     bool isUnitVariant() const { return unitVariant_; }
@@ -85,7 +87,11 @@ class formatQuantizer : public quantizer {
     void releaseScratch();
 
   private:
-    bool isWithinEpsOfOne(const number& value);
+    bool isWithinEpsOfOne(const number& value) const;
+    void logValue(const number& value);
+    __attribute__((noinline)) void logOutside(const number& value, std::int64_t key);
+    void logSmallest(const number& value, std::int64_t key);
+    void logLargest(const number& value, std::int64_t key);
 
     quantizerSettings settings_;
     bool unitVariant_;
@@ -96,7 +102,14 @@ class formatQuantizer : public quantizer {
     std::uint64_t operations_ = 0;
     number smallestLogged_;
     number largestLogged_;
+    // The logged extremes' coarse order keys, which settle most comparisons.
+    std::int64_t smallestKey_ = 0;
+    std::int64_t largestKey_ = 0;
+    // For fixed point: the logged extremes in units of 2^-f (see
+    // fixedPointRounding::unitsBound), which settle the log of most values
+    // without reading them again.
+    std::int64_t smallestUnits_ = INT64_MAX;
+    std::int64_t largestUnits_ = INT64_MIN;
     std::unique_ptr<fixedPointRounding> fixedPoint_;
     std::unique_ptr<floatRounding> floatingPoint_;
-    mpfr_t unitDistance_; // scratch for the unit variant's test
 };

@@ -1,19 +1,18 @@
 #include "integer_rounding.h"
 
-std::int64_t roundShifted(std::int64_t m, std::uint64_t shift, roundMode mode) {
+__int128 roundShifted(__int128 m, std::uint64_t shift, roundMode mode) {
     const bool negative = m < 0;
-    std::int64_t floor;
+    __int128 floor;
     droppedPart dropped;
-    if (shift >= 64) {
-        // |m| < 2^63 <= 2^(shift-1): the floor is 0 or -1, and the dropped
-        // part (m itself, or 2^shift + m) lies strictly below or above half.
+    if (shift >= 128) {
+        // |m| < 2^127 <= 2^(shift-1), as in the 64-bit case.
         floor = negative ? -1 : 0;
         dropped = negative ? droppedPart::aboveHalf : droppedPart::belowHalf;
     } else {
-        const std::uint64_t bits = static_cast<std::uint64_t>(m);
-        const std::uint64_t rest = bits & ((std::uint64_t{1} << shift) - 1);
-        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-        // Arithmetic shift: floor division by 2^shift.
+        using wideUnsigned = unsigned __int128;
+        const wideUnsigned bits = static_cast<wideUnsigned>(m);
+        const wideUnsigned rest = bits & ((wideUnsigned{1} << shift) - 1);
+        const wideUnsigned half = wideUnsigned{1} << (shift - 1);
         floor = m >> shift;
         dropped = rest == 0      ? droppedPart::zero
                   : rest < half  ? droppedPart::belowHalf

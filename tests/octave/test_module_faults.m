@@ -44,8 +44,8 @@
 %! code = {
 %!   'q = quantum.quantizer (''fixed'', ''round'', [200 150]);'
 %!   'wide = quantum.quantizer (''fixed'', ''round'', [65536 65000]);'
-%!   'calls = {@() morvik (1, 1, zeros (1, 4e6), zeros (1, 4e6), q, q, q, q, q, q), ...'
-%!   '         @() morvik (1, 1, zeros (4e6, 1), 0, q, q, q, q, q, q), ...'
+%!   'calls = {@() morvik (1, 1, zeros (1, 1e7), zeros (1, 1e7), q, q, q, q, q, q), ...'
+%!   '         @() morvik (1, 1, zeros (1e7, 1), 0, q, q, q, q, q, q), ...'
 %!   '         @() morvik ([1 1/3], [1 -1/3], rand (1e5, 1), [0; 0], wide, wide, wide, wide, wide, wide)};'
 %!   'for k = 1:numel (calls)'
 %!   '  try'

@@ -180,6 +180,32 @@ TEST(fixedPoint, wideWordsMatchIntegerReference) {
     }
 }
 
+// Words of 125 and 126 bits, the widest that round in 128-bit integers:
+// the range ends on a grid of half steps, values off the grid by one step
+// (shifted up), and random values of up to 127 bits, in and beyond the range.
+TEST(fixedPoint, wordsAtThe128BitLimitMatchIntegerReference) {
+    std::mt19937_64 random(126);
+    const fixedFormat formats[] = {{126, 4, true}, {126, -3, false}, {125, 0, true}};
+    for (const fixedFormat& format : formats) {
+        std::vector<input> inputs;
+        const int128 edge = power2(format.wordLength - 1);
+        for (int128 offset = -40; offset <= 40; ++offset) {
+            for (const int128 j : {edge + offset, -edge + offset, 2 * offset}) {
+                inputs.push_back({j, format.fractionLength + 1});     // half steps
+                inputs.push_back({j / 2, format.fractionLength - 1}); // two steps
+            }
+        }
+        for (int i = 0; i < 400; ++i) {
+            const int bits = 60 + static_cast<int>(random() % 68); // 60 to 127 bits
+            const auto mask = (static_cast<unsigned __int128>(1) << bits) - 1;
+            const auto magnitude = static_cast<int128>(
+                ((static_cast<unsigned __int128>(random()) << 64) | random()) & mask);
+            inputs.push_back({i % 2 ? magnitude : -magnitude, format.fractionLength + 2});
+        }
+        checkAgainstReference(format, inputs);
+    }
+}
+
 // Fraction lengths at the limits: the values lie far from any double's
 // exponent, and the shifts far beyond 64 bits.
 TEST(fixedPoint, extremeFractionLengths) {

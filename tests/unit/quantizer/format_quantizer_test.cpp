@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "exact_values.h"
 #include "format_quantizer.h"
@@ -227,6 +228,80 @@ TEST(formatQuantizer, noneBoundsTheWidth) {
     EXPECT_EQ(q.underflowCount(), 0u);
     EXPECT_EQ(q.operationCount(), 21u);
     number::setDefaultPrecision(saved, savedFlag);
+}
+
+// The range log holds the smallest and the largest value presented, exactly,
+// after every call: values far inside, just inside and just outside the
+// extremes (closer than one step of the format, and closer than the log's
+// coarse order can tell), zeros of both signs, values of 127 bits and wider,
+// and at the end NaN (never logged) and the infinities.
+TEST(formatQuantizer, rangeLogHoldsTheExtremesPresented) {
+    const struct {
+        const char* mode;
+        std::vector<double> format;
+        bool unit;
+    } kinds[] = {{"fixed", {16, 15}, false}, {"fixed", {8, 4}, false}, {"ufixed", {12, -3}, false},
+                 {"float", {24, 8}, false},  {"none", {}, false},      {"fixed", {16, 14}, true},
+                 {"fixed", {100, 90}, false}};
+    std::mt19937_64 random(17);
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.mode);
+        formatQuantizer q = make(kind.mode, "round", "saturate", kind.format, kind.unit);
+        number smallest = fromDouble(inf);
+        number largest = fromDouble(-inf);
+        auto present = [&](const number& x) {
+            number value = x;
+            q.quantize(value);
+            if (x < smallest) {
+                smallest = x;
+            }
+            if (largest < x) {
+                largest = x;
+            }
+            ASSERT_TRUE(identical(q.smallestLogged(), smallest))
+                << "after " << shown(x) << ": " << shown(q.smallestLogged());
+            ASSERT_TRUE(identical(q.largestLogged(), largest))
+                << "after " << shown(x) << ": " << shown(q.largestLogged());
+        };
+        present(fromDouble(0.3));
+        present(fromDouble(0.1)); // below a log of one value
+        present(fromDouble(0.7));
+        for (int i = 0; i < 3000; ++i) {
+            const double u = std::ldexp(static_cast<double>(random() >> 11), -53); // [0, 1)
+            const number nearby = scaled(static_cast<int128>(random() % 7) - 3,
+                                         -static_cast<long>(random() % 60) - 2);
+            switch (random() % 6) {
+            case 0:
+                present(fromDouble(4 * u - 2));
+                break;
+            case 1:
+                present(smallest + nearby);
+                break;
+            case 2:
+                present(largest + nearby);
+                break;
+            case 3:
+                present(fromDouble(random() % 2 ? 0.0 : -0.0));
+                break;
+            case 4: // 100 to 127 bits
+                present(scaled(static_cast<int128>(
+                                   ((static_cast<unsigned __int128>(random()) << 64) | random()) >>
+                                   (1 + random() % 28)) *
+                                   (random() % 2 ? 1 : -1),
+                               -126));
+                break;
+            default: // wider than the inline form
+                present(fromDouble(4 * u - 2) + scaled(1, -300));
+                break;
+            }
+        }
+        present(fromDouble(std::nan("")));
+        present(fromDouble(-inf));
+        present(fromDouble(inf));
+        q.reset();
+        EXPECT_TRUE(identical(q.smallestLogged(), fromDouble(inf)));
+        EXPECT_TRUE(identical(q.largestLogged(), fromDouble(-inf)));
+    }
 }
 
 std::size_t allocatedBytes() {
