@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "block_role.h"
 #include "complex_arithmetic.h"
 #include "datapath_plan.h"
 #include "df2.h"
@@ -223,10 +224,10 @@ template <typename T> inline T sumWithSum(lane<T>& L, T lhs, T rhs, bool subtrac
 
 // An input sample on the input grid, or false (NaN, Inf, off the grid, too
 // large): that sample then takes the general step.
-template <typename T> inline bool inputOnGrid(const lane<T>& L, double x, int128& v) {
+inline bool inputOnGrid(double inputScale, int64_t inputGrid, double x, int128& v) {
     // x·2^-Lx is exact unless it underflows; from 2^53 up a double is an
     // integer.
-    const double t = x * L.inputScale;
+    const double t = x * inputScale;
     const double magnitude = std::fabs(t);
     if (magnitude < 0x1p62) {
         const int64_t i = static_cast<int64_t>(t);
@@ -243,7 +244,10 @@ template <typename T> inline bool inputOnGrid(const lane<T>& L, double x, int128
         v = (bits >> 63) != 0 ? -(significand << exponent) : significand << exponent;
         return true;
     }
-    return onGrid(partsOf(x), L.input.gridExponent, 124, v);
+    return onGrid(partsOf(x), inputGrid, 124, v);
+}
+template <typename T> inline bool inputOnGrid(const lane<T>& L, double x, int128& v) {
+    return inputOnGrid(L.inputScale, L.input.gridExponent, x, v);
 }
 
 // Q_s(sum + input), in sum steps.
@@ -455,6 +459,142 @@ __attribute__((always_inline)) inline void realSample(datapathPlan& P, lane<T>& 
     y = static_cast<double>(v) * L.outputScale;
 }
 
+// ---- AllReal, order 2 at most, unit lead: one block in locals ----------------
+
+// realSample's recursion for na, nb <= 3 with a unit lead on int64 values and
+// products, every constant, count and state in locals for a whole block: the
+// compiler keeps them in registers. A state's multiplicand is quantized once
+// for both sums that use it and counted twice, which is what two calls on
+// the same value do (the second one can reach no zero the first has not).
+// Runs samples until the first whose input is off the grid and returns how
+// many it ran; that one is left to realSample.
+template <int Mode, int Wrap, int NA, int NB>
+int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, int32_t count) {
+    using T = int64_t;
+    constexpr int NS = NA > NB ? NA : NB;
+    blockRole<T, Mode, Wrap> m(L.m), p(L.p), s(L.s);
+    blockRole<int128, Mode, Wrap> input(L.input);
+    const int64_t productToSum = L.productToSum;
+    const int64_t sumToSum = L.sumToSum;
+    const int64_t sumToState = L.sumToState;
+    const int64_t sumToInput = L.sumToInput;
+    const double inputScale = L.inputScale;
+    const int64_t inputGrid = L.input.gridExponent;
+    const double outputScale = L.outputScale;
+    T a[NA], b[NB];
+    bool aNegative[NA], bNegative[NB];
+    for (int k = 0; k < NA; ++k) {
+        a[k] = L.aRe[k].value;
+        aNegative[k] = L.aRe[k].negative;
+    }
+    for (int k = 0; k < NB; ++k) {
+        b[k] = L.bRe[k].value;
+        bNegative[k] = L.bRe[k].negative;
+    }
+    T state[NS];
+    for (int k = 0; k < NS; ++k) {
+        state[k] = z[k];
+    }
+    const auto product = [&p](T c, bool negative, T multiplicand) {
+        return p.quantize(c * multiplicand, negative != (multiplicand < 0));
+    };
+    int32_t t = 0;
+    for (; t < count; ++t) {
+        int128 in;
+        if (!inputOnGrid(inputScale, inputGrid, x[t], in)) {
+            break;
+        }
+        T multiplicand[NS > 1 ? NS - 1 : 1];
+        T w = 0;
+        for (int i = NA - 1; i >= 1; --i) {
+            // The multiplicand of state[i - 1], used again below when
+            // b[i] exists.
+            const T k = i < NB ? m.template quantize<2>(state[i - 1]) : m.quantize(state[i - 1]);
+            multiplicand[i - 1] = k;
+            const T q = product(a[i], aNegative[i], k);
+            w = s.quantize(shifted(w, sumToSum) - shifted(q, productToSum));
+        }
+        w = static_cast<T>(input.quantize(shifted<int128>(w, sumToInput) + in));
+        const T next = shifted(w, sumToState);
+        T v = 0;
+        for (int j = NB - 1; j >= 1; --j) {
+            const T k = j < NA ? multiplicand[j - 1] : m.quantize(state[j - 1]);
+            const T q = product(b[j], bNegative[j], k);
+            v = s.quantize(shifted(v, sumToSum) + shifted(q, productToSum));
+        }
+        for (int k = NS - 1; k >= 1; --k) {
+            state[k] = state[k - 1];
+        }
+        state[0] = next;
+        const T q = product(b[0], bNegative[0], m.quantize(next));
+        v = s.quantize(shifted(v, sumToSum) + shifted(q, productToSum));
+        y[t] = static_cast<double>(v) * outputScale;
+    }
+    for (int k = 0; k < NS; ++k) {
+        z[k] = state[k];
+    }
+    m.writeBack(L.m);
+    p.writeBack(L.p);
+    s.writeBack(L.s);
+    input.writeBack(L.input);
+    L.servedSamples += static_cast<uint64_t>(t);
+    return t;
+}
+
+using lowOrderLoop = int32_t (*)(lane<int64_t>&, int64_t*, const double*, double*, int32_t);
+
+template <int Mode, int Wrap> lowOrderLoop lowOrderLoopOf(int32_t na, int32_t nb) {
+    static constexpr lowOrderLoop loops[3][3] = {
+        {lowOrderBlock<Mode, Wrap, 1, 1>, lowOrderBlock<Mode, Wrap, 1, 2>,
+         lowOrderBlock<Mode, Wrap, 1, 3>},
+        {lowOrderBlock<Mode, Wrap, 2, 1>, lowOrderBlock<Mode, Wrap, 2, 2>,
+         lowOrderBlock<Mode, Wrap, 2, 3>},
+        {lowOrderBlock<Mode, Wrap, 3, 1>, lowOrderBlock<Mode, Wrap, 3, 2>,
+         lowOrderBlock<Mode, Wrap, 3, 3>}};
+    return loops[na - 1][nb - 1];
+}
+
+template <int Wrap> lowOrderLoop lowOrderLoopOf(roundMode mode, int32_t na, int32_t nb) {
+    switch (mode) {
+    case roundMode::ceil:
+        return lowOrderLoopOf<static_cast<int>(roundMode::ceil), Wrap>(na, nb);
+    case roundMode::convergent:
+        return lowOrderLoopOf<static_cast<int>(roundMode::convergent), Wrap>(na, nb);
+    case roundMode::fix:
+        return lowOrderLoopOf<static_cast<int>(roundMode::fix), Wrap>(na, nb);
+    case roundMode::floor:
+        return lowOrderLoopOf<static_cast<int>(roundMode::floor), Wrap>(na, nb);
+    case roundMode::nearest:
+        return lowOrderLoopOf<static_cast<int>(roundMode::nearest), Wrap>(na, nb);
+    case roundMode::round:
+        return lowOrderLoopOf<static_cast<int>(roundMode::round), Wrap>(na, nb);
+    }
+    return nullptr;
+}
+
+// The block loop of a call that lowOrderBlock serves, chosen once per call:
+// one round mode and one overflow mode compiled in when the three roles
+// share them, read from each role otherwise. Null when it does not serve the
+// call.
+lowOrderLoop chooseLowOrderLoop(const datapathPlan& P) {
+    const datapathInputs& in = P.in;
+    if (in.complexStates || in.trace || !P.unit || !P.narrow || P.wideProducts || in.na > 3 ||
+        in.nb > 3 || in.na < 1 || in.nb < 1) {
+        return nullptr;
+    }
+    const quantizerSettings& m = P.multiplicand->settings();
+    const quantizerSettings& p = P.product->settings();
+    const quantizerSettings& s = P.sum->settings();
+    if (m.rounding != p.rounding || m.rounding != s.rounding || m.overflow != p.overflow ||
+        m.overflow != s.overflow) {
+        return lowOrderLoopOf<anyMode, anyOverflow>(in.na, in.nb);
+    }
+    if (m.overflow == overflowMode::wrap) {
+        return lowOrderLoopOf<1>(m.rounding, in.na, in.nb);
+    }
+    return lowOrderLoopOf<0>(m.rounding, in.na, in.nb);
+}
+
 // ---- the four complex cases ------------------------------------------------
 
 // (c.re + i c.im) × state: two multiplicands, four products, two sums.
@@ -596,6 +736,10 @@ template <typename T, typename State>
 void filterEveryColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
                        interruptCheck check) {
     const datapathInputs& in = P.in;
+    [[maybe_unused]] lowOrderLoop loop = nullptr;
+    if constexpr (std::is_same_v<State, int64_t>) {
+        loop = chooseLowOrderLoop(P);
+    }
     std::vector<State> z(static_cast<size_t>(in.nStates));
     for (int32_t c = 0; c < in.nColumns; ++c) {
         const int64_t samples = static_cast<int64_t>(c) * in.nSamples;
@@ -605,7 +749,18 @@ void filterEveryColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
             check();
             const int32_t end = std::min(in.nSamples, start + blockLength);
             lane<T> local = L;
-            for (int32_t t = start; t < end; ++t) {
+            int32_t t = start;
+            if constexpr (std::is_same_v<State, int64_t>) {
+                while (loop != nullptr && t < end) {
+                    t +=
+                        loop(local, z.data(), in.xRe + samples + t, out.yRe + samples + t, end - t);
+                    if (t < end) {
+                        sample(P, local, z.data(), samples + t, out);
+                        ++t;
+                    }
+                }
+            }
+            for (; t < end; ++t) {
                 sample(P, local, z.data(), samples + t, out);
             }
             L = local;

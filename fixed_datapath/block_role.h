@@ -1,0 +1,98 @@
+// blockRole: one gridQuantizer's constants and pending counts copied into
+// locals for one block of a sample loop, so that the compiler can keep them
+// in registers across the block, and written back at the block's end. Mode
+// and Wrap fix the round mode and the overflow mode at compile time (anyMode,
+// anyOverflow read them from the role), which drops the bias terms and the
+// overflow branch a mode never uses. quantize computes exactly what
+// gridQuantizer::quantize computes; Times counts the call as that many
+// calls presenting the same value (a state whose multiplicand two sums use).
+#pragma once
+
+#include "grid_quantizer.h"
+
+constexpr int anyMode = -1;
+constexpr int anyOverflow = -1;
+
+template <typename T, int Mode, int Wrap> struct blockRole {
+    using unsignedT = typename gridQuantizer<T>::unsignedT;
+    static constexpr int bits = gridQuantizer<T>::bits;
+
+    zeroTracker* zero;
+    int rightShift;
+    bool wrap;
+    T multiplier;
+    T lowest, highest;
+    T lowestBeforeScaling, highestBeforeScaling;
+    T constantBias, negativeBias, oddBias;
+    unsignedT wordMask;
+    uint32_t overflows;
+    uint64_t underflows;
+    T smallest, largest;
+
+    explicit blockRole(const gridQuantizer<T>& g)
+        : zero(g.zero), rightShift(g.rightShift), wrap(g.wrap), multiplier(g.multiplier),
+          lowest(g.lowest), highest(g.highest), lowestBeforeScaling(g.lowestBeforeScaling),
+          highestBeforeScaling(g.highestBeforeScaling), constantBias(g.constantBias),
+          negativeBias(g.negativeBias), oddBias(g.oddBias), wordMask(g.wordMask),
+          overflows(g.overflows), underflows(g.underflows), smallest(g.smallest),
+          largest(g.largest) {}
+
+    void writeBack(gridQuantizer<T>& g) const {
+        g.overflows = overflows;
+        g.underflows = underflows;
+        g.smallest = smallest;
+        g.largest = largest;
+    }
+
+    // The terms of gridQuantizer's bias that Mode can make nonzero (the
+    // role's configuration leaves the others zero).
+    __attribute__((always_inline)) T bias(T v) const {
+        const T negative = v >> (bits - 1);
+        if constexpr (Mode == anyMode) {
+            return constantBias + (negativeBias & negative) + (oddBias & (v >> rightShift));
+        } else if constexpr (Mode == static_cast<int>(roundMode::floor)) {
+            return 0;
+        } else if constexpr (Mode == static_cast<int>(roundMode::ceil) ||
+                             Mode == static_cast<int>(roundMode::nearest)) {
+            return constantBias;
+        } else if constexpr (Mode == static_cast<int>(roundMode::round)) {
+            return constantBias + (negativeBias & negative);
+        } else if constexpr (Mode == static_cast<int>(roundMode::fix)) {
+            return negativeBias & negative;
+        } else {
+            return constantBias + (oddBias & (v >> rightShift));
+        }
+    }
+
+    bool wraps() const {
+        if constexpr (Wrap == anyOverflow) {
+            return wrap;
+        } else {
+            return Wrap != 0;
+        }
+    }
+
+    template <uint32_t Times = 1>
+    __attribute__((always_inline)) T quantize(T v, bool negativeZero = false) {
+        smallest = v < smallest ? v : smallest;
+        largest = v > largest ? v : largest;
+        if (__builtin_expect(v == 0, 0)) {
+            if (!zero->seen) {
+                zero->seen = true;
+                zero->negative = negativeZero;
+            }
+            return 0;
+        }
+        const T t = (v + bias(v)) >> rightShift;
+        if (__builtin_expect(t < lowestBeforeScaling || t > highestBeforeScaling, 0)) {
+            overflows += Times;
+            if (wraps()) {
+                const unsignedT k = static_cast<unsignedT>(t) * static_cast<unsignedT>(multiplier);
+                return static_cast<T>((k - static_cast<unsignedT>(lowest)) & wordMask) + lowest;
+            }
+            return t < lowestBeforeScaling ? lowest : highest;
+        }
+        underflows += t == 0 ? Times : 0;
+        return t * multiplier;
+    }
+};
