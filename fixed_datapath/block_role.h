@@ -3,9 +3,12 @@
 // in registers across the block, and written back at the block's end. Mode
 // and Wrap fix the round mode and the overflow mode at compile time (anyMode,
 // anyOverflow read them from the role), which drops the bias terms and the
-// overflow branch a mode never uses. quantize computes exactly what
-// gridQuantizer::quantize computes; Times counts the call as that many
-// calls presenting the same value (a state whose multiplicand two sums use).
+// overflow branch a mode never uses. Rounds says whether the role's step is
+// coarser than its grid (a right shift: the value is rounded and may
+// underflow) or not (a left shift or none: the value is exact, nonzero stays
+// nonzero). quantize computes exactly what gridQuantizer::quantize computes;
+// times counts the call as that many calls presenting the same value (a
+// state whose multiplicand two sums use).
 #pragma once
 
 #include "grid_quantizer.h"
@@ -13,7 +16,7 @@
 constexpr int anyMode = -1;
 constexpr int anyOverflow = -1;
 
-template <typename T, int Mode, int Wrap> struct blockRole {
+template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
     using unsignedT = typename gridQuantizer<T>::unsignedT;
     static constexpr int bits = gridQuantizer<T>::bits;
 
@@ -21,6 +24,7 @@ template <typename T, int Mode, int Wrap> struct blockRole {
     int rightShift;
     bool wrap;
     T multiplier;
+    int leftShift; // multiplier = 2^leftShift where it is not 0
     T lowest, highest;
     T lowestBeforeScaling, highestBeforeScaling;
     T constantBias, negativeBias, oddBias;
@@ -31,6 +35,7 @@ template <typename T, int Mode, int Wrap> struct blockRole {
 
     explicit blockRole(const gridQuantizer<T>& g)
         : zero(g.zero), rightShift(g.rightShift), wrap(g.wrap), multiplier(g.multiplier),
+          leftShift(g.multiplier == 0 ? 0 : __builtin_ctzll(static_cast<uint64_t>(g.multiplier))),
           lowest(g.lowest), highest(g.highest), lowestBeforeScaling(g.lowestBeforeScaling),
           highestBeforeScaling(g.highestBeforeScaling), constantBias(g.constantBias),
           negativeBias(g.negativeBias), oddBias(g.oddBias), wordMask(g.wordMask),
@@ -72,8 +77,7 @@ template <typename T, int Mode, int Wrap> struct blockRole {
         }
     }
 
-    template <uint32_t Times = 1>
-    __attribute__((always_inline)) T quantize(T v, bool negativeZero = false) {
+    __attribute__((always_inline)) T quantize(T v, bool negativeZero = false, uint32_t times = 1) {
         smallest = v < smallest ? v : smallest;
         largest = v > largest ? v : largest;
         if (__builtin_expect(v == 0, 0)) {
@@ -83,16 +87,22 @@ template <typename T, int Mode, int Wrap> struct blockRole {
             }
             return 0;
         }
-        const T t = (v + bias(v)) >> rightShift;
+        const T t = Rounds ? (v + bias(v)) >> rightShift : v;
         if (__builtin_expect(t < lowestBeforeScaling || t > highestBeforeScaling, 0)) {
-            overflows += Times;
+            overflows += times;
             if (wraps()) {
                 const unsignedT k = static_cast<unsignedT>(t) * static_cast<unsignedT>(multiplier);
                 return static_cast<T>((k - static_cast<unsignedT>(lowest)) & wordMask) + lowest;
             }
             return t < lowestBeforeScaling ? lowest : highest;
         }
-        underflows += t == 0 ? Times : 0;
-        return t * multiplier;
+        if constexpr (Rounds) {
+            // The multiplier of a right shift is 1.
+            underflows += t == 0 ? times : 0;
+            return t;
+        } else {
+            // In range after a left shift of 64 bits or more is no value.
+            return static_cast<T>(static_cast<unsignedT>(t) << leftShift);
+        }
     }
 };

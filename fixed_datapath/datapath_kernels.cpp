@@ -463,17 +463,21 @@ __attribute__((always_inline)) inline void realSample(datapathPlan& P, lane<T>& 
 
 // realSample's recursion for na, nb <= 3 with a unit lead on int64 values and
 // products, every constant, count and state in locals for a whole block: the
-// compiler keeps them in registers. A state's multiplicand is quantized once
-// for both sums that use it and counted twice, which is what two calls on
-// the same value do (the second one can reach no zero the first has not).
-// Runs samples until the first whose input is off the grid and returns how
-// many it ran; that one is left to realSample.
-template <int Mode, int Wrap, int NA, int NB>
+// compiler keeps most of them in registers. A state's multiplicand is
+// quantized once for both sums that use it and counted twice, which is what
+// two calls on the same value do (the second one can reach no zero the first
+// has not). Runs samples until the first whose input is off the grid and
+// returns how many it ran; that one is left to realSample.
+template <int Mode, int Wrap, bool MultiplicandRounds, bool ProductRounds, bool SumRounds>
 int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, int32_t count) {
     using T = int64_t;
-    constexpr int NS = NA > NB ? NA : NB;
-    blockRole<T, Mode, Wrap> m(L.m), p(L.p), s(L.s);
-    blockRole<int128, Mode, Wrap> input(L.input);
+    blockRole<T, Mode, Wrap, MultiplicandRounds> m(L.m);
+    blockRole<T, Mode, Wrap, ProductRounds> p(L.p);
+    blockRole<T, Mode, Wrap, SumRounds> s(L.s);
+    blockRole<int128, Mode, Wrap, true> input(L.input);
+    const int32_t na = L.na;
+    const int32_t nb = L.nb;
+    const int32_t nStates = L.nStates;
     const int64_t productToSum = L.productToSum;
     const int64_t sumToSum = L.sumToSum;
     const int64_t sumToState = L.sumToState;
@@ -481,22 +485,29 @@ int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, 
     const double inputScale = L.inputScale;
     const int64_t inputGrid = L.input.gridExponent;
     const double outputScale = L.outputScale;
-    T a[NA], b[NB];
-    bool aNegative[NA], bNegative[NB];
-    for (int k = 0; k < NA; ++k) {
+    // Absent coefficients stay zero and are never used.
+    T a[3] = {}, b[3] = {};
+    bool aNegative[3] = {}, bNegative[3] = {};
+    for (int32_t k = 0; k < na; ++k) {
         a[k] = L.aRe[k].value;
         aNegative[k] = L.aRe[k].negative;
     }
-    for (int k = 0; k < NB; ++k) {
+    for (int32_t k = 0; k < nb; ++k) {
         b[k] = L.bRe[k].value;
         bNegative[k] = L.bRe[k].negative;
     }
-    T state[NS];
-    for (int k = 0; k < NS; ++k) {
-        state[k] = z[k];
-    }
+    T z0 = z[0];
+    T z1 = nStates > 1 ? z[1] : 0;
+    T z2 = nStates > 2 ? z[2] : 0;
     const auto product = [&p](T c, bool negative, T multiplicand) {
         return p.quantize(c * multiplicand, negative != (multiplicand < 0));
+    };
+    // Q_s(sum ± product), as sumWithProduct.
+    const auto plus = [&](T sum, T q) {
+        return s.quantize(shifted(sum, sumToSum) + shifted(q, productToSum));
+    };
+    const auto minus = [&](T sum, T q) {
+        return s.quantize(shifted(sum, sumToSum) - shifted(q, productToSum));
     };
     int32_t t = 0;
     for (; t < count; ++t) {
@@ -504,34 +515,46 @@ int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, 
         if (!inputOnGrid(inputScale, inputGrid, x[t], in)) {
             break;
         }
-        T multiplicand[NS > 1 ? NS - 1 : 1];
+        // The multiplicands of z1 and z0, made where realSample first
+        // quantizes them and counted once for each sum that uses them.
+        T k1 = 0;
+        T k0 = 0;
         T w = 0;
-        for (int i = NA - 1; i >= 1; --i) {
-            // The multiplicand of state[i - 1], used again below when
-            // b[i] exists.
-            const T k = i < NB ? m.template quantize<2>(state[i - 1]) : m.quantize(state[i - 1]);
-            multiplicand[i - 1] = k;
-            const T q = product(a[i], aNegative[i], k);
-            w = s.quantize(shifted(w, sumToSum) - shifted(q, productToSum));
+        if (na == 3) {
+            k1 = m.quantize(z1, false, nb == 3 ? 2 : 1);
+            w = minus(w, product(a[2], aNegative[2], k1));
+        }
+        if (na >= 2) {
+            k0 = m.quantize(z0, false, nb >= 2 ? 2 : 1);
+            w = minus(w, product(a[1], aNegative[1], k0));
         }
         w = static_cast<T>(input.quantize(shifted<int128>(w, sumToInput) + in));
         const T next = shifted(w, sumToState);
         T v = 0;
-        for (int j = NB - 1; j >= 1; --j) {
-            const T k = j < NA ? multiplicand[j - 1] : m.quantize(state[j - 1]);
-            const T q = product(b[j], bNegative[j], k);
-            v = s.quantize(shifted(v, sumToSum) + shifted(q, productToSum));
+        if (nb == 3) {
+            if (na != 3) {
+                k1 = m.quantize(z1);
+            }
+            v = plus(v, product(b[2], bNegative[2], k1));
         }
-        for (int k = NS - 1; k >= 1; --k) {
-            state[k] = state[k - 1];
+        if (nb >= 2) {
+            if (na < 2) {
+                k0 = m.quantize(z0);
+            }
+            v = plus(v, product(b[1], bNegative[1], k0));
         }
-        state[0] = next;
-        const T q = product(b[0], bNegative[0], m.quantize(next));
-        v = s.quantize(shifted(v, sumToSum) + shifted(q, productToSum));
+        z2 = z1;
+        z1 = z0;
+        z0 = next;
+        v = plus(v, product(b[0], bNegative[0], m.quantize(next)));
         y[t] = static_cast<double>(v) * outputScale;
     }
-    for (int k = 0; k < NS; ++k) {
-        z[k] = state[k];
+    z[0] = z0;
+    if (nStates > 1) {
+        z[1] = z1;
+    }
+    if (nStates > 2) {
+        z[2] = z2;
     }
     m.writeBack(L.m);
     p.writeBack(L.p);
@@ -543,31 +566,32 @@ int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, 
 
 using lowOrderLoop = int32_t (*)(lane<int64_t>&, int64_t*, const double*, double*, int32_t);
 
-template <int Mode, int Wrap> lowOrderLoop lowOrderLoopOf(int32_t na, int32_t nb) {
-    static constexpr lowOrderLoop loops[3][3] = {
-        {lowOrderBlock<Mode, Wrap, 1, 1>, lowOrderBlock<Mode, Wrap, 1, 2>,
-         lowOrderBlock<Mode, Wrap, 1, 3>},
-        {lowOrderBlock<Mode, Wrap, 2, 1>, lowOrderBlock<Mode, Wrap, 2, 2>,
-         lowOrderBlock<Mode, Wrap, 2, 3>},
-        {lowOrderBlock<Mode, Wrap, 3, 1>, lowOrderBlock<Mode, Wrap, 3, 2>,
-         lowOrderBlock<Mode, Wrap, 3, 3>}};
-    return loops[na - 1][nb - 1];
+template <int Mode, int Wrap> lowOrderLoop lowOrderLoopOf(bool m, bool p, bool s) {
+    static constexpr lowOrderLoop loops[8] = {lowOrderBlock<Mode, Wrap, false, false, false>,
+                                              lowOrderBlock<Mode, Wrap, false, false, true>,
+                                              lowOrderBlock<Mode, Wrap, false, true, false>,
+                                              lowOrderBlock<Mode, Wrap, false, true, true>,
+                                              lowOrderBlock<Mode, Wrap, true, false, false>,
+                                              lowOrderBlock<Mode, Wrap, true, false, true>,
+                                              lowOrderBlock<Mode, Wrap, true, true, false>,
+                                              lowOrderBlock<Mode, Wrap, true, true, true>};
+    return loops[(m ? 4 : 0) + (p ? 2 : 0) + (s ? 1 : 0)];
 }
 
-template <int Wrap> lowOrderLoop lowOrderLoopOf(roundMode mode, int32_t na, int32_t nb) {
+template <int Wrap> lowOrderLoop lowOrderLoopOf(roundMode mode, bool m, bool p, bool s) {
     switch (mode) {
     case roundMode::ceil:
-        return lowOrderLoopOf<static_cast<int>(roundMode::ceil), Wrap>(na, nb);
+        return lowOrderLoopOf<static_cast<int>(roundMode::ceil), Wrap>(m, p, s);
     case roundMode::convergent:
-        return lowOrderLoopOf<static_cast<int>(roundMode::convergent), Wrap>(na, nb);
+        return lowOrderLoopOf<static_cast<int>(roundMode::convergent), Wrap>(m, p, s);
     case roundMode::fix:
-        return lowOrderLoopOf<static_cast<int>(roundMode::fix), Wrap>(na, nb);
+        return lowOrderLoopOf<static_cast<int>(roundMode::fix), Wrap>(m, p, s);
     case roundMode::floor:
-        return lowOrderLoopOf<static_cast<int>(roundMode::floor), Wrap>(na, nb);
+        return lowOrderLoopOf<static_cast<int>(roundMode::floor), Wrap>(m, p, s);
     case roundMode::nearest:
-        return lowOrderLoopOf<static_cast<int>(roundMode::nearest), Wrap>(na, nb);
+        return lowOrderLoopOf<static_cast<int>(roundMode::nearest), Wrap>(m, p, s);
     case roundMode::round:
-        return lowOrderLoopOf<static_cast<int>(roundMode::round), Wrap>(na, nb);
+        return lowOrderLoopOf<static_cast<int>(roundMode::round), Wrap>(m, p, s);
     }
     return nullptr;
 }
@@ -578,21 +602,25 @@ template <int Wrap> lowOrderLoop lowOrderLoopOf(roundMode mode, int32_t na, int3
 // call.
 lowOrderLoop chooseLowOrderLoop(const datapathPlan& P) {
     const datapathInputs& in = P.in;
+    // The input's sums round or not, but never shift left.
     if (in.complexStates || in.trace || !P.unit || !P.narrow || P.wideProducts || in.na > 3 ||
-        in.nb > 3 || in.na < 1 || in.nb < 1) {
+        in.nb > 3 || in.na < 1 || in.nb < 1 || P.eS < P.Lx) {
         return nullptr;
     }
-    const quantizerSettings& m = P.multiplicand->settings();
-    const quantizerSettings& p = P.product->settings();
-    const quantizerSettings& s = P.sum->settings();
-    if (m.rounding != p.rounding || m.rounding != s.rounding || m.overflow != p.overflow ||
-        m.overflow != s.overflow) {
-        return lowOrderLoopOf<anyMode, anyOverflow>(in.na, in.nb);
+    const bool m = P.eM > P.Lm;
+    const bool p = P.eP > P.Lp;
+    const bool s = P.eS > P.Ls;
+    const quantizerSettings& ms = P.multiplicand->settings();
+    const quantizerSettings& ps = P.product->settings();
+    const quantizerSettings& ss = P.sum->settings();
+    if (ms.rounding != ps.rounding || ms.rounding != ss.rounding || ms.overflow != ps.overflow ||
+        ms.overflow != ss.overflow) {
+        return lowOrderLoopOf<anyMode, anyOverflow>(m, p, s);
     }
-    if (m.overflow == overflowMode::wrap) {
-        return lowOrderLoopOf<1>(m.rounding, in.na, in.nb);
+    if (ms.overflow == overflowMode::wrap) {
+        return lowOrderLoopOf<1>(ms.rounding, m, p, s);
     }
-    return lowOrderLoopOf<0>(m.rounding, in.na, in.nb);
+    return lowOrderLoopOf<0>(ms.rounding, m, p, s);
 }
 
 // ---- the four complex cases ------------------------------------------------
