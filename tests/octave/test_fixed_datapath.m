@@ -6,14 +6,18 @@
 % in-band, band-edge and non-unit leading coefficients, trace and normal
 % mode, states off the grid, and inputs large enough to saturate and wrap.
 
-%!function q = randomFixed (w)
+%!function q = randomFixed (w, mode, overflow)
 %!  modes = {'ceil', 'convergent', 'fix', 'floor', 'nearest', 'round'};
 %!  overflows = {'saturate', 'wrap'};
+%!  if (nargin < 2)
+%!    mode = modes{randi(6)};
+%!    overflow = overflows{randi(2)};
+%!  end
 %!  kind = 'fixed';
 %!  if (rand () < 0.2)
 %!    kind = 'ufixed';
 %!  end
-%!  if (nargin < 1)
+%!  if (nargin < 1 || isempty (w))
 %!    w = randi (64);
 %!    if (rand () < 0.5)
 %!      w = randi ([8 40]);
@@ -24,7 +28,7 @@
 %!  if (rand () < 0.15)
 %!    f = randi ([-8 w + 12]);
 %!  end
-%!  q = quantum.quantizer (kind, modes{randi(6)}, overflows{randi(2)}, [w f]);
+%!  q = quantum.quantizer (kind, mode, overflow, [w f]);
 %!endfunction
 
 %!function v = randomValues (n, m, complexValued, scale, grid)
@@ -74,6 +78,11 @@
 %!    complexInput = any (arithmetic == [2 4]);
 %!    complexStates = arithmetic == 5 || (arithmetic > 1 && rand () < 0.5);
 %!    qm = randomFixed ();  qp = randomFixed ();  qs = randomFixed ();
+%!    if (rand () < 0.3)
+%!      ## One round mode and one overflow mode for the three roles.
+%!      qp = randomFixed ([], qm.RoundMode, qm.OverflowMode);
+%!      qs = randomFixed ([], qm.RoundMode, qm.OverflowMode);
+%!    end
 %!    if (rand () < 0.1)
 %!      qs = qp;
 %!    end
@@ -141,6 +150,39 @@
 %!       args = {[1/16 1/8 1/16], [lead -1.25 0.5], [x, -x], zeros(3, 2), qc, qc, qc, qm, qp, qs};
 %!       checkCall (args, {qm, qp, qs}, 2, [mode{1} ' ' overflow{1}]);
 %!       checkCall (args, {qm, qp, qs}, 3, [mode{1} ' ' overflow{1} ' trace']);
+%!     end
+%!   end
+%! end
+
+## Real calls of order 0 to 2 with a unit lead, every round and overflow
+## mode shared by the three roles: products and sums that round or are
+## exact, zero and -0 coefficients, zeros among the inputs, states off the
+## grid, and a call longer than a block.
+%!test
+%! rand ('state', 4);
+%! modes = {'ceil', 'convergent', 'fix', 'floor', 'nearest', 'round'};
+%! for mode = modes
+%!   for overflow = {'saturate', 'wrap'}
+%!     for na = 1:3
+%!       for nb = 1:3
+%!         qm = randomFixed (randi ([4 24]), mode{1}, overflow{1});
+%!         qp = randomFixed (randi ([8 40]), mode{1}, overflow{1});
+%!         qs = randomFixed (randi ([8 40]), mode{1}, overflow{1});
+%!         qc = quantum.quantizer ('fixed', 'nearest', 'saturate', [12 randi([4 11])]);
+%!         b = randomValues (1, nb, false, 1, fractionlength (qc));
+%!         a = [1, randomValues(1, na - 1, false, 0.5, fractionlength (qc))];
+%!         b(rand (1, nb) < 0.15) = -0;
+%!         nSamples = randi ([1 60]);
+%!         if (na == 3 && nb == 3)
+%!           nSamples = 4200;
+%!         end
+%!         scale = 2 ^ randi ([-3 4]) * range (qm)(2);
+%!         x = randomValues (nSamples, randi (2), false, scale, fractionlength (qs) + randi ([0 20]));
+%!         x(rand (size (x)) < 0.1) = 0;
+%!         zi = randomValues (max (na, nb), columns (x), false, scale, []);
+%!         args = {b, a, x, zi, qc, qc, qc, qm, qp, qs};
+%!         checkCall (args, {qm, qp, qs}, 2, sprintf ('%s %s na %d nb %d', mode{1}, overflow{1}, na, nb));
+%!       end
 %!     end
 %!   end
 %! end
