@@ -5,6 +5,7 @@
 % to 64 with fraction lengths below zero and beyond the word length, unit,
 % in-band, band-edge and non-unit leading coefficients, trace and normal
 % mode, states off the grid, and inputs large enough to saturate and wrap.
+% The counts compared include the range logs.
 
 %!function q = randomFixed (w, mode, overflow)
 %!  modes = {'ceil', 'convergent', 'fix', 'floor', 'nearest', 'round'};
@@ -48,8 +49,9 @@
 %!  end
 %!  outputs = cell (1, nout);
 %!  [outputs{:}] = morvik (args{:});
-%!  counts = cellfun (@(r) [noverflows(r) nunderflows(r) noperations(r)], q, ...
-%!                    'UniformOutput', false);
+%!  ## The range logs by their bits, which keeps the sign of a zero.
+%!  counts = cellfun (@(r) {[noverflows(r) nunderflows(r) noperations(r)], ...
+%!                          num2hex([minlog(r) maxlog(r)])}, q, 'UniformOutput', false);
 %!endfunction
 
 %!function h = bits (v)
