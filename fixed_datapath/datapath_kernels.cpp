@@ -16,6 +16,7 @@
 #include "datapath_plan.h"
 #include "df2.h"
 #include "exact_values.h"
+#include "input_sum.h"
 #include "quantizer_roles.h"
 
 namespace {
@@ -474,16 +475,13 @@ int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, 
     blockRole<T, Mode, Wrap, MultiplicandRounds> m(L.m);
     blockRole<T, Mode, Wrap, ProductRounds> p(L.p);
     blockRole<T, Mode, Wrap, SumRounds> s(L.s);
-    blockRole<int128, Mode, Wrap, true> input(L.input);
+    inputSum<Mode, Wrap> input(L.input);
     const int32_t na = L.na;
     const int32_t nb = L.nb;
     const int32_t nStates = L.nStates;
     const int64_t productToSum = L.productToSum;
     const int64_t sumToSum = L.sumToSum;
     const int64_t sumToState = L.sumToState;
-    const int64_t sumToInput = L.sumToInput;
-    const double inputScale = L.inputScale;
-    const int64_t inputGrid = L.input.gridExponent;
     const double outputScale = L.outputScale;
     // Absent coefficients stay zero and are never used.
     T a[3] = {}, b[3] = {};
@@ -511,8 +509,9 @@ int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, 
     };
     int32_t t = 0;
     for (; t < count; ++t) {
-        int128 in;
-        if (!inputOnGrid(inputScale, inputGrid, x[t], in)) {
+        int64_t f;
+        int64_t c;
+        if (!input.split(x[t], f, c)) {
             break;
         }
         // The multiplicands of z1 and z0, made where realSample first
@@ -528,7 +527,7 @@ int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, 
             k0 = m.quantize(z0, false, nb >= 2 ? 2 : 1);
             w = minus(w, product(a[1], aNegative[1], k0));
         }
-        w = static_cast<T>(input.quantize(shifted<int128>(w, sumToInput) + in));
+        w = input.quantize(w, f, c, x[t]);
         const T next = shifted(w, sumToState);
         T v = 0;
         if (nb == 3) {
@@ -559,7 +558,7 @@ int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, 
     m.writeBack(L.m);
     p.writeBack(L.p);
     s.writeBack(L.s);
-    input.writeBack(L.input);
+    input.writeBack();
     L.servedSamples += static_cast<uint64_t>(t);
     return t;
 }
@@ -602,9 +601,11 @@ template <int Wrap> lowOrderLoop lowOrderLoopOf(roundMode mode, bool m, bool p, 
 // call.
 lowOrderLoop chooseLowOrderLoop(const datapathPlan& P) {
     const datapathInputs& in = P.in;
-    // The input's sums round or not, but never shift left.
+    // The input's sums round or not, but never shift left; inputSum wants
+    // every input on the input grid and sums below 2^58 steps.
     if (in.complexStates || in.trace || !P.unit || !P.narrow || P.wideProducts || in.na > 3 ||
-        in.nb > 3 || in.na < 1 || in.nb < 1 || P.eS < P.Lx) {
+        in.nb > 3 || in.na < 1 || in.nb < 1 || P.eS < P.Lx || !P.inputsOnGrid ||
+        P.sum->settings().wordLength > 59) {
         return nullptr;
     }
     const bool m = P.eM > P.Lm;
