@@ -469,8 +469,20 @@ __attribute__((always_inline)) inline void realSample(datapathPlan& P, lane<T>& 
 // two calls on the same value do (the second one can reach no zero the first
 // has not). Runs samples until the first whose input is off the grid and
 // returns how many it ran; that one is left to realSample.
-template <int Mode, int Wrap, bool MultiplicandRounds, bool ProductRounds, bool SumRounds>
-int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, int32_t count) {
+// Where trace mode writes a block's samples: the per-sample counts and the
+// states after each sample; the weights say how often each role's object
+// is counted, as pendingEvents does.
+struct traceBlock {
+    double* counts;
+    double* history;
+    double stateScale; // 2^Lm
+    uint32_t multiplicandWeight, productWeight, sumWeight;
+};
+
+template <int Mode, int Wrap, bool MultiplicandRounds, bool ProductRounds, bool SumRounds,
+          bool Trace>
+int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, int32_t count,
+                      const traceBlock& trace) {
     using T = int64_t;
     blockRole<T, Mode, Wrap, MultiplicandRounds> m(L.m);
     blockRole<T, Mode, Wrap, ProductRounds> p(L.p);
@@ -507,8 +519,17 @@ int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, 
     const auto minus = [&](T sum, T q) {
         return s.quantize(shifted(sum, sumToSum) - shifted(q, productToSum));
     };
+    [[maybe_unused]] const traceBlock traced = trace;
+    [[maybe_unused]] const auto events = [&] {
+        return traced.multiplicandWeight * m.overflows + traced.productWeight * p.overflows +
+               traced.sumWeight * (s.overflows + input.proxy.overflows);
+    };
     int32_t t = 0;
     for (; t < count; ++t) {
+        [[maybe_unused]] uint32_t before = 0;
+        if constexpr (Trace) {
+            before = events();
+        }
         int64_t f;
         int64_t c;
         if (!input.split(x[t], f, c)) {
@@ -547,6 +568,17 @@ int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, 
         z0 = next;
         v = plus(v, product(b[0], bNegative[0], m.quantize(next)));
         y[t] = static_cast<double>(v) * outputScale;
+        if constexpr (Trace) {
+            traced.counts[t] = static_cast<int32_t>(events() - before);
+            double* h = traced.history + static_cast<int64_t>(t) * nStates;
+            h[0] = static_cast<double>(z0) * traced.stateScale;
+            if (nStates > 1) {
+                h[1] = static_cast<double>(z1) * traced.stateScale;
+            }
+            if (nStates > 2) {
+                h[2] = static_cast<double>(z2) * traced.stateScale;
+            }
+        }
     }
     z[0] = z0;
     if (nStates > 1) {
@@ -563,34 +595,40 @@ int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, 
     return t;
 }
 
-using lowOrderLoop = int32_t (*)(lane<int64_t>&, int64_t*, const double*, double*, int32_t);
+using lowOrderLoop = int32_t (*)(lane<int64_t>&, int64_t*, const double*, double*, int32_t,
+                                 const traceBlock&);
 
-template <int Mode, int Wrap> lowOrderLoop lowOrderLoopOf(bool m, bool p, bool s) {
-    static constexpr lowOrderLoop loops[8] = {lowOrderBlock<Mode, Wrap, false, false, false>,
-                                              lowOrderBlock<Mode, Wrap, false, false, true>,
-                                              lowOrderBlock<Mode, Wrap, false, true, false>,
-                                              lowOrderBlock<Mode, Wrap, false, true, true>,
-                                              lowOrderBlock<Mode, Wrap, true, false, false>,
-                                              lowOrderBlock<Mode, Wrap, true, false, true>,
-                                              lowOrderBlock<Mode, Wrap, true, true, false>,
-                                              lowOrderBlock<Mode, Wrap, true, true, true>};
+template <int Mode, int Wrap, bool Trace> lowOrderLoop lowOrderLoopOf(bool m, bool p, bool s) {
+    static constexpr lowOrderLoop loops[8] = {lowOrderBlock<Mode, Wrap, false, false, false, Trace>,
+                                              lowOrderBlock<Mode, Wrap, false, false, true, Trace>,
+                                              lowOrderBlock<Mode, Wrap, false, true, false, Trace>,
+                                              lowOrderBlock<Mode, Wrap, false, true, true, Trace>,
+                                              lowOrderBlock<Mode, Wrap, true, false, false, Trace>,
+                                              lowOrderBlock<Mode, Wrap, true, false, true, Trace>,
+                                              lowOrderBlock<Mode, Wrap, true, true, false, Trace>,
+                                              lowOrderBlock<Mode, Wrap, true, true, true, Trace>};
     return loops[(m ? 4 : 0) + (p ? 2 : 0) + (s ? 1 : 0)];
 }
+template <int Mode, int Wrap> lowOrderLoop lowOrderLoopOf(bool trace, bool m, bool p, bool s) {
+    return trace ? lowOrderLoopOf<Mode, Wrap, true>(m, p, s)
+                 : lowOrderLoopOf<Mode, Wrap, false>(m, p, s);
+}
 
-template <int Wrap> lowOrderLoop lowOrderLoopOf(roundMode mode, bool m, bool p, bool s) {
+template <int Wrap>
+lowOrderLoop lowOrderLoopOf(roundMode mode, bool trace, bool m, bool p, bool s) {
     switch (mode) {
     case roundMode::ceil:
-        return lowOrderLoopOf<static_cast<int>(roundMode::ceil), Wrap>(m, p, s);
+        return lowOrderLoopOf<static_cast<int>(roundMode::ceil), Wrap>(trace, m, p, s);
     case roundMode::convergent:
-        return lowOrderLoopOf<static_cast<int>(roundMode::convergent), Wrap>(m, p, s);
+        return lowOrderLoopOf<static_cast<int>(roundMode::convergent), Wrap>(trace, m, p, s);
     case roundMode::fix:
-        return lowOrderLoopOf<static_cast<int>(roundMode::fix), Wrap>(m, p, s);
+        return lowOrderLoopOf<static_cast<int>(roundMode::fix), Wrap>(trace, m, p, s);
     case roundMode::floor:
-        return lowOrderLoopOf<static_cast<int>(roundMode::floor), Wrap>(m, p, s);
+        return lowOrderLoopOf<static_cast<int>(roundMode::floor), Wrap>(trace, m, p, s);
     case roundMode::nearest:
-        return lowOrderLoopOf<static_cast<int>(roundMode::nearest), Wrap>(m, p, s);
+        return lowOrderLoopOf<static_cast<int>(roundMode::nearest), Wrap>(trace, m, p, s);
     case roundMode::round:
-        return lowOrderLoopOf<static_cast<int>(roundMode::round), Wrap>(m, p, s);
+        return lowOrderLoopOf<static_cast<int>(roundMode::round), Wrap>(trace, m, p, s);
     }
     return nullptr;
 }
@@ -603,8 +641,8 @@ lowOrderLoop chooseLowOrderLoop(const datapathPlan& P) {
     const datapathInputs& in = P.in;
     // The input's sums round or not, but never shift left; inputSum wants
     // every input on the input grid and sums below 2^58 steps.
-    if (in.complexStates || in.trace || !P.unit || !P.narrow || P.wideProducts || in.na > 3 ||
-        in.nb > 3 || in.na < 1 || in.nb < 1 || P.eS < P.Lx || !P.inputsOnGrid ||
+    if (in.complexStates || !P.unit || !P.narrow || P.wideProducts || in.na > 3 || in.nb > 3 ||
+        in.na < 1 || in.nb < 1 || P.eS < P.Lx || !P.inputsOnGrid ||
         P.sum->settings().wordLength > 59) {
         return nullptr;
     }
@@ -616,12 +654,12 @@ lowOrderLoop chooseLowOrderLoop(const datapathPlan& P) {
     const quantizerSettings& ss = P.sum->settings();
     if (ms.rounding != ps.rounding || ms.rounding != ss.rounding || ms.overflow != ps.overflow ||
         ms.overflow != ss.overflow) {
-        return lowOrderLoopOf<anyMode, anyOverflow>(m, p, s);
+        return lowOrderLoopOf<anyMode, anyOverflow>(in.trace, m, p, s);
     }
     if (ms.overflow == overflowMode::wrap) {
-        return lowOrderLoopOf<1>(ms.rounding, m, p, s);
+        return lowOrderLoopOf<1>(ms.rounding, in.trace, m, p, s);
     }
-    return lowOrderLoopOf<0>(ms.rounding, m, p, s);
+    return lowOrderLoopOf<0>(ms.rounding, in.trace, m, p, s);
 }
 
 // ---- the four complex cases ------------------------------------------------
@@ -781,8 +819,8 @@ void filterEveryColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
             int32_t t = start;
             if constexpr (std::is_same_v<State, int64_t>) {
                 while (loop != nullptr && t < end) {
-                    t +=
-                        loop(local, z.data(), in.xRe + samples + t, out.yRe + samples + t, end - t);
+                    t += loop(local, z.data(), in.xRe + samples + t, out.yRe + samples + t, end - t,
+                              traceBlock{});
                     if (t < end) {
                         sample(P, local, z.data(), samples + t, out);
                         ++t;
@@ -807,11 +845,30 @@ void traceFirstColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
     std::vector<State> z(static_cast<size_t>(in.nStates));
     loadStates(P, 0, z.data());
     storeStates(P, z.data(), out, 0);
+    [[maybe_unused]] lowOrderLoop loop = nullptr;
+    if constexpr (std::is_same_v<State, int64_t>) {
+        loop = chooseLowOrderLoop(P);
+    }
+    const double stateScale = std::ldexp(1.0, static_cast<int>(P.Lm));
     lane<T> local = L;
-    for (int32_t t = 0; t < in.nSamples; ++t) {
+    for (int32_t t = 0; t < in.nSamples;) {
         if (t % blockLength == 0) {
             L = local;
             check();
+        }
+        if constexpr (std::is_same_v<State, int64_t>) {
+            if (loop != nullptr) {
+                // Up to the block's end, or to the sample it leaves.
+                const int32_t end = std::min(in.nSamples, (t / blockLength + 1) * blockLength);
+                const traceBlock trace{
+                    out.counts + t,  out.statesRe + static_cast<int64_t>(t + 1) * in.nStates,
+                    stateScale,      P.multiplicandWeight,
+                    P.productWeight, P.sumWeight};
+                t += loop(local, z.data(), in.xRe + t, out.yRe + t, end - t, trace);
+                if (t == end) {
+                    continue;
+                }
+            }
         }
         // The objects' counts plus what the lane holds unmerged, so that
         // the lane need not be merged around every sample.
@@ -820,6 +877,7 @@ void traceFirstColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
         const uint32_t after = pendingEvents(P, local);
         out.counts[t] = static_cast<int32_t>(after - before);
         storeStates(P, z.data(), out, static_cast<int64_t>(t + 1) * in.nStates);
+        ++t;
     }
     L = local;
 }

@@ -157,9 +157,9 @@
 %! end
 
 ## Real calls of order 0 to 2 with a unit lead, every round and overflow
-## mode shared by the three roles: products and sums that round or are
-## exact, zero and -0 coefficients, zeros among the inputs, states off the
-## grid, and a call longer than a block.
+## mode shared by the three roles, normal and trace mode: products and sums
+## that round or are exact, zero and -0 coefficients, zeros among the
+## inputs, states off the grid, and a call longer than a block.
 %!test
 %! rand ('state', 4);
 %! modes = {'ceil', 'convergent', 'fix', 'floor', 'nearest', 'round'};
@@ -183,7 +183,8 @@
 %!         x(rand (size (x)) < 0.1) = 0;
 %!         zi = randomValues (max (na, nb), columns (x), false, scale, []);
 %!         args = {b, a, x, zi, qc, qc, qc, qm, qp, qs};
-%!         checkCall (args, {qm, qp, qs}, 2, sprintf ('%s %s na %d nb %d', mode{1}, overflow{1}, na, nb));
+%!         nout = 2 + (mod (na + nb, 2) == 0);  # trace mode for half the shapes
+%!         checkCall (args, {qm, qp, qs}, nout, sprintf ('%s %s na %d nb %d', mode{1}, overflow{1}, na, nb));
 %!       end
 %!     end
 %!   end
