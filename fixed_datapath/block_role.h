@@ -33,7 +33,7 @@ template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
     uint64_t underflows;
     T smallest, largest;
 
-    explicit blockRole(const gridQuantizer<T>& g)
+    __attribute__((always_inline)) explicit blockRole(const gridQuantizer<T>& g)
         : zero(g.zero), rightShift(g.rightShift), wrap(g.wrap), multiplier(g.multiplier),
           leftShift(g.multiplier == 0 ? 0 : __builtin_ctzll(static_cast<uint64_t>(g.multiplier))),
           lowest(g.lowest), highest(g.highest), lowestBeforeScaling(g.lowestBeforeScaling),
@@ -61,11 +61,13 @@ template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
                              Mode == static_cast<int>(roundMode::nearest)) {
             return constantBias;
         } else if constexpr (Mode == static_cast<int>(roundMode::round)) {
-            return constantBias + (negativeBias & negative);
+            // A role that rounds has negativeBias -1.
+            return constantBias + (Rounds ? negative : negativeBias & negative);
         } else if constexpr (Mode == static_cast<int>(roundMode::fix)) {
             return negativeBias & negative;
         } else {
-            return constantBias + (oddBias & (v >> rightShift));
+            // A role that rounds has oddBias 1.
+            return constantBias + ((Rounds ? 1 : oddBias) & (v >> rightShift));
         }
     }
 

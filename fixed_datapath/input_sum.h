@@ -31,7 +31,7 @@ template <int Mode, int Wrap> struct inputSum {
         return g;
     }
 
-    explicit inputSum(gridQuantizer<int128>& exactRole)
+    __attribute__((always_inline)) explicit inputSum(gridQuantizer<int128>& exactRole)
         : proxy(proxyRole(exactRole)), exact(exactRole),
           sumScale(std::ldexp(1.0, static_cast<int>(-(exactRole.gridExponent + exactRole.shift)))),
           inputShift(exactRole.shift), smallestProxy(proxyOf(exactRole.smallest)),
@@ -80,24 +80,35 @@ template <int Mode, int Wrap> struct inputSum {
     __attribute__((always_inline)) int64_t quantize(int64_t w, int64_t f, int64_t c, double x) {
         const int64_t v = (w + f) * 4 + c;
         if (__builtin_expect(v <= smallestProxy || v >= largestProxy, 0)) {
-            log(w, x, v);
+            // By value, so that this object's address never escapes and
+            // its members stay in registers.
+            const proxyPair logged = log(exact, inputShift, w, x, v, {smallestProxy, largestProxy});
+            smallestProxy = logged.smallest;
+            largestProxy = logged.largest;
         }
         return proxy.quantize(v);
     }
 
-    // The exact sum, logged (x is on the input grid).
-    __attribute__((noinline)) void log(int64_t w, double x, int64_t v) {
+    struct proxyPair {
+        int64_t smallest, largest;
+    };
+    // The exact sum, logged (x is on the input grid); the proxies of the
+    // logged extremes after it.
+    __attribute__((noinline)) static proxyPair log(gridQuantizer<int128>& exact, int64_t inputShift,
+                                                   int64_t w, double x, int64_t v,
+                                                   proxyPair proxies) {
         int128 input = 0;
         onGrid(partsOf(x), exact.gridExponent, 124, input);
         const int128 sum =
             static_cast<int128>(static_cast<uint128>(static_cast<int128>(w)) << inputShift) + input;
         if (sum < exact.smallest) {
             exact.smallest = sum;
-            smallestProxy = v;
+            proxies.smallest = v;
         }
         if (sum > exact.largest) {
             exact.largest = sum;
-            largestProxy = v;
+            proxies.largest = v;
         }
+        return proxies;
     }
 };
