@@ -188,6 +188,13 @@
 %!       end
 %!     end
 %!   end
+%!   ## Sums of 59 bits: inputs from below 2^52 steps (halves among them) to
+%!   ## beyond 2^59 steps, which leave the loop sample by sample.
+%!   q = quantum.quantizer ('fixed', mode{1}, 'wrap', [59 55]);
+%!   qm = quantum.quantizer ('fixed', mode{1}, 'saturate', [16 14]);
+%!   x = randomValues (300, 1, false, 40, 56) .* 2 .^ -randi ([0 30], 300, 1);
+%!   checkCall ({[0.5 -0.25], [1 0.5 -0.25], x, zeros(3, 1), qc, qc, qc, qm, q, q}, {qm, q}, 2, ...
+%!              [mode{1} ' wide sums']);
 %! end
 
 ## Inputs the datapath hands to the general step sample by sample (NaN,
