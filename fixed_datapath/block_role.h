@@ -79,6 +79,22 @@ template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
         }
     }
 
+    // gridQuantizer::inRange: the range test of a rounded value k (steps)
+    // that came from a nonzero value.
+    T inRange(T k) {
+        if (__builtin_expect(k < lowest || k > highest, 0)) {
+            ++overflows;
+            if (wraps()) {
+                return static_cast<T>((static_cast<unsignedT>(k) - static_cast<unsignedT>(lowest)) &
+                                      wordMask) +
+                       lowest;
+            }
+            return k < lowest ? lowest : highest;
+        }
+        underflows += k == 0 ? 1 : 0;
+        return k;
+    }
+
     __attribute__((always_inline)) T quantize(T v, bool negativeZero = false, uint32_t times = 1) {
         smallest = v < smallest ? v : smallest;
         largest = v > largest ? v : largest;

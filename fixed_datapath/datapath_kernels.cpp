@@ -264,6 +264,59 @@ template <typename T> __attribute__((noinline)) T divideByNumbers(const datapath
     return static_cast<T>(integerOf(q, P.eP));
 }
 
+// The quotient km·2^eM / a[0] in product steps, rounded as the product
+// quantizer rounds, before its range test; km is not zero.
+template <typename T> int128 quotientInSteps(const lane<T>& L, roundMode rounding, T km) {
+    int128 t;
+    bool exact = false;
+    const int128 dividend = L.leadNegative ? -static_cast<int128>(km) : static_cast<int128>(km);
+    if (L.divisionShift > -72) {
+        const int128 num = L.divisionShift >= 0 ? shifted(dividend, L.divisionShift) : dividend;
+        const int128 den = L.divisionShift >= 0 ? static_cast<int128>(L.divisor)
+                                                : shifted<int128>(L.divisor, -L.divisionShift);
+        // A power-of-two lead divides by 1, which needs no division.
+        t = den == 1 ? num : num / den;
+        int128 rest = den == 1 ? 0 : num % den;
+        if (rest < 0) {
+            t -= 1;
+            rest += den;
+        }
+        exact = rest == 0;
+    } else {
+        // |t| < 2^64 / 2^72: between 0 and one half step.
+        t = dividend < 0 ? -1 : 0;
+    }
+    // In steps: floor(t / 2), and what t's fraction and parity say of the rest.
+    const int128 floor = t >> 1;
+    const bool odd = (t & 1) != 0;
+    bool up;
+    switch (rounding) {
+    case roundMode::floor:
+        up = false;
+        break;
+    case roundMode::ceil:
+        up = odd || !exact;
+        break;
+    case roundMode::fix:
+        up = t < 0 && (odd || !exact);
+        break;
+    default: {
+        // Nearest modes: above half, or exactly half and the mode's tie rule.
+        if (!odd) {
+            up = false;
+        } else if (!exact) {
+            up = true;
+        } else {
+            up = rounding == roundMode::nearest ? true
+                 : rounding == roundMode::round ? t >= 0
+                                                : (floor & 1) != 0;
+        }
+        break;
+    }
+    }
+    return floor + (up ? 1 : 0);
+}
+
 // The real division Q_p(km·2^eM / a[0]), the quotient rounded first as the
 // number library divides. With t the quotient in half steps, t = num / den;
 // when den does not divide num, t lies strictly between two half steps and
@@ -286,53 +339,7 @@ template <typename T> T divide(const datapathPlan& P, lane<T>& L, T km) {
     if (km > L.largestDividend) {
         L.largestDividend = km;
     }
-    int128 t;
-    bool exact = false;
-    const int128 dividend = L.leadNegative ? -static_cast<int128>(km) : static_cast<int128>(km);
-    if (L.divisionShift > -72) {
-        const int128 num = L.divisionShift >= 0 ? shifted(dividend, L.divisionShift) : dividend;
-        const int128 den = L.divisionShift >= 0 ? static_cast<int128>(L.divisor)
-                                                : shifted<int128>(L.divisor, -L.divisionShift);
-        t = num / den;
-        int128 rest = num % den;
-        if (rest < 0) {
-            t -= 1;
-            rest += den;
-        }
-        exact = rest == 0;
-    } else {
-        // |t| < 2^64 / 2^72: between 0 and one half step.
-        t = dividend < 0 ? -1 : 0;
-    }
-    // In steps: floor(t / 2), and what t's fraction and parity say of the rest.
-    const int128 floor = t >> 1;
-    const bool odd = (t & 1) != 0;
-    bool up;
-    switch (g.rounding) {
-    case roundMode::floor:
-        up = false;
-        break;
-    case roundMode::ceil:
-        up = odd || !exact;
-        break;
-    case roundMode::fix:
-        up = t < 0 && (odd || !exact);
-        break;
-    default: {
-        // Nearest modes: above half, or exactly half and the mode's tie rule.
-        if (!odd) {
-            up = false;
-        } else if (!exact) {
-            up = true;
-        } else {
-            up = g.rounding == roundMode::nearest ? true
-                 : g.rounding == roundMode::round ? t >= 0
-                                                  : (floor & 1) != 0;
-        }
-        break;
-    }
-    }
-    return g.inRange(static_cast<T>(floor + (up ? 1 : 0)));
+    return g.inRange(static_cast<T>(quotientInSteps(L, g.rounding, km)));
 }
 
 // ---- the general kernels' step, for one sample -----------------------------
@@ -460,18 +467,16 @@ __attribute__((always_inline)) inline void realSample(datapathPlan& P, lane<T>& 
     y = static_cast<double>(v) * L.outputScale;
 }
 
-// ---- AllReal, order 2 at most, unit lead: one block in locals ----------------
+// ---- AllReal, order 2 at most: one block in locals ----------------
 
-// realSample's recursion for na, nb <= 3 with a unit lead on int64 values and
-// products, every constant, count and state in locals for a whole block: the
-// compiler keeps most of them in registers. A state's multiplicand is
-// quantized once for both sums that use it and counted twice, which is what
-// two calls on the same value do (the second one can reach no zero the first
-// has not). Runs samples until the first whose input is off the grid and
-// returns how many it ran; that one is left to realSample.
-// Where trace mode writes a block's samples: the per-sample counts and the
-// states after each sample; the weights say how often each role's object
-// is counted, as pendingEvents does.
+// realSample's recursion for na, nb <= 3 (a lead that is not one divided on
+// integers) on int64 values and products, every constant, count and state in locals for a whole
+// block: the compiler keeps most of them in registers. A state's multiplicand is quantized once for
+// both sums that use it and counted twice, which is what two calls on the same value do (the second
+// one can reach no zero the first has not). Runs samples until the first whose input is off the
+// grid and returns how many it ran; that one is left to realSample. Where trace mode writes a
+// block's samples: the per-sample counts and the states after each sample; the weights say how
+// often each role's object is counted, as pendingEvents does.
 struct traceBlock {
     double* counts;
     double* history;
@@ -491,6 +496,13 @@ int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, 
     const int32_t na = L.na;
     const int32_t nb = L.nb;
     const int32_t nStates = L.nStates;
+    const bool unit = L.unit;
+    const bool leadNegative = L.leadNegative;
+    const roundMode productRounding = L.p.rounding;
+    const int64_t productToState = L.productToState;
+    uint64_t divisions = 0;
+    T smallestDividend = L.smallestDividend;
+    T largestDividend = L.largestDividend;
     const int64_t productToSum = L.productToSum;
     const int64_t sumToSum = L.sumToSum;
     const int64_t sumToState = L.sumToState;
@@ -549,7 +561,23 @@ int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, 
             w = minus(w, product(a[1], aNegative[1], k0));
         }
         w = input.quantize(w, f, c, x[t]);
-        const T next = shifted(w, sumToState);
+        T next;
+        if (unit) {
+            next = shifted(w, sumToState);
+        } else {
+            // divide's integer division, on the block's roles.
+            const T km = m.quantize(shifted(w, sumToState));
+            ++divisions;
+            T q;
+            if (km == 0) {
+                q = p.quantize(0, leadNegative);
+            } else {
+                smallestDividend = km < smallestDividend ? km : smallestDividend;
+                largestDividend = km > largestDividend ? km : largestDividend;
+                q = p.inRange(static_cast<T>(quotientInSteps(L, productRounding, km)));
+            }
+            next = shifted(q, productToState);
+        }
         T v = 0;
         if (nb == 3) {
             if (na != 3) {
@@ -591,6 +619,9 @@ int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, 
     p.writeBack(L.p);
     s.writeBack(L.s);
     input.writeBack();
+    L.p.operations += divisions;
+    L.smallestDividend = smallestDividend;
+    L.largestDividend = largestDividend;
     L.servedSamples += static_cast<uint64_t>(t);
     return t;
 }
@@ -641,8 +672,8 @@ lowOrderLoop chooseLowOrderLoop(const datapathPlan& P) {
     const datapathInputs& in = P.in;
     // The input's sums round or not, but never shift left; inputSum wants
     // every input on the input grid and sums below 2^58 steps.
-    if (in.complexStates || !P.unit || !P.narrow || P.wideProducts || in.na > 3 || in.nb > 3 ||
-        in.na < 1 || in.nb < 1 || P.eS < P.Lx || !P.inputsOnGrid ||
+    if (in.complexStates || !(P.unit || P.divideByIntegers) || !P.narrow || P.wideProducts ||
+        in.na > 3 || in.nb > 3 || in.na < 1 || in.nb < 1 || P.eS < P.Lx || !P.inputsOnGrid ||
         P.sum->settings().wordLength > 59) {
         return nullptr;
     }

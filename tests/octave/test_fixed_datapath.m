@@ -156,8 +156,8 @@
 %!   end
 %! end
 
-## Real calls of order 0 to 2 with a unit lead, every round and overflow
-## mode shared by the three roles, normal and trace mode: products and sums
+## Real calls of order 0 to 2 with unit and other leads, every round and
+## overflow mode shared by the three roles, normal and trace mode: products and sums
 ## that round or are exact, zero and -0 coefficients, zeros among the
 ## inputs, states off the grid, and a call longer than a block.
 %!test
@@ -172,7 +172,8 @@
 %!         qs = randomFixed (randi ([8 40]), mode{1}, overflow{1});
 %!         qc = quantum.quantizer ('fixed', 'nearest', 'saturate', [12 randi([4 11])]);
 %!         b = randomValues (1, nb, false, 1, fractionlength (qc));
-%!         a = [1, randomValues(1, na - 1, false, 0.5, fractionlength (qc))];
+%!         lead = [1 1 2 -1.5 0.75 -3](randi (6));  # one, or divided on integers
+%!         a = [lead, randomValues(1, na - 1, false, 0.5, fractionlength (qc))];
 %!         b(rand (1, nb) < 0.15) = -0;
 %!         nSamples = randi ([1 60]);
 %!         if (na == 3 && nb == 3)
