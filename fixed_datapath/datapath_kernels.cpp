@@ -11,10 +11,12 @@
 #include <memory>
 #include <vector>
 
+#include "block_role.h"
 #include "complex_arithmetic.h"
 #include "datapath_plan.h"
 #include "df2.h"
 #include "exact_values.h"
+#include "input_sum.h"
 #include "quantizer_roles.h"
 
 namespace {
@@ -223,10 +225,10 @@ template <typename T> inline T sumWithSum(lane<T>& L, T lhs, T rhs, bool subtrac
 
 // An input sample on the input grid, or false (NaN, Inf, off the grid, too
 // large): that sample then takes the general step.
-template <typename T> inline bool inputOnGrid(const lane<T>& L, double x, int128& v) {
+inline bool inputOnGrid(double inputScale, int64_t inputGrid, double x, int128& v) {
     // x·2^-Lx is exact unless it underflows; from 2^53 up a double is an
     // integer.
-    const double t = x * L.inputScale;
+    const double t = x * inputScale;
     const double magnitude = std::fabs(t);
     if (magnitude < 0x1p62) {
         const int64_t i = static_cast<int64_t>(t);
@@ -243,7 +245,10 @@ template <typename T> inline bool inputOnGrid(const lane<T>& L, double x, int128
         v = (bits >> 63) != 0 ? -(significand << exponent) : significand << exponent;
         return true;
     }
-    return onGrid(partsOf(x), L.input.gridExponent, 124, v);
+    return onGrid(partsOf(x), inputGrid, 124, v);
+}
+template <typename T> inline bool inputOnGrid(const lane<T>& L, double x, int128& v) {
+    return inputOnGrid(L.inputScale, L.input.gridExponent, x, v);
 }
 
 // Q_s(sum + input), in sum steps.
@@ -257,6 +262,59 @@ template <typename T> __attribute__((noinline)) T divideByNumbers(const datapath
     number q = quotientOf(P, km);
     productQuantizer->quantize(q);
     return static_cast<T>(integerOf(q, P.eP));
+}
+
+// The quotient km·2^eM / a[0] in product steps, rounded as the product
+// quantizer rounds, before its range test; km is not zero.
+template <typename T> int128 quotientInSteps(const lane<T>& L, roundMode rounding, T km) {
+    int128 t;
+    bool exact = false;
+    const int128 dividend = L.leadNegative ? -static_cast<int128>(km) : static_cast<int128>(km);
+    if (L.divisionShift > -72) {
+        const int128 num = L.divisionShift >= 0 ? shifted(dividend, L.divisionShift) : dividend;
+        const int128 den = L.divisionShift >= 0 ? static_cast<int128>(L.divisor)
+                                                : shifted<int128>(L.divisor, -L.divisionShift);
+        // A power-of-two lead divides by 1, which needs no division.
+        t = den == 1 ? num : num / den;
+        int128 rest = den == 1 ? 0 : num % den;
+        if (rest < 0) {
+            t -= 1;
+            rest += den;
+        }
+        exact = rest == 0;
+    } else {
+        // |t| < 2^64 / 2^72: between 0 and one half step.
+        t = dividend < 0 ? -1 : 0;
+    }
+    // In steps: floor(t / 2), and what t's fraction and parity say of the rest.
+    const int128 floor = t >> 1;
+    const bool odd = (t & 1) != 0;
+    bool up;
+    switch (rounding) {
+    case roundMode::floor:
+        up = false;
+        break;
+    case roundMode::ceil:
+        up = odd || !exact;
+        break;
+    case roundMode::fix:
+        up = t < 0 && (odd || !exact);
+        break;
+    default: {
+        // Nearest modes: above half, or exactly half and the mode's tie rule.
+        if (!odd) {
+            up = false;
+        } else if (!exact) {
+            up = true;
+        } else {
+            up = rounding == roundMode::nearest ? true
+                 : rounding == roundMode::round ? t >= 0
+                                                : (floor & 1) != 0;
+        }
+        break;
+    }
+    }
+    return floor + (up ? 1 : 0);
 }
 
 // The real division Q_p(km·2^eM / a[0]), the quotient rounded first as the
@@ -281,53 +339,7 @@ template <typename T> T divide(const datapathPlan& P, lane<T>& L, T km) {
     if (km > L.largestDividend) {
         L.largestDividend = km;
     }
-    int128 t;
-    bool exact = false;
-    const int128 dividend = L.leadNegative ? -static_cast<int128>(km) : static_cast<int128>(km);
-    if (L.divisionShift > -72) {
-        const int128 num = L.divisionShift >= 0 ? shifted(dividend, L.divisionShift) : dividend;
-        const int128 den = L.divisionShift >= 0 ? static_cast<int128>(L.divisor)
-                                                : shifted<int128>(L.divisor, -L.divisionShift);
-        t = num / den;
-        int128 rest = num % den;
-        if (rest < 0) {
-            t -= 1;
-            rest += den;
-        }
-        exact = rest == 0;
-    } else {
-        // |t| < 2^64 / 2^72: between 0 and one half step.
-        t = dividend < 0 ? -1 : 0;
-    }
-    // In steps: floor(t / 2), and what t's fraction and parity say of the rest.
-    const int128 floor = t >> 1;
-    const bool odd = (t & 1) != 0;
-    bool up;
-    switch (g.rounding) {
-    case roundMode::floor:
-        up = false;
-        break;
-    case roundMode::ceil:
-        up = odd || !exact;
-        break;
-    case roundMode::fix:
-        up = t < 0 && (odd || !exact);
-        break;
-    default: {
-        // Nearest modes: above half, or exactly half and the mode's tie rule.
-        if (!odd) {
-            up = false;
-        } else if (!exact) {
-            up = true;
-        } else {
-            up = g.rounding == roundMode::nearest ? true
-                 : g.rounding == roundMode::round ? t >= 0
-                                                  : (floor & 1) != 0;
-        }
-        break;
-    }
-    }
-    return g.inRange(static_cast<T>(floor + (up ? 1 : 0)));
+    return g.inRange(static_cast<T>(quotientInSteps(L, g.rounding, km)));
 }
 
 // ---- the general kernels' step, for one sample -----------------------------
@@ -453,6 +465,232 @@ __attribute__((always_inline)) inline void realSample(datapathPlan& P, lane<T>& 
     z[0] = state;
     v = sumWithProduct(L, v, multiply(L, L.bRe[0], state), false);
     y = static_cast<double>(v) * L.outputScale;
+}
+
+// ---- AllReal, order 2 at most: one block in locals ----------------
+
+// realSample's recursion for na, nb <= 3 (a lead that is not one divided on
+// integers) on int64 values and products, every constant, count and state in locals for a whole
+// block: the compiler keeps most of them in registers. A state's multiplicand is quantized once for
+// both sums that use it and counted twice, which is what two calls on the same value do (the second
+// one can reach no zero the first has not). Runs samples until the first whose input is off the
+// grid and returns how many it ran; that one is left to realSample. Where trace mode writes a
+// block's samples: the per-sample counts and the states after each sample; the weights say how
+// often each role's object is counted, as pendingEvents does.
+struct traceBlock {
+    double* counts;
+    double* history;
+    double stateScale; // 2^Lm
+    uint32_t multiplicandWeight, productWeight, sumWeight;
+};
+
+template <int Mode, int Wrap, bool MultiplicandRounds, bool ProductRounds, bool SumRounds,
+          bool Trace>
+int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, int32_t count,
+                      const traceBlock& trace) {
+    using T = int64_t;
+    blockRole<T, Mode, Wrap, MultiplicandRounds> m(L.m);
+    blockRole<T, Mode, Wrap, ProductRounds> p(L.p);
+    blockRole<T, Mode, Wrap, SumRounds> s(L.s);
+    inputSum<Mode, Wrap> input(L.input);
+    const int32_t na = L.na;
+    const int32_t nb = L.nb;
+    const int32_t nStates = L.nStates;
+    const bool unit = L.unit;
+    const bool leadNegative = L.leadNegative;
+    const roundMode productRounding = L.p.rounding;
+    const int64_t productToState = L.productToState;
+    uint64_t divisions = 0;
+    T smallestDividend = L.smallestDividend;
+    T largestDividend = L.largestDividend;
+    const int64_t productToSum = L.productToSum;
+    const int64_t sumToSum = L.sumToSum;
+    const int64_t sumToState = L.sumToState;
+    const double outputScale = L.outputScale;
+    // Absent coefficients stay zero and are never used.
+    T a[3] = {}, b[3] = {};
+    bool aNegative[3] = {}, bNegative[3] = {};
+    for (int32_t k = 0; k < na; ++k) {
+        a[k] = L.aRe[k].value;
+        aNegative[k] = L.aRe[k].negative;
+    }
+    for (int32_t k = 0; k < nb; ++k) {
+        b[k] = L.bRe[k].value;
+        bNegative[k] = L.bRe[k].negative;
+    }
+    T z0 = z[0];
+    T z1 = nStates > 1 ? z[1] : 0;
+    T z2 = nStates > 2 ? z[2] : 0;
+    const auto product = [&p](T c, bool negative, T multiplicand) {
+        return p.quantize(c * multiplicand, negative != (multiplicand < 0));
+    };
+    // Q_s(sum ± product), as sumWithProduct.
+    const auto plus = [&](T sum, T q) {
+        return s.quantize(shifted(sum, sumToSum) + shifted(q, productToSum));
+    };
+    const auto minus = [&](T sum, T q) {
+        return s.quantize(shifted(sum, sumToSum) - shifted(q, productToSum));
+    };
+    [[maybe_unused]] const traceBlock traced = trace;
+    [[maybe_unused]] const auto events = [&] {
+        return traced.multiplicandWeight * m.overflows + traced.productWeight * p.overflows +
+               traced.sumWeight * (s.overflows + input.proxy.overflows);
+    };
+    int32_t t = 0;
+    for (; t < count; ++t) {
+        [[maybe_unused]] uint32_t before = 0;
+        if constexpr (Trace) {
+            before = events();
+        }
+        int64_t f;
+        int64_t c;
+        if (!input.split(x[t], f, c)) {
+            break;
+        }
+        // The multiplicands of z1 and z0, made where realSample first
+        // quantizes them and counted once for each sum that uses them.
+        T k1 = 0;
+        T k0 = 0;
+        T w = 0;
+        if (na == 3) {
+            k1 = m.quantize(z1, false, nb == 3 ? 2 : 1);
+            w = minus(w, product(a[2], aNegative[2], k1));
+        }
+        if (na >= 2) {
+            k0 = m.quantize(z0, false, nb >= 2 ? 2 : 1);
+            w = minus(w, product(a[1], aNegative[1], k0));
+        }
+        w = input.quantize(w, f, c, x[t]);
+        T next;
+        if (unit) {
+            next = shifted(w, sumToState);
+        } else {
+            // divide's integer division, on the block's roles.
+            const T km = m.quantize(shifted(w, sumToState));
+            ++divisions;
+            T q;
+            if (km == 0) {
+                q = p.quantize(0, leadNegative);
+            } else {
+                smallestDividend = km < smallestDividend ? km : smallestDividend;
+                largestDividend = km > largestDividend ? km : largestDividend;
+                q = p.inRange(static_cast<T>(quotientInSteps(L, productRounding, km)));
+            }
+            next = shifted(q, productToState);
+        }
+        T v = 0;
+        if (nb == 3) {
+            if (na != 3) {
+                k1 = m.quantize(z1);
+            }
+            v = plus(v, product(b[2], bNegative[2], k1));
+        }
+        if (nb >= 2) {
+            if (na < 2) {
+                k0 = m.quantize(z0);
+            }
+            v = plus(v, product(b[1], bNegative[1], k0));
+        }
+        z2 = z1;
+        z1 = z0;
+        z0 = next;
+        v = plus(v, product(b[0], bNegative[0], m.quantize(next)));
+        y[t] = static_cast<double>(v) * outputScale;
+        if constexpr (Trace) {
+            traced.counts[t] = static_cast<int32_t>(events() - before);
+            double* h = traced.history + static_cast<int64_t>(t) * nStates;
+            h[0] = static_cast<double>(z0) * traced.stateScale;
+            if (nStates > 1) {
+                h[1] = static_cast<double>(z1) * traced.stateScale;
+            }
+            if (nStates > 2) {
+                h[2] = static_cast<double>(z2) * traced.stateScale;
+            }
+        }
+    }
+    z[0] = z0;
+    if (nStates > 1) {
+        z[1] = z1;
+    }
+    if (nStates > 2) {
+        z[2] = z2;
+    }
+    m.writeBack(L.m);
+    p.writeBack(L.p);
+    s.writeBack(L.s);
+    input.writeBack();
+    L.p.operations += divisions;
+    L.smallestDividend = smallestDividend;
+    L.largestDividend = largestDividend;
+    L.servedSamples += static_cast<uint64_t>(t);
+    return t;
+}
+
+using lowOrderLoop = int32_t (*)(lane<int64_t>&, int64_t*, const double*, double*, int32_t,
+                                 const traceBlock&);
+
+template <int Mode, int Wrap, bool Trace> lowOrderLoop lowOrderLoopOf(bool m, bool p, bool s) {
+    static constexpr lowOrderLoop loops[8] = {lowOrderBlock<Mode, Wrap, false, false, false, Trace>,
+                                              lowOrderBlock<Mode, Wrap, false, false, true, Trace>,
+                                              lowOrderBlock<Mode, Wrap, false, true, false, Trace>,
+                                              lowOrderBlock<Mode, Wrap, false, true, true, Trace>,
+                                              lowOrderBlock<Mode, Wrap, true, false, false, Trace>,
+                                              lowOrderBlock<Mode, Wrap, true, false, true, Trace>,
+                                              lowOrderBlock<Mode, Wrap, true, true, false, Trace>,
+                                              lowOrderBlock<Mode, Wrap, true, true, true, Trace>};
+    return loops[(m ? 4 : 0) + (p ? 2 : 0) + (s ? 1 : 0)];
+}
+template <int Mode, int Wrap> lowOrderLoop lowOrderLoopOf(bool trace, bool m, bool p, bool s) {
+    return trace ? lowOrderLoopOf<Mode, Wrap, true>(m, p, s)
+                 : lowOrderLoopOf<Mode, Wrap, false>(m, p, s);
+}
+
+template <int Wrap>
+lowOrderLoop lowOrderLoopOf(roundMode mode, bool trace, bool m, bool p, bool s) {
+    switch (mode) {
+    case roundMode::ceil:
+        return lowOrderLoopOf<static_cast<int>(roundMode::ceil), Wrap>(trace, m, p, s);
+    case roundMode::convergent:
+        return lowOrderLoopOf<static_cast<int>(roundMode::convergent), Wrap>(trace, m, p, s);
+    case roundMode::fix:
+        return lowOrderLoopOf<static_cast<int>(roundMode::fix), Wrap>(trace, m, p, s);
+    case roundMode::floor:
+        return lowOrderLoopOf<static_cast<int>(roundMode::floor), Wrap>(trace, m, p, s);
+    case roundMode::nearest:
+        return lowOrderLoopOf<static_cast<int>(roundMode::nearest), Wrap>(trace, m, p, s);
+    case roundMode::round:
+        return lowOrderLoopOf<static_cast<int>(roundMode::round), Wrap>(trace, m, p, s);
+    }
+    return nullptr;
+}
+
+// The block loop of a call that lowOrderBlock serves, chosen once per call:
+// one round mode and one overflow mode compiled in when the three roles
+// share them, read from each role otherwise. Null when it does not serve the
+// call.
+lowOrderLoop chooseLowOrderLoop(const datapathPlan& P) {
+    const datapathInputs& in = P.in;
+    // The input's sums round or not, but never shift left; inputSum wants
+    // every input on the input grid and sums below 2^58 steps.
+    if (in.complexStates || !(P.unit || P.divideByIntegers) || !P.narrow || P.wideProducts ||
+        in.na > 3 || in.nb > 3 || in.na < 1 || in.nb < 1 || P.eS < P.Lx || !P.inputsOnGrid ||
+        P.sum->settings().wordLength > 59) {
+        return nullptr;
+    }
+    const bool m = P.eM > P.Lm;
+    const bool p = P.eP > P.Lp;
+    const bool s = P.eS > P.Ls;
+    const quantizerSettings& ms = P.multiplicand->settings();
+    const quantizerSettings& ps = P.product->settings();
+    const quantizerSettings& ss = P.sum->settings();
+    if (ms.rounding != ps.rounding || ms.rounding != ss.rounding || ms.overflow != ps.overflow ||
+        ms.overflow != ss.overflow) {
+        return lowOrderLoopOf<anyMode, anyOverflow>(in.trace, m, p, s);
+    }
+    if (ms.overflow == overflowMode::wrap) {
+        return lowOrderLoopOf<1>(ms.rounding, in.trace, m, p, s);
+    }
+    return lowOrderLoopOf<0>(ms.rounding, in.trace, m, p, s);
 }
 
 // ---- the four complex cases ------------------------------------------------
@@ -596,6 +834,10 @@ template <typename T, typename State>
 void filterEveryColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
                        interruptCheck check) {
     const datapathInputs& in = P.in;
+    [[maybe_unused]] lowOrderLoop loop = nullptr;
+    if constexpr (std::is_same_v<State, int64_t>) {
+        loop = chooseLowOrderLoop(P);
+    }
     std::vector<State> z(static_cast<size_t>(in.nStates));
     for (int32_t c = 0; c < in.nColumns; ++c) {
         const int64_t samples = static_cast<int64_t>(c) * in.nSamples;
@@ -605,7 +847,18 @@ void filterEveryColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
             check();
             const int32_t end = std::min(in.nSamples, start + blockLength);
             lane<T> local = L;
-            for (int32_t t = start; t < end; ++t) {
+            int32_t t = start;
+            if constexpr (std::is_same_v<State, int64_t>) {
+                while (loop != nullptr && t < end) {
+                    t += loop(local, z.data(), in.xRe + samples + t, out.yRe + samples + t, end - t,
+                              traceBlock{});
+                    if (t < end) {
+                        sample(P, local, z.data(), samples + t, out);
+                        ++t;
+                    }
+                }
+            }
+            for (; t < end; ++t) {
                 sample(P, local, z.data(), samples + t, out);
             }
             L = local;
@@ -623,11 +876,30 @@ void traceFirstColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
     std::vector<State> z(static_cast<size_t>(in.nStates));
     loadStates(P, 0, z.data());
     storeStates(P, z.data(), out, 0);
+    [[maybe_unused]] lowOrderLoop loop = nullptr;
+    if constexpr (std::is_same_v<State, int64_t>) {
+        loop = chooseLowOrderLoop(P);
+    }
+    const double stateScale = std::ldexp(1.0, static_cast<int>(P.Lm));
     lane<T> local = L;
-    for (int32_t t = 0; t < in.nSamples; ++t) {
+    for (int32_t t = 0; t < in.nSamples;) {
         if (t % blockLength == 0) {
             L = local;
             check();
+        }
+        if constexpr (std::is_same_v<State, int64_t>) {
+            if (loop != nullptr) {
+                // Up to the block's end, or to the sample it leaves.
+                const int32_t end = std::min(in.nSamples, (t / blockLength + 1) * blockLength);
+                const traceBlock trace{
+                    out.counts + t,  out.statesRe + static_cast<int64_t>(t + 1) * in.nStates,
+                    stateScale,      P.multiplicandWeight,
+                    P.productWeight, P.sumWeight};
+                t += loop(local, z.data(), in.xRe + t, out.yRe + t, end - t, trace);
+                if (t == end) {
+                    continue;
+                }
+            }
         }
         // The objects' counts plus what the lane holds unmerged, so that
         // the lane need not be merged around every sample.
@@ -636,6 +908,7 @@ void traceFirstColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
         const uint32_t after = pendingEvents(P, local);
         out.counts[t] = static_cast<int32_t>(after - before);
         storeStates(P, z.data(), out, static_cast<int64_t>(t + 1) * in.nStates);
+        ++t;
     }
     L = local;
 }

@@ -220,6 +220,7 @@ datapathPlanPointer planFixedDatapath(const datapathInputs& in) {
     P.Lp = productGrid;
     P.Ls = formatsGrid;
     P.Lx = inputGrid;
+    P.inputsOnGrid = inputs.empty() || inputs.low >= inputGrid;
     const int64_t narrowest = 61;
     P.narrow = ms.wordLength <= narrowest && ps.wordLength <= narrowest &&
                ss.wordLength <= narrowest && widestState - stateGrid <= narrowest &&

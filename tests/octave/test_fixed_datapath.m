@@ -5,15 +5,20 @@
 % to 64 with fraction lengths below zero and beyond the word length, unit,
 % in-band, band-edge and non-unit leading coefficients, trace and normal
 % mode, states off the grid, and inputs large enough to saturate and wrap.
+% The counts compared include the range logs.
 
-%!function q = randomFixed (w)
+%!function q = randomFixed (w, mode, overflow)
 %!  modes = {'ceil', 'convergent', 'fix', 'floor', 'nearest', 'round'};
 %!  overflows = {'saturate', 'wrap'};
+%!  if (nargin < 2)
+%!    mode = modes{randi(6)};
+%!    overflow = overflows{randi(2)};
+%!  end
 %!  kind = 'fixed';
 %!  if (rand () < 0.2)
 %!    kind = 'ufixed';
 %!  end
-%!  if (nargin < 1)
+%!  if (nargin < 1 || isempty (w))
 %!    w = randi (64);
 %!    if (rand () < 0.5)
 %!      w = randi ([8 40]);
@@ -24,7 +29,7 @@
 %!  if (rand () < 0.15)
 %!    f = randi ([-8 w + 12]);
 %!  end
-%!  q = quantum.quantizer (kind, modes{randi(6)}, overflows{randi(2)}, [w f]);
+%!  q = quantum.quantizer (kind, mode, overflow, [w f]);
 %!endfunction
 
 %!function v = randomValues (n, m, complexValued, scale, grid)
@@ -44,8 +49,9 @@
 %!  end
 %!  outputs = cell (1, nout);
 %!  [outputs{:}] = morvik (args{:});
-%!  counts = cellfun (@(r) [noverflows(r) nunderflows(r) noperations(r)], q, ...
-%!                    'UniformOutput', false);
+%!  ## The range logs by their bits, which keeps the sign of a zero.
+%!  counts = cellfun (@(r) {[noverflows(r) nunderflows(r) noperations(r)], ...
+%!                          num2hex([minlog(r) maxlog(r)])}, q, 'UniformOutput', false);
 %!endfunction
 
 %!function h = bits (v)
@@ -74,6 +80,11 @@
 %!    complexInput = any (arithmetic == [2 4]);
 %!    complexStates = arithmetic == 5 || (arithmetic > 1 && rand () < 0.5);
 %!    qm = randomFixed ();  qp = randomFixed ();  qs = randomFixed ();
+%!    if (rand () < 0.3)
+%!      ## One round mode and one overflow mode for the three roles.
+%!      qp = randomFixed ([], qm.RoundMode, qm.OverflowMode);
+%!      qs = randomFixed ([], qm.RoundMode, qm.OverflowMode);
+%!    end
 %!    if (rand () < 0.1)
 %!      qs = qp;
 %!    end
@@ -143,6 +154,48 @@
 %!       checkCall (args, {qm, qp, qs}, 3, [mode{1} ' ' overflow{1} ' trace']);
 %!     end
 %!   end
+%! end
+
+## Real calls of order 0 to 2 with unit and other leads, every round and
+## overflow mode shared by the three roles, normal and trace mode: products and sums
+## that round or are exact, zero and -0 coefficients, zeros among the
+## inputs, states off the grid, and a call longer than a block.
+%!test
+%! rand ('state', 4);
+%! modes = {'ceil', 'convergent', 'fix', 'floor', 'nearest', 'round'};
+%! for mode = modes
+%!   for overflow = {'saturate', 'wrap'}
+%!     for na = 1:3
+%!       for nb = 1:3
+%!         qm = randomFixed (randi ([4 24]), mode{1}, overflow{1});
+%!         qp = randomFixed (randi ([8 40]), mode{1}, overflow{1});
+%!         qs = randomFixed (randi ([8 40]), mode{1}, overflow{1});
+%!         qc = quantum.quantizer ('fixed', 'nearest', 'saturate', [12 randi([4 11])]);
+%!         b = randomValues (1, nb, false, 1, fractionlength (qc));
+%!         lead = [1 1 2 -1.5 0.75 -3](randi (6));  # one, or divided on integers
+%!         a = [lead, randomValues(1, na - 1, false, 0.5, fractionlength (qc))];
+%!         b(rand (1, nb) < 0.15) = -0;
+%!         nSamples = randi ([1 60]);
+%!         if (na == 3 && nb == 3)
+%!           nSamples = 4200;
+%!         end
+%!         scale = 2 ^ randi ([-3 4]) * range (qm)(2);
+%!         x = randomValues (nSamples, randi (2), false, scale, fractionlength (qs) + randi ([0 20]));
+%!         x(rand (size (x)) < 0.1) = 0;
+%!         zi = randomValues (max (na, nb), columns (x), false, scale, []);
+%!         args = {b, a, x, zi, qc, qc, qc, qm, qp, qs};
+%!         nout = 2 + (mod (na + nb, 2) == 0);  # trace mode for half the shapes
+%!         checkCall (args, {qm, qp, qs}, nout, sprintf ('%s %s na %d nb %d', mode{1}, overflow{1}, na, nb));
+%!       end
+%!     end
+%!   end
+%!   ## Sums of 59 bits: inputs from below 2^52 steps (halves among them) to
+%!   ## beyond 2^59 steps, which leave the loop sample by sample.
+%!   q = quantum.quantizer ('fixed', mode{1}, 'wrap', [59 55]);
+%!   qm = quantum.quantizer ('fixed', mode{1}, 'saturate', [16 14]);
+%!   x = randomValues (300, 1, false, 40, 56) .* 2 .^ -randi ([0 30], 300, 1);
+%!   checkCall ({[0.5 -0.25], [1 0.5 -0.25], x, zeros(3, 1), qc, qc, qc, qm, q, q}, {qm, q}, 2, ...
+%!              [mode{1} ' wide sums']);
 %! end
 
 ## Inputs the datapath hands to the general step sample by sample (NaN,

@@ -1,0 +1,126 @@
+// blockRole: one gridQuantizer's constants and pending counts copied into
+// locals for one block of a sample loop, so that the compiler can keep them
+// in registers across the block, and written back at the block's end. Mode
+// and Wrap fix the round mode and the overflow mode at compile time (anyMode,
+// anyOverflow read them from the role), which drops the bias terms and the
+// overflow branch a mode never uses. Rounds says whether the role's step is
+// coarser than its grid (a right shift: the value is rounded and may
+// underflow) or not (a left shift or none: the value is exact, nonzero stays
+// nonzero). quantize computes exactly what gridQuantizer::quantize computes;
+// times counts the call as that many calls presenting the same value (a
+// state whose multiplicand two sums use).
+#pragma once
+
+#include "grid_quantizer.h"
+
+constexpr int anyMode = -1;
+constexpr int anyOverflow = -1;
+
+template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
+    using unsignedT = typename gridQuantizer<T>::unsignedT;
+    static constexpr int bits = gridQuantizer<T>::bits;
+
+    zeroTracker* zero;
+    int rightShift;
+    bool wrap;
+    T multiplier;
+    int leftShift; // multiplier = 2^leftShift where it is not 0
+    T lowest, highest;
+    T lowestBeforeScaling, highestBeforeScaling;
+    T constantBias, negativeBias, oddBias;
+    unsignedT wordMask;
+    uint32_t overflows;
+    uint64_t underflows;
+    T smallest, largest;
+
+    __attribute__((always_inline)) explicit blockRole(const gridQuantizer<T>& g)
+        : zero(g.zero), rightShift(g.rightShift), wrap(g.wrap), multiplier(g.multiplier),
+          leftShift(g.multiplier == 0 ? 0 : __builtin_ctzll(static_cast<uint64_t>(g.multiplier))),
+          lowest(g.lowest), highest(g.highest), lowestBeforeScaling(g.lowestBeforeScaling),
+          highestBeforeScaling(g.highestBeforeScaling), constantBias(g.constantBias),
+          negativeBias(g.negativeBias), oddBias(g.oddBias), wordMask(g.wordMask),
+          overflows(g.overflows), underflows(g.underflows), smallest(g.smallest),
+          largest(g.largest) {}
+
+    void writeBack(gridQuantizer<T>& g) const {
+        g.overflows = overflows;
+        g.underflows = underflows;
+        g.smallest = smallest;
+        g.largest = largest;
+    }
+
+    // The terms of gridQuantizer's bias that Mode can make nonzero (the
+    // role's configuration leaves the others zero).
+    __attribute__((always_inline)) T bias(T v) const {
+        const T negative = v >> (bits - 1);
+        if constexpr (Mode == anyMode) {
+            return constantBias + (negativeBias & negative) + (oddBias & (v >> rightShift));
+        } else if constexpr (Mode == static_cast<int>(roundMode::floor)) {
+            return 0;
+        } else if constexpr (Mode == static_cast<int>(roundMode::ceil) ||
+                             Mode == static_cast<int>(roundMode::nearest)) {
+            return constantBias;
+        } else if constexpr (Mode == static_cast<int>(roundMode::round)) {
+            // A role that rounds has negativeBias -1.
+            return constantBias + (Rounds ? negative : negativeBias & negative);
+        } else if constexpr (Mode == static_cast<int>(roundMode::fix)) {
+            return negativeBias & negative;
+        } else {
+            // A role that rounds has oddBias 1.
+            return constantBias + ((Rounds ? 1 : oddBias) & (v >> rightShift));
+        }
+    }
+
+    bool wraps() const {
+        if constexpr (Wrap == anyOverflow) {
+            return wrap;
+        } else {
+            return Wrap != 0;
+        }
+    }
+
+    // gridQuantizer::inRange: the range test of a rounded value k (steps)
+    // that came from a nonzero value.
+    T inRange(T k) {
+        if (__builtin_expect(k < lowest || k > highest, 0)) {
+            ++overflows;
+            if (wraps()) {
+                return static_cast<T>((static_cast<unsignedT>(k) - static_cast<unsignedT>(lowest)) &
+                                      wordMask) +
+                       lowest;
+            }
+            return k < lowest ? lowest : highest;
+        }
+        underflows += k == 0 ? 1 : 0;
+        return k;
+    }
+
+    __attribute__((always_inline)) T quantize(T v, bool negativeZero = false, uint32_t times = 1) {
+        smallest = v < smallest ? v : smallest;
+        largest = v > largest ? v : largest;
+        if (__builtin_expect(v == 0, 0)) {
+            if (!zero->seen) {
+                zero->seen = true;
+                zero->negative = negativeZero;
+            }
+            return 0;
+        }
+        const T t = Rounds ? (v + bias(v)) >> rightShift : v;
+        if (__builtin_expect(t < lowestBeforeScaling || t > highestBeforeScaling, 0)) {
+            overflows += times;
+            if (wraps()) {
+                const unsignedT k = static_cast<unsignedT>(t) * static_cast<unsignedT>(multiplier);
+                return static_cast<T>((k - static_cast<unsignedT>(lowest)) & wordMask) + lowest;
+            }
+            return t < lowestBeforeScaling ? lowest : highest;
+        }
+        if constexpr (Rounds) {
+            // The multiplier of a right shift is 1.
+            underflows += t == 0 ? times : 0;
+            return t;
+        } else {
+            // In range after a left shift of 64 bits or more is no value.
+            return static_cast<T>(static_cast<unsignedT>(t) << leftShift);
+        }
+    }
+};
