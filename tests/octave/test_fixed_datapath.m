@@ -208,3 +208,22 @@
 %!   xc = complex (x, flipud (x));
 %!   checkCall ({[0.5 0.25], [lead 0.5], xc, [0.1; 0], q, q, q, q, q, q}, {q}, 3, 'complex');
 %! end
+
+## Outputs of many values, which the datapath hands over to Octave as its
+## own arrays: a column, in trace mode too, and a matrix, then one changed
+## in place.
+%!test
+%! q = quantum.quantizer ('fixed', 'nearest', 'saturate', [16 14]);
+%! x = 0.5 * sin (0.01 * (0:69999)');
+%! args = {[1/16 1/8 1/16], [1 -1.25 0.5], x, zeros(3, 1), q, q, q, q, q, q};
+%! for nout = 1:3
+%!   checkCall (args, {q}, nout, sprintf ('column, %d outputs', nout));
+%! end
+%! args{3} = reshape (x, [], 2);
+%! args{4} = zeros (3, 2);
+%! checkCall (args, {q}, 2, 'two columns');
+%! y = morvik (args{:});
+%! first = y;
+%! y(1) = 7;
+%! assert (morvik (args{:}), first);
+%! assert (y(2:end), first(2:end));
