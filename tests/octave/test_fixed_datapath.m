@@ -227,3 +227,28 @@
 %! y(1) = 7;
 %! assert (morvik (args{:}), first);
 %! assert (y(2:end), first(2:end));
+
+## Unquantized double coefficients on the order-2 loop, whose products need
+## 128 bits: every round and overflow mode, products that round or are
+## exact, normal and trace mode.
+%!test
+%! rand ('state', 5);
+%! qc = quantum.quantizer ('fixed', 'nearest', 'saturate', [16 14]);
+%! for mode = {'ceil', 'convergent', 'fix', 'floor', 'nearest', 'round'}
+%!   for overflow = {'saturate', 'wrap'}
+%!     for pw = [24 64]
+%!       qm = randomFixed (randi ([12 24]), mode{1}, overflow{1});
+%!       qp = randomFixed (pw, mode{1}, overflow{1});
+%!       qs = randomFixed (randi ([24 40]), mode{1}, overflow{1});
+%!       b = randomValues (1, 3, false, 1, []);
+%!       a = [1, randomValues(1, 2, false, 0.45, [])];
+%!       scale = 2 ^ randi ([-2 3]) * range (qm)(2);
+%!       x = randomValues (300, 2, false, scale, fractionlength (qs));
+%!       zi = randomValues (3, 2, false, scale, []);
+%!       args = {b, a, x, zi, qc, qc, qc, qm, qp, qs};
+%!       what = sprintf ('%s %s product %d', mode{1}, overflow{1}, pw);
+%!       checkCall (args, {qm, qp, qs}, 2, what);
+%!       checkCall (args, {qm, qp, qs}, 3, [what ' trace']);
+%!     end
+%!   end
+%! end
