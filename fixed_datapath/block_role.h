@@ -35,12 +35,24 @@ template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
 
     __attribute__((always_inline)) explicit blockRole(const gridQuantizer<T>& g)
         : zero(g.zero), rightShift(g.rightShift), wrap(g.wrap), multiplier(g.multiplier),
-          leftShift(g.multiplier == 0 ? 0 : __builtin_ctzll(static_cast<uint64_t>(g.multiplier))),
-          lowest(g.lowest), highest(g.highest), lowestBeforeScaling(g.lowestBeforeScaling),
+          leftShift(trailingZeros(static_cast<unsignedT>(g.multiplier))), lowest(g.lowest),
+          highest(g.highest), lowestBeforeScaling(g.lowestBeforeScaling),
           highestBeforeScaling(g.highestBeforeScaling), constantBias(g.constantBias),
           negativeBias(g.negativeBias), oddBias(g.oddBias), wordMask(g.wordMask),
           overflows(g.overflows), underflows(g.underflows), smallest(g.smallest),
           largest(g.largest) {}
+
+    // 0 for 0; a 128-bit multiplier may lie beyond 2^64.
+    static int trailingZeros(unsignedT v) {
+        const uint64_t low = static_cast<uint64_t>(v);
+        if constexpr (bits > 64) {
+            if (low == 0) {
+                const uint64_t high = static_cast<uint64_t>(v >> 64);
+                return high == 0 ? 0 : 64 + __builtin_ctzll(high);
+            }
+        }
+        return low == 0 ? 0 : __builtin_ctzll(low);
+    }
 
     void writeBack(gridQuantizer<T>& g) const {
         g.overflows = overflows;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "block_role.h"
@@ -485,12 +486,16 @@ struct traceBlock {
 };
 
 template <int Mode, int Wrap, bool MultiplicandRounds, bool ProductRounds, bool SumRounds,
-          bool Trace>
+          bool Trace, bool WideProducts>
 int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, int32_t count,
                       const traceBlock& trace) {
     using T = int64_t;
     blockRole<T, Mode, Wrap, MultiplicandRounds> m(L.m);
     blockRole<T, Mode, Wrap, ProductRounds> p(L.p);
+    // Products of coefficients wider than the lane (unquantized doubles) are
+    // formed and rounded in 128 bits, as productOf does; the quantized
+    // product fits the lane again.
+    blockRole<int128, Mode, Wrap, ProductRounds> wideP(L.wideProduct);
     blockRole<T, Mode, Wrap, SumRounds> s(L.s);
     inputSum<Mode, Wrap> input(L.input);
     const int32_t na = L.na;
@@ -508,21 +513,27 @@ int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, 
     const int64_t sumToState = L.sumToState;
     const double outputScale = L.outputScale;
     // Absent coefficients stay zero and are never used.
-    T a[3] = {}, b[3] = {};
+    using C = std::conditional_t<WideProducts, int128, T>;
+    C a[3] = {}, b[3] = {};
     bool aNegative[3] = {}, bNegative[3] = {};
     for (int32_t k = 0; k < na; ++k) {
-        a[k] = L.aRe[k].value;
+        a[k] = WideProducts ? L.aRe[k].wide : L.aRe[k].value;
         aNegative[k] = L.aRe[k].negative;
     }
     for (int32_t k = 0; k < nb; ++k) {
-        b[k] = L.bRe[k].value;
+        b[k] = WideProducts ? L.bRe[k].wide : L.bRe[k].value;
         bNegative[k] = L.bRe[k].negative;
     }
     T z0 = z[0];
     T z1 = nStates > 1 ? z[1] : 0;
     T z2 = nStates > 2 ? z[2] : 0;
-    const auto product = [&p](T c, bool negative, T multiplicand) {
-        return p.quantize(c * multiplicand, negative != (multiplicand < 0));
+    const auto product = [&p, &wideP](C c, bool negative, T multiplicand) {
+        if constexpr (WideProducts) {
+            return static_cast<T>(wideP.quantize(c * static_cast<int128>(multiplicand),
+                                                 negative != (multiplicand < 0)));
+        } else {
+            return p.quantize(c * multiplicand, negative != (multiplicand < 0));
+        }
     };
     // Q_s(sum ± product), as sumWithProduct.
     const auto plus = [&](T sum, T q) {
@@ -533,7 +544,8 @@ int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, 
     };
     [[maybe_unused]] const traceBlock traced = trace;
     [[maybe_unused]] const auto events = [&] {
-        return traced.multiplicandWeight * m.overflows + traced.productWeight * p.overflows +
+        return traced.multiplicandWeight * m.overflows +
+               traced.productWeight * (p.overflows + wideP.overflows) +
                traced.sumWeight * (s.overflows + input.proxy.overflows);
     };
     int32_t t = 0;
@@ -617,6 +629,7 @@ int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, 
     }
     m.writeBack(L.m);
     p.writeBack(L.p);
+    wideP.writeBack(L.wideProduct);
     s.writeBack(L.s);
     input.writeBack();
     L.p.operations += divisions;
@@ -629,37 +642,44 @@ int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, 
 using lowOrderLoop = int32_t (*)(lane<int64_t>&, int64_t*, const double*, double*, int32_t,
                                  const traceBlock&);
 
-template <int Mode, int Wrap, bool Trace> lowOrderLoop lowOrderLoopOf(bool m, bool p, bool s) {
-    static constexpr lowOrderLoop loops[8] = {lowOrderBlock<Mode, Wrap, false, false, false, Trace>,
-                                              lowOrderBlock<Mode, Wrap, false, false, true, Trace>,
-                                              lowOrderBlock<Mode, Wrap, false, true, false, Trace>,
-                                              lowOrderBlock<Mode, Wrap, false, true, true, Trace>,
-                                              lowOrderBlock<Mode, Wrap, true, false, false, Trace>,
-                                              lowOrderBlock<Mode, Wrap, true, false, true, Trace>,
-                                              lowOrderBlock<Mode, Wrap, true, true, false, Trace>,
-                                              lowOrderBlock<Mode, Wrap, true, true, true, Trace>};
+template <int Mode, int Wrap, bool Trace, bool Wide>
+lowOrderLoop lowOrderLoopOf(bool m, bool p, bool s) {
+    static constexpr lowOrderLoop loops[8] = {
+        lowOrderBlock<Mode, Wrap, false, false, false, Trace, Wide>,
+        lowOrderBlock<Mode, Wrap, false, false, true, Trace, Wide>,
+        lowOrderBlock<Mode, Wrap, false, true, false, Trace, Wide>,
+        lowOrderBlock<Mode, Wrap, false, true, true, Trace, Wide>,
+        lowOrderBlock<Mode, Wrap, true, false, false, Trace, Wide>,
+        lowOrderBlock<Mode, Wrap, true, false, true, Trace, Wide>,
+        lowOrderBlock<Mode, Wrap, true, true, false, Trace, Wide>,
+        lowOrderBlock<Mode, Wrap, true, true, true, Trace, Wide>};
     return loops[(m ? 4 : 0) + (p ? 2 : 0) + (s ? 1 : 0)];
 }
-template <int Mode, int Wrap> lowOrderLoop lowOrderLoopOf(bool trace, bool m, bool p, bool s) {
-    return trace ? lowOrderLoopOf<Mode, Wrap, true>(m, p, s)
-                 : lowOrderLoopOf<Mode, Wrap, false>(m, p, s);
+template <int Mode, int Wrap>
+lowOrderLoop lowOrderLoopOf(bool trace, bool wide, bool m, bool p, bool s) {
+    if (wide) {
+        return trace ? lowOrderLoopOf<Mode, Wrap, true, true>(m, p, s)
+                     : lowOrderLoopOf<Mode, Wrap, false, true>(m, p, s);
+    }
+    return trace ? lowOrderLoopOf<Mode, Wrap, true, false>(m, p, s)
+                 : lowOrderLoopOf<Mode, Wrap, false, false>(m, p, s);
 }
 
 template <int Wrap>
-lowOrderLoop lowOrderLoopOf(roundMode mode, bool trace, bool m, bool p, bool s) {
+lowOrderLoop lowOrderLoopOf(roundMode mode, bool trace, bool wide, bool m, bool p, bool s) {
     switch (mode) {
     case roundMode::ceil:
-        return lowOrderLoopOf<static_cast<int>(roundMode::ceil), Wrap>(trace, m, p, s);
+        return lowOrderLoopOf<static_cast<int>(roundMode::ceil), Wrap>(trace, wide, m, p, s);
     case roundMode::convergent:
-        return lowOrderLoopOf<static_cast<int>(roundMode::convergent), Wrap>(trace, m, p, s);
+        return lowOrderLoopOf<static_cast<int>(roundMode::convergent), Wrap>(trace, wide, m, p, s);
     case roundMode::fix:
-        return lowOrderLoopOf<static_cast<int>(roundMode::fix), Wrap>(trace, m, p, s);
+        return lowOrderLoopOf<static_cast<int>(roundMode::fix), Wrap>(trace, wide, m, p, s);
     case roundMode::floor:
-        return lowOrderLoopOf<static_cast<int>(roundMode::floor), Wrap>(trace, m, p, s);
+        return lowOrderLoopOf<static_cast<int>(roundMode::floor), Wrap>(trace, wide, m, p, s);
     case roundMode::nearest:
-        return lowOrderLoopOf<static_cast<int>(roundMode::nearest), Wrap>(trace, m, p, s);
+        return lowOrderLoopOf<static_cast<int>(roundMode::nearest), Wrap>(trace, wide, m, p, s);
     case roundMode::round:
-        return lowOrderLoopOf<static_cast<int>(roundMode::round), Wrap>(trace, m, p, s);
+        return lowOrderLoopOf<static_cast<int>(roundMode::round), Wrap>(trace, wide, m, p, s);
     }
     return nullptr;
 }
@@ -672,8 +692,8 @@ lowOrderLoop chooseLowOrderLoop(const datapathPlan& P) {
     const datapathInputs& in = P.in;
     // The input's sums round or not, but never shift left; inputSum wants
     // every input on the input grid and sums below 2^58 steps.
-    if (in.complexStates || !(P.unit || P.divideByIntegers) || !P.narrow || P.wideProducts ||
-        in.na > 3 || in.nb > 3 || in.na < 1 || in.nb < 1 || P.eS < P.Lx || !P.inputsOnGrid ||
+    if (in.complexStates || !(P.unit || P.divideByIntegers) || !P.narrow || in.na > 3 ||
+        in.nb > 3 || in.na < 1 || in.nb < 1 || P.eS < P.Lx || !P.inputsOnGrid ||
         P.sum->settings().wordLength > 59) {
         return nullptr;
     }
@@ -685,12 +705,12 @@ lowOrderLoop chooseLowOrderLoop(const datapathPlan& P) {
     const quantizerSettings& ss = P.sum->settings();
     if (ms.rounding != ps.rounding || ms.rounding != ss.rounding || ms.overflow != ps.overflow ||
         ms.overflow != ss.overflow) {
-        return lowOrderLoopOf<anyMode, anyOverflow>(in.trace, m, p, s);
+        return lowOrderLoopOf<anyMode, anyOverflow>(in.trace, P.wideProducts, m, p, s);
     }
     if (ms.overflow == overflowMode::wrap) {
-        return lowOrderLoopOf<1>(ms.rounding, in.trace, m, p, s);
+        return lowOrderLoopOf<1>(ms.rounding, in.trace, P.wideProducts, m, p, s);
     }
-    return lowOrderLoopOf<0>(ms.rounding, in.trace, m, p, s);
+    return lowOrderLoopOf<0>(ms.rounding, in.trace, P.wideProducts, m, p, s);
 }
 
 // ---- the four complex cases ------------------------------------------------

@@ -2,13 +2,18 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "allocation_reserve.h"
 #include "fixed_datapath.h"
+#include "handed_over_array.h"
 #include "host_conversion.h"
 #include "interrupt_check.h"
 
 namespace {
+
+// Outputs of this many values or more are handed over without a copy.
+constexpr int64_t handedOverFrom = 65536;
 
 bool generalPathForced() {
     const char* value = std::getenv("MORVIK_GENERAL_PATH");
@@ -64,29 +69,58 @@ bool filterOnFixedDatapath(const fixedDatapathCall& call, int nlhs, mxArray* plh
         return false;
     }
 
+    // Real outputs of many values are handed over without Octave's copy;
+    // for small ones the copy costs less than the handover.
     const mxComplexity complexity = in.complexStates ? mxCOMPLEX : mxREAL;
-    mxArray* y = mxCreateNumericArray(call.ndims, call.dims, mxDOUBLE_CLASS, complexity);
+    const bool handOver =
+        !in.complexStates && static_cast<int64_t>(call.nSamples) * call.nColumns >= handedOverFrom;
+    const bool handOverTrace = !in.complexStates && call.trace && call.nSamples >= handedOverFrom;
+    std::optional<handedOverArray> yValues;
+    std::optional<handedOverArray> statesValues;
+    std::optional<handedOverArray> countValues;
+    mxArray* y = nullptr;
     mxArray* states = nullptr;
     mxArray* counts = nullptr;
-    if (call.trace) {
+    if (handOver) {
+        yValues.emplace(call.ndims, call.dims);
+    } else {
+        y = mxCreateNumericArray(call.ndims, call.dims, mxDOUBLE_CLASS, complexity);
+    }
+    if (handOverTrace) {
+        statesValues.emplace(call.nStates, int64_t{call.nSamples} + 1);
+        countValues.emplace(call.nSamples, 1);
+    } else if (call.trace) {
         states = mxCreateDoubleMatrix(call.nStates, call.nSamples + 1, complexity);
         counts = mxCreateDoubleMatrix(call.nSamples, 1, mxREAL);
     } else if (nlhs >= 2) {
         states = mxCreateDoubleMatrix(call.nStates, call.nColumns, complexity);
     }
     datapathOutputs out{};
-    out.yRe = mxGetPr(y);
+    out.yRe = yValues ? yValues->data() : mxGetPr(y);
     out.yIm = in.complexStates ? mxGetPi(y) : nullptr;
-    if (states != nullptr) {
+    if (statesValues) {
+        out.statesRe = statesValues->data();
+    } else if (states != nullptr) {
         out.statesRe = mxGetPr(states);
         out.statesIm = in.complexStates ? mxGetPi(states) : nullptr;
     }
-    out.counts = counts != nullptr ? mxGetPr(counts) : nullptr;
+    if (countValues) {
+        out.counts = countValues->data();
+    } else {
+        out.counts = counts != nullptr ? mxGetPr(counts) : nullptr;
+    }
     runFixedDatapath(*plan, out, checkBetweenBlocks);
 
     if (in.complexStates) {
         y = keptComplex(y);
         states = states != nullptr ? keptComplex(states) : nullptr;
+    }
+    if (yValues) {
+        y = static_cast<mxArray*>(yValues->handOver());
+    }
+    if (statesValues) {
+        states = static_cast<mxArray*>(statesValues->handOver());
+        counts = static_cast<mxArray*>(countValues->handOver());
     }
     plhs[0] = y;
     if (states != nullptr) {

@@ -208,3 +208,47 @@
 %!   xc = complex (x, flipud (x));
 %!   checkCall ({[0.5 0.25], [lead 0.5], xc, [0.1; 0], q, q, q, q, q, q}, {q}, 3, 'complex');
 %! end
+
+## Outputs of many values, which the datapath hands over to Octave as its
+## own arrays: a column, in trace mode too, and a matrix, then one changed
+## in place.
+%!test
+%! q = quantum.quantizer ('fixed', 'nearest', 'saturate', [16 14]);
+%! x = 0.5 * sin (0.01 * (0:69999)');
+%! args = {[1/16 1/8 1/16], [1 -1.25 0.5], x, zeros(3, 1), q, q, q, q, q, q};
+%! for nout = 1:3
+%!   checkCall (args, {q}, nout, sprintf ('column, %d outputs', nout));
+%! end
+%! args{3} = reshape (x, [], 2);
+%! args{4} = zeros (3, 2);
+%! checkCall (args, {q}, 2, 'two columns');
+%! y = morvik (args{:});
+%! first = y;
+%! y(1) = 7;
+%! assert (morvik (args{:}), first);
+%! assert (y(2:end), first(2:end));
+
+## Unquantized double coefficients on the order-2 loop, whose products need
+## 128 bits: every round and overflow mode, products that round or are
+## exact, normal and trace mode.
+%!test
+%! rand ('state', 5);
+%! qc = quantum.quantizer ('fixed', 'nearest', 'saturate', [16 14]);
+%! for mode = {'ceil', 'convergent', 'fix', 'floor', 'nearest', 'round'}
+%!   for overflow = {'saturate', 'wrap'}
+%!     for pw = [24 64]
+%!       qm = randomFixed (randi ([12 24]), mode{1}, overflow{1});
+%!       qp = randomFixed (pw, mode{1}, overflow{1});
+%!       qs = randomFixed (randi ([24 40]), mode{1}, overflow{1});
+%!       b = randomValues (1, 3, false, 1, []);
+%!       a = [1, randomValues(1, 2, false, 0.45, [])];
+%!       scale = 2 ^ randi ([-2 3]) * range (qm)(2);
+%!       x = randomValues (300, 2, false, scale, fractionlength (qs));
+%!       zi = randomValues (3, 2, false, scale, []);
+%!       args = {b, a, x, zi, qc, qc, qc, qm, qp, qs};
+%!       what = sprintf ('%s %s product %d', mode{1}, overflow{1}, pw);
+%!       checkCall (args, {qm, qp, qs}, 2, what);
+%!       checkCall (args, {qm, qp, qs}, 3, [what ' trace']);
+%!     end
+%!   end
+%! end
