@@ -92,8 +92,8 @@ template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
     }
 
     // gridQuantizer::inRange: the range test of a rounded value k (steps)
-    // that came from a nonzero value.
-    T inRange(T k) {
+    // that came from a nonzero value, taken in 128 bits as there.
+    T inRange(int128 k) {
         if (__builtin_expect(k < lowest || k > highest, 0)) {
             ++overflows;
             if (wraps()) {
@@ -104,7 +104,7 @@ template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
             return k < lowest ? lowest : highest;
         }
         underflows += k == 0 ? 1 : 0;
-        return k;
+        return static_cast<T>(k);
     }
 
     __attribute__((always_inline)) T quantize(T v, bool negativeZero = false, uint32_t times = 1) {

@@ -340,7 +340,7 @@ template <typename T> T divide(const datapathPlan& P, lane<T>& L, T km) {
     if (km > L.largestDividend) {
         L.largestDividend = km;
     }
-    return g.inRange(static_cast<T>(quotientInSteps(L, g.rounding, km)));
+    return g.inRange(quotientInSteps(L, g.rounding, km));
 }
 
 // ---- the general kernels' step, for one sample -----------------------------
@@ -586,7 +586,7 @@ int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, 
             } else {
                 smallestDividend = km < smallestDividend ? km : smallestDividend;
                 largestDividend = km > largestDividend ? km : largestDividend;
-                q = p.inRange(static_cast<T>(quotientInSteps(L, productRounding, km)));
+                q = p.inRange(quotientInSteps(L, productRounding, km));
             }
             next = shifted(q, productToState);
         }

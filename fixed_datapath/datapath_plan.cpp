@@ -64,17 +64,30 @@ struct spread {
         top = std::max(top,
                        (biased != 0 ? biased - 1075 : -1074) + 64 - __builtin_clzll(significand));
     }
-    void add(const double* values, int64_t count) {
-        for (int64_t k = 0; values != nullptr && k < count; ++k) {
-            add(values[k]);
+    // A long array is read in chunks with check between them, so that Ctrl-C
+    // is seen here as between the loops' blocks.
+    void add(const double* values, int64_t count, interruptCheck check = nullptr) {
+        constexpr int64_t chunk = 1 << 16;
+        for (int64_t start = 0; values != nullptr && start < count; start += chunk) {
+            if (check != nullptr && start != 0) {
+                check();
+            }
+            const int64_t end = std::min(count, start + chunk);
+            for (int64_t k = start; k < end; ++k) {
+                add(values[k]);
+            }
         }
     }
     bool empty() const { return low > top; }
 };
 
-std::vector<gridCoefficient> onCoefficientGrid(const double* values, int32_t count, int64_t grid) {
+// values[first..count) on the grid; the entries before first stay zero (the
+// leading denominator coefficient, which is not on the coefficients' grid:
+// it divides, and shifting it there may be no shift at all).
+std::vector<gridCoefficient> onCoefficientGrid(const double* values, int32_t count, int64_t grid,
+                                               int32_t first = 0) {
     std::vector<gridCoefficient> result(static_cast<size_t>(count));
-    for (int32_t k = 0; k < count; ++k) {
+    for (int32_t k = first; k < count; ++k) {
         const double value = values == nullptr ? 0.0 : values[k];
         const doubleParts parts = partsOf(value);
         result[k].negative = parts.negative;
@@ -99,7 +112,7 @@ void datapathPlanDeleter::operator()(datapathPlan* plan) const {
     delete plan;
 }
 
-datapathPlanPointer planFixedDatapath(const datapathInputs& in) {
+datapathPlanPointer planFixedDatapath(const datapathInputs& in, interruptCheck check) {
     // Calls of no sample or one have nothing to gain: the datapath's set-up
     // costs what the general kernels spend on a sample.
     const int64_t samplesFiltered =
@@ -175,9 +188,9 @@ datapathPlanPointer planFixedDatapath(const datapathInputs& in) {
     const int64_t usedColumns = in.trace ? std::min<int64_t>(in.nColumns, 1) : in.nColumns;
     spread inputs;
     const int64_t inputCount = static_cast<int64_t>(in.nSamples) * usedColumns;
-    inputs.add(in.xRe, inputCount);
+    inputs.add(in.xRe, inputCount, check);
     if (in.complexInput) {
-        inputs.add(in.xIm, inputCount);
+        inputs.add(in.xIm, inputCount, check);
     }
     int64_t inputGrid = P.eS;
     if (!inputs.empty() && inputs.low < P.eS &&
@@ -188,8 +201,8 @@ datapathPlanPointer planFixedDatapath(const datapathInputs& in) {
     // States: the initial ones and those the recursion stores.
     spread states;
     const int64_t stateCount = static_cast<int64_t>(in.nStates) * usedColumns;
-    states.add(in.ziRe, stateCount);
-    states.add(in.ziIm, stateCount);
+    states.add(in.ziRe, stateCount, check);
+    states.add(in.ziIm, stateCount, check);
     if (!states.allFinite || states.negativeZero) {
         return nullptr;
     }
@@ -243,10 +256,10 @@ datapathPlanPointer planFixedDatapath(const datapathInputs& in) {
     }
 
     P.bRe = onCoefficientGrid(in.bRe, in.nb, coefficientGrid);
-    P.aRe = onCoefficientGrid(in.aRe, in.na, coefficientGrid);
+    P.aRe = onCoefficientGrid(in.aRe, in.na, coefficientGrid, 1);
     if (in.complexCoefficients) {
         P.bIm = onCoefficientGrid(in.bIm, in.nb, coefficientGrid);
-        P.aIm = onCoefficientGrid(in.aIm, in.na, coefficientGrid);
+        P.aIm = onCoefficientGrid(in.aIm, in.na, coefficientGrid, 1);
     }
 
     if (!P.unit && !in.complexStates) {

@@ -81,10 +81,11 @@ struct datapathPlanDeleter {
 };
 using datapathPlanPointer = std::unique_ptr<datapathPlan, datapathPlanDeleter>;
 
-// Learns the bound quantizers' settings and the grids of the call's values.
-// Returns null when the call is not served; then nothing has been done. The
-// six quantizer roles must be bound.
-datapathPlanPointer planFixedDatapath(const datapathInputs& inputs);
+// Learns the bound quantizers' settings and the grids of the call's values,
+// calling check between chunks of a long input. Returns null when the call
+// is not served; then nothing has been done. The six quantizer roles must be
+// bound.
+datapathPlanPointer planFixedDatapath(const datapathInputs& inputs, interruptCheck check);
 
 // Runs the call. Sets the number library's default precision to the
 // working precision, as the general path does. If check throws, the counts

@@ -94,8 +94,10 @@ template <typename T> struct gridQuantizer {
     }
 
     // The range test and overflow handling of a rounded value k (steps),
-    // which came from a nonzero value.
-    T inRange(T k) {
+    // which came from a nonzero value. k is taken in 128 bits: a quotient
+    // may lie far beyond T's range, and only the range test may narrow it
+    // (a wrap keeps its low bits, which the word's bits are).
+    T inRange(int128 k) {
         if (k < lowest || k > highest) {
             ++overflows;
             if (wrap) {
@@ -106,7 +108,7 @@ template <typename T> struct gridQuantizer {
         if (k == 0) {
             ++underflows;
         }
-        return k;
+        return static_cast<T>(k);
     }
 
     // ((k - lowest) mod 2^w) + lowest, k given by its low bits.

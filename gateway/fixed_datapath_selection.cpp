@@ -64,7 +64,7 @@ bool filterOnFixedDatapath(const fixedDatapathCall& call, int nlhs, mxArray* plh
     in.nStates = call.nStates;
     in.nColumns = call.nColumns;
     in.trace = call.trace;
-    datapathPlanPointer plan = planFixedDatapath(in);
+    datapathPlanPointer plan = planFixedDatapath(in, checkBetweenBlocks);
     if (!plan) {
         return false;
     }

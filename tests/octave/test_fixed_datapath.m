@@ -137,6 +137,45 @@
 %!test randomCalls (2, 700);
 %!test randomCalls (3, 700);
 
+## Leads of extreme magnitude, both signs, whose quotients lie far beyond
+## the product format (and beyond 64 bits of product steps): inputs near
+## and beyond the sum range, wide ufixed multiplicands that wrap, and the
+## three calls that once saturated or wrapped the quotient wrongly.
+%!function extremeLeads (seed, count)
+%!  rand ('state', seed);
+%!  qc = quantum.quantizer ('fixed', 'floor', 'saturate', [16 15]);
+%!  for trial = 1:count
+%!    if (rand () < 0.4)
+%!      w = randi ([35 64]);
+%!      qm = quantum.quantizer ('ufixed', 'floor', 'wrap', [w randi([0 w - 35])]);
+%!    else
+%!      qm = randomFixed ();
+%!    end
+%!    qp = randomFixed ();  qs = randomFixed ();
+%!    nb = randi (3);  na = randi (3);
+%!    b = randomValues (1, nb, false, 1, 15);
+%!    a = [2^randi([-70 30]) * sign(rand () - 0.5) * (1 + randi ([0 7]) / 8), ...
+%!         randomValues(1, na - 1, false, 0.5, 15)];
+%!    scale = 2 ^ randi ([-2 3]) * max (abs (range (qs)));
+%!    x = randomValues (randi ([2 30]), randi (2), false, scale, fractionlength (qs));
+%!    zi = zeros (max (na, nb), columns (x));
+%!    checkCall ({b, a, x, zi, qc, qc, qc, qm, qp, qs}, {qm, qp, qs}, 2 + (rand () < 0.3), ...
+%!               sprintf ('extreme lead, seed %d trial %d', seed, trial));
+%!  end
+%!endfunction
+
+%!test
+%! qc = quantum.quantizer ('fixed', 'floor', 'saturate', [16 15]);
+%! q = quantum.quantizer ('fixed', 'floor', 'saturate', [16 0]);
+%! checkCall ({1, [2^-60 0], [1000; 1000], [0; 0], qc, qc, qc, q, q, q}, {q}, 2, 'a(1) = 2^-60');
+%! q = quantum.quantizer ('fixed', 'floor', 'saturate', [40 0]);
+%! checkCall ({1, [2^-30 0], [2^38; 2^38], [0; 0], qc, qc, qc, q, q, q}, {q}, 3, 'a(1) = 2^-30');
+%! qm = quantum.quantizer ('ufixed', 'floor', 'wrap', [50 9]);
+%! qp = quantum.quantizer ('fixed', 'floor', 'saturate', [26 29]);
+%! qs = quantum.quantizer ('fixed', 'floor', 'saturate', [16 15]);
+%! checkCall ({0, [-1 0], [-2; -2], [0; 0], qc, qc, qc, qm, qp, qs}, {qm, qp, qs}, 2, 'ufixed wrap');
+%!test extremeLeads (6, 600);
+
 ## The reference biquad's workload with every round and overflow mode, at
 ## word lengths where saturation and wrapping happen on every few samples.
 %!test

@@ -63,47 +63,70 @@
 %! end
 %! assert (! isempty (strfind (output, 'next call: [1 2]')), output);
 
+%!function [output, delay, assigned, operations, perSample] = interruptedCall (format, x, general, wait)
+%!  % Runs morvik on a 4th-order filter with format's quantizers and the
+%!  % input x (Octave code) in a child octave-cli that reads its commands
+%!  % from a pipe, as an interactive session would, sends it SIGINT wait
+%!  % seconds after the call starts, and returns what the child printed and
+%!  % how long the interrupt took to end the call. general is the value of
+%!  % MORVIK_GENERAL_PATH ('1' forces the general kernels).
+%!  build = fileparts (which ('morvik'));
+%!  log = [tempname() '.log'];
+%!  script = [tempname() '.sh'];
+%!  first = ['addpath (''' build '''); setenv (''MORVIK_GENERAL_PATH'', ''' general '''); ' ...
+%!           'q = quantum.quantizer (''fixed'', ''round'', ' format '); ' ...
+%!           'b = [1 1/2 1/3 1/4 1/5]; a = [1 -1/4 1/8 -1/16 1/32]; x = ' x '; reset (q); ' ...
+%!           'printf (''started\n''); fflush (stdout); y = morvik (b, a, x, zeros (5, 1), q, q, q, q, q, q);'];
+%!  second = ['printf (''resumed %.6f assigned %d operations %d\n'', time (), exist (''y''), noperations (q)); ' ...
+%!            'p = quantum.quantizer (''fixed'', ''round'', ' format '); morvik (b, a, x(1:1000), zeros (5, 1), p, p, p, p, p, p); ' ...
+%!            'printf (''per sample %d\n'', noperations (p) / 1000); ' ...
+%!            'printf (''next call: %s\n'', mat2str (morvik (1, 1, [1; 2], 0, q, q, q, q, q, q)'')); exit (0);'];
+%!  fid = fopen (script, 'w');
+%!  fprintf (fid, '{ echo "%s"; echo "%s"; } | octave-cli --norc --no-history --quiet --no-window-system --interactive > %s 2>&1 &\n', ...
+%!           strrep (first, '"', '\"'), strrep (second, '"', '\"'), log);
+%!  fprintf (fid, 'child=$!\n');
+%!  fprintf (fid, 'for i in $(seq 600); do grep -q started %s && break; sleep 0.05; done\n', log);
+%!  fprintf (fid, 'sleep %g; date +%%s.%%N > %s.kill; kill -INT $child; wait $child\n', wait, log);
+%!  fclose (fid);
+%!  [status, ~] = system (['bash ' script]);
+%!  output = fileread (log);
+%!  killed = str2double (fileread ([log '.kill']));
+%!  unlink (script); unlink (log); unlink ([log '.kill']);
+%!  assert (status, 0, output);
+%!  resumed = regexp (output, 'resumed ([\d.]+) assigned (\d+) operations (\d+)', 'tokens', 'once');
+%!  assert (! isempty (resumed), output);
+%!  delay = str2double (resumed{1}) - killed;
+%!  assigned = str2double (resumed{2});
+%!  operations = str2double (resumed{3});
+%!  perSample = str2double (regexp (output, 'per sample ([\d.]+)', 'tokens', 'once'){1});
+%!  assert (isempty (strfind (output, 'error')), output);   % an interrupt, not an error of morvik's
+%!endfunction
+
 ## Ctrl-C ends a long call within a fraction of a second, as it ends any
 ## interrupted builtin: no output is assigned, the quantizer's counts keep
-## what the call did before, and the next command's call works. The child
-## reads its commands from a pipe, as an interactive session would. Both
+## what the call did before, and the next command's call works. Both
 ## datapaths: 200-bit words take the general kernels, 16-bit words the
 ## fixed-point datapath.
 %!test
-%! build = fileparts (which ('morvik'));
 %! for setup = {{'[200 150]', 1e6, '[1 2]'}, {'[16 15]', 2e7, '[0.999969482421875 0.999969482421875]'}}
-%! [format, n, next] = setup{1}{:};
-%! log = [tempname() '.log'];
-%! script = [tempname() '.sh'];
-%! first = ['addpath (''' build '''); q = quantum.quantizer (''fixed'', ''round'', ' format '); ' ...
-%!          'b = [1 1/2 1/3 1/4 1/5]; a = [1 -1/4 1/8 -1/16 1/32]; x = quantize (q, rand (' num2str(n) ', 1) - 0.5); reset (q); ' ...
-%!          'printf (''started\n''); fflush (stdout); y = morvik (b, a, x, zeros (5, 1), q, q, q, q, q, q);'];
-%! second = ['printf (''resumed %.6f assigned %d operations %d\n'', time (), exist (''y''), noperations (q)); ' ...
-%!           'p = quantum.quantizer (''fixed'', ''round'', ' format '); morvik (b, a, x(1:1000), zeros (5, 1), p, p, p, p, p, p); ' ...
-%!           'printf (''per sample %d\n'', noperations (p) / 1000); ' ...
-%!           'printf (''next call: %s\n'', mat2str (morvik (1, 1, [1; 2], 0, q, q, q, q, q, q)'')); exit (0);'];
-%! fid = fopen (script, 'w');
-%! fprintf (fid, '{ echo "%s"; echo "%s"; } | octave-cli --norc --no-history --quiet --no-window-system --interactive > %s 2>&1 &\n', ...
-%!          strrep (first, '"', '\"'), strrep (second, '"', '\"'), log);
-%! fprintf (fid, 'child=$!\n');
-%! fprintf (fid, 'for i in $(seq 200); do grep -q started %s && break; sleep 0.1; done\n', log);
-%! fprintf (fid, 'sleep 0.5; date +%%s.%%N > %s.kill; kill -INT $child; wait $child\n', log);
-%! fclose (fid);
-%! [status, ~] = system (['bash ' script]);
-%! output = fileread (log);
-%! killed = str2double (fileread ([log '.kill']));
-%! unlink (script); unlink (log); unlink ([log '.kill']);
-%! assert (status, 0, output);
-%! resumed = regexp (output, 'resumed ([\d.]+) assigned (\d+) operations (\d+)', 'tokens', 'once');
-%! assert (! isempty (resumed), output);
-%! assert (str2double (resumed{1}) - killed < 1, 'the interrupt took effect after %.3f s', ...
-%!         str2double (resumed{1}) - killed);
-%! assert (str2double (resumed{2}), 0, 'y was assigned');
-%! perSample = str2double (regexp (output, 'per sample ([\d.]+)', 'tokens', 'once'){1});
-%! operations = str2double (resumed{3});
-%! assert (operations > 0 && operations < perSample * n, output);   % the call ran, and did not finish
-%! assert (isempty (strfind (output, 'error')), output);   % an interrupt, not an error of morvik's
-%! assert (! isempty (strfind (output, ['next call: ' next])), output);
+%!   [format, n, next] = setup{1}{:};
+%!   x = sprintf ('quantize (q, rand (%d, 1) - 0.5)', n);
+%!   [output, delay, assigned, operations, perSample] = interruptedCall (format, x, '', 0.5);
+%!   assert (delay < 1, 'the interrupt took effect after %.3f s', delay);
+%!   assert (assigned, 0, 'y was assigned');
+%!   assert (operations > 0 && operations < perSample * n, output);   % the call ran, and did not finish
+%!   assert (! isempty (strfind (output, ['next call: ' next])), output);
+%! end
+
+## Ctrl-C in the first instant of a call on 1.5e8 samples, while the call
+## still reads its input before the first block, on both paths.
+%!test
+%! for general = {'', '1'}
+%!   [output, delay, assigned] = interruptedCall ('[16 15]', 'zeros (1.5e8, 1)', general{1}, 0.05);
+%!   assert (delay < 0.5, 'the interrupt took effect after %.3f s (general path forced: "%s")', ...
+%!           delay, general{1});
+%!   assert (assigned, 0, 'y was assigned');
+%!   assert (! isempty (strfind (output, 'next call: [0.999969482421875 0.999969482421875]')), output);
 %! end
 
 ## An Octave error raised inside the call reaches the user unchanged. Here

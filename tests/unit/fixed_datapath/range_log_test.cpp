@@ -80,7 +80,7 @@ std::vector<double> runFast(const logCase& t) {
     in.nSamples = static_cast<int32_t>(t.x.size());
     in.nStates = static_cast<int32_t>(t.zi.size());
     in.nColumns = 1;
-    datapathPlanPointer plan = planFixedDatapath(in);
+    datapathPlanPointer plan = planFixedDatapath(in, nullptr);
     EXPECT_TRUE(plan) << "not served";
     if (!plan) {
         return {};
@@ -364,7 +364,7 @@ TEST(fixedDatapathInterrupt, leavesTheCountsOfTheSamplesFiltered) {
     in.nb = in.na = in.nStates = 3;
     in.nSamples = static_cast<int32_t>(t.x.size());
     in.nColumns = 1;
-    datapathPlanPointer plan = planFixedDatapath(in);
+    datapathPlanPointer plan = planFixedDatapath(in, nullptr);
     ASSERT_TRUE(plan);
     std::vector<double> y(t.x.size()), z(3);
     checksMade = 0;
