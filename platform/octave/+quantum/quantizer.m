@@ -722,11 +722,20 @@ function text = digitRows (q, text, digitBits, what)
 end
 
 function varargout = callBridge (owner, varargin)
-  % Calls the bridge module; its errors are reported as the owner's class's.
+  % Calls the bridge module; its errors are reported as the owner's class's,
+  % except Octave's out-of-memory error, which stays Octave's. A message may
+  % quote a value that is not valid UTF-8, so it is handled as bytes.
   try
     [varargout{1:nargout}] = __quantum_bridge__ (varargin{:});
   catch err
-    msg = regexprep (err.message, '^__quantum_bridge__: ', '');
+    if (strcmp (err.identifier, 'Octave:bad-alloc'))
+      rethrow (err);
+    end
+    msg = err.message;
+    prefix = '__quantum_bridge__: ';
+    if (strncmp (msg, prefix, numel (prefix)))
+      msg = msg(numel (prefix) + 1:end);
+    end
     identifier = err.identifier;
     if (isempty (identifier))
       identifier = 'quantum:bridge';
