@@ -630,8 +630,8 @@ function settings = parseSettings (owner, args)
       k += 1;
     else
       error ('quantum:badSetting', ...
-             '%s: unknown setting ''%s'' (not a mode, round mode, overflow mode or option name)', ...
-             owner, arg);
+             '%s: unknown setting %s (not a mode, round mode, overflow mode or option name)', ...
+             owner, shownText (arg));
     end
     k += 1;
   end
@@ -655,12 +655,12 @@ function [name, value] = settingPair (owner, name, value)
   options = {'Mode', 'RoundMode', 'OverflowMode', 'Format'};
   if (! (ischar (name) && isrow (name)) || ! any (strcmpi (name, options)))
     if (ischar (name) && isrow (name))
-      shown = name;
+      shown = shownText (name);
     else
-      shown = class (name);
+      shown = ['''' class(name) ''''];
     end
     error ('quantum:badSetting', ...
-           '%s: unknown setting ''%s'' (expected Mode, RoundMode, OverflowMode or Format)', ...
+           '%s: unknown setting %s (expected Mode, RoundMode, OverflowMode or Format)', ...
            owner, shown);
   end
   name = options{strcmpi (name, options)};
@@ -672,11 +672,30 @@ function [name, value] = settingPair (owner, name, value)
     end
     value = checkFormat (owner, value);
   elseif (ischar (value) && isrow (value))
+    if (! isPrintable (value))
+      error ('quantum:badSetting', ...
+             '%s: the value of ''%s'' must be a name of printable ASCII characters, not %s', ...
+             owner, name, shownText (value));
+    end
     value = lower (value);
   else
     error ('quantum:badSetting', ...
            '%s: the value of ''%s'' must be a name, not a %s', ...
            owner, name, class (value));
+  end
+end
+
+function tf = isPrintable (text)
+  tf = all (text >= ' ' & text <= '~');
+end
+
+function shown = shownText (text)
+  % Text as a message quotes it: 'text' when printable, else its character
+  % codes, so that the message stays valid text whatever was passed.
+  if (isPrintable (text))
+    shown = ['''' text ''''];
+  else
+    shown = sprintf ('char(%s)', mat2str (double (text)));
   end
 end
 
