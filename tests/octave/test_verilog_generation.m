@@ -222,3 +222,47 @@
 %! unwind_protect_cleanup
 %!   setenv ('PATH', searchPath);
 %! end_unwind_protect
+
+## Arguments of the wrong type or shape: the message names the function and
+## the argument and says what was passed.
+%!test
+%! q = quantum.quantizer ('fixed', 'round', 'saturate', [8 6]);
+%! qs = quantum.quantizer ('fixed', 'round', 'saturate', [12 6]);
+%! folder = tempname ();
+%! sim = {[0.5 0.25], [1 -0.75], (-8:11)' / 8, q, q, q, q, q, q, qs};   # up to the name
+%! sos = [0.5 0.25 0 1 -0.75 0];
+%! unwind_protect
+%!   bad = 'morvik:badArgument';
+%!   cases = {
+%!     @() morvikverilog (sim{:}, char ([97 200]), folder), 'morvik:rtl', ...
+%!     ['morvikverilog: the module name must be a Verilog identifier that is not a keyword: ' ...
+%!      'letters, digits and underscores, not starting with a digit; NAME is char([97 200])']
+%!     @() morvikverilog (sim{:}, 'lp', 7),               bad, 'morvikverilog: FOLDER must be a character vector, got a 1-by-1 double'
+%!     @() morvikverilog (sim{:}, "lp\n", folder),         'morvik:rtl', 'NAME is char([108 112 10])'
+%!     @() morvikverilog (sim{1:4}, int8 (5), sim{6:end}, 'lp', folder), bad, 'morvikverilog: QCOEF must be a quantum.quantizer, got a 1-by-1 int8'
+%!     @() morvikverilog (sim{1:4}, 5, sim{6:end}, 'lp', folder), bad, 'morvikverilog: QCOEF must be a quantum.quantizer, got a 1-by-1 double'
+%!     @() morvikverilog (sim{1:3}, 'fixed', sim{5:end}, 'lp', folder), bad, 'morvikverilog: QX must be a quantum.quantizer, got a 1-by-5 char'
+%!     @() morvikverilog (sim{1:9}, [], 'lp', folder),    bad, 'morvikverilog: QSUM must be a quantum.quantizer, got a 0-by-0 double'
+%!     @() morvikverilog (sim{1:6}, {q}, sim{8:end}, 'lp', folder), bad, 'morvikverilog: QAUX2 must be a quantum.quantizer, got a 1-by-1 cell'
+%!     @() morviksosverilog (sos, 0.5, sim{3:end}, qs, zeros (8, 1), 'c', folder), bad, 'morviksosverilog: QGAIN must be a quantum.quantizer, got an 8-by-1 double'
+%!     @() morviksosverilog (sos, sim{3:end}, struct (), 'c', folder), bad, 'morviksosverilog: QOUT must be a quantum.quantizer, got a 1-by-1 struct'
+%!     @() morviksosverilog (sos, sim{3:end}, qs, 3, folder), bad, 'morviksosverilog: NAME must be a character vector, got a 1-by-1 double'
+%!     @() morviksosverilog (sos, sim{3:end}, qs, 'c', {}), bad, 'morviksosverilog: FOLDER must be a character vector, got a 0-by-0 cell'
+%!     @() morviksim (5, 'lp'),                           bad, 'morviksim: FOLDER must be a character vector, got a 1-by-1 double'
+%!     @() morviksim (folder, {'lp'}),                    bad, 'morviksim: NAME must be a character vector, got a 1-by-1 cell'
+%!   };
+%!   for k = 1:rows (cases)
+%!     try
+%!       cases{k, 1} ();
+%!       error ('case %d did not fail', k);
+%!     catch err
+%!       assert (strcmp (err.identifier, cases{k, 2}) && ! isempty (strfind (err.message, cases{k, 3})), ...
+%!               'case %d: [%s] %s', k, err.identifier, err.message);
+%!     end
+%!   end
+%! unwind_protect_cleanup
+%!   if (isfolder (folder))
+%!     confirm_recursive_rmdir (false, 'local');
+%!     rmdir (folder, 's');
+%!   end
+%! end_unwind_protect

@@ -20,10 +20,11 @@ function r = morviksim (folder, name)
   if (nargin != 2)
     print_usage ();
   end
+  checkcharvector ('morviksim', 'FOLDER', folder);
+  checkname ('morviksim', name);
   if (isempty (file_in_path (getenv ('PATH'), 'iverilog')) || isempty (file_in_path (getenv ('PATH'), 'vvp')))
     error ('morviksim: iverilog and vvp were not found on the PATH (Debian package iverilog)');
   end
-  checkname (name);
   list = fullfile (folder, [name '.f']);
   if (! exist (list, 'file'))
     error ('morviksim: %s not found: write the design with morvikverilog first', list);
