@@ -75,6 +75,6 @@ function p = quantplan (op)
     p.smallest = ['1' repmat('0', 1, w - 1)];
     p.extend = R < w;
   end
-  p.extendBy = ifelse (p.extend, w - R, 0);
+  p.extendBy = max (w - R, 0);
   p.saturate = strcmp (fmt.overflow, 'saturate');
 end
