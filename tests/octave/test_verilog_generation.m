@@ -107,6 +107,7 @@
 %!       L = mod (k, 3) + 1;
 %!       sections = cellfun (@(~) randomsection (2, modes(randi (6, 1, 4)), o{1}), cell (1, L));
 %!       s = sections(1);
+%!       s.qc = quantum.quantizer ('fixed', 'round', 'saturate', [24 11]);   # every section's grid
 %!       sos = cell2mat (arrayfun (@(d) [d.b, zeros(1, 3 - numel (d.b)), d.a, zeros(1, 3 - numel (d.a))], ...
 %!                                 sections', 'UniformOutput', false));
 %!       qo = fixedquantizer (modes{m}, o{1}, randi ([2 40]));
@@ -185,42 +186,102 @@
 %!   rmdir (folder, 's');
 %! end_unwind_protect
 
-## What the hardware cannot take is refused before anything is written.
+## What the hardware cannot take, or the bench could not check exactly, is
+## refused before anything is written; so are the traps: coefficients off
+## qcoef's grid, names that some language or tool reserves, several channels.
 %!test
 %! q = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
 %! qf = quantum.quantizer ('float', 'round', [16 5]);
 %! q60 = quantum.quantizer ('fixed', 'round', 'saturate', [60 40]);
 %! qu = quantum.unitquantizer ('fixed', 'round', 'saturate', [16 14]);
 %! folder = tempname ();
-%! cases = {{[1 0.5], [1.25 0.5], 0, q, q, q, q, q, q, q}, 'leading denominator coefficient A\(1\) = 1.25';
-%!          {[1 0.5], [1 0.5], 0, q, q, q, q, q, qf, q}, 'product quantizer must be fixed or ufixed';
-%!          {[1 0.5], [1 0.5], 0, qf, q, q, q, q, q, q}, 'input quantizer must be fixed or ufixed';
-%!          {[1 0.5i], [1 0.5], 0, q, q, q, q, q, q, q}, 'B must be a real double vector';
-%!          {[1 0.5], [1 0.5], 1e-9, q, q, q, q, q, q, q}, 'not a value of the format';
-%!          {[1 0.5], [1 0.5], 0, q, q, q, q, q, q, q60}, 'sum format has 60 bits';
-%!          {[1 0.5], [1 0.5], 0, q, q, q, q, qu, q, q}, 'multiplicand quantizer must be a quantum.quantizer$'};
+%! ok = {[1 0.5], [1 0.5], 0, q, q, q, q, q, q, q};
+%! with = @(k, v) [ok(1:k - 1), {v}, ok(k + 1:end)];
+%! cases = {with(2, [1.25 0.5]), 'lp', 'leading denominator coefficient A\(1\) = 1.25';
+%!          with(9, qf), 'lp', 'product quantizer must be fixed or ufixed';
+%!          with(4, qf), 'lp', 'input quantizer must be fixed or ufixed';
+%!          with(1, [1 0.5i]), 'lp', 'B must be a real double vector';
+%!          with(3, 1e-9), 'lp', 'not a value of the format';
+%!          with(10, q60), 'lp', 'sum format has 60 bits, but its outputs are the model''s doubles';
+%!          with(8, qu), 'lp', 'multiplicand quantizer must be a quantum.quantizer$';
+%!          with(1, [1 0.1]), 'lp', ['B\(2\) = 0.10000000000000001 is not a value of the coefficient ' ...
+%!                                   'format \(fixed \[16 14\]\): quantize b with qcoef first'];
+%!          with(2, [1 2^-20]), 'lp', 'A\(2\) = 9.5367431640625e-07 is not a value .* quantize a with qcoef';
+%!          with(3, [0 0.5]), 'lp', 'X is a row vector, which morvik takes as 2 channels of one sample each';
+%!          with(3, zeros (4, 2)), 'lp', 'X has 2 channels \(columns\); the circuit filters one';
+%!          with(3, zeros (4, 1, 3)), 'lp', 'X has 3 channels';
+%!          ok, '1st', 'identifier of both Verilog and VHDL: a letter, then letters';
+%!          ok, '_lp', 'identifier of both Verilog and VHDL';
+%!          ok, 'lp_', 'identifier of both Verilog and VHDL';
+%!          ok, 'l__p', 'identifier of both Verilog and VHDL';
+%!          ok, 'wire', 'module name ''wire'' is a keyword of Verilog';
+%!          ok, 'logic', 'module name ''logic'' is a keyword of Verilog';
+%!          ok, 'bit', 'module name ''bit'' is a keyword of Verilog';
+%!          ok, 'Signal', 'module name ''Signal'' is a keyword of VHDL-2008';
+%!          ok, 'downto', 'keyword of VHDL-2008';
+%!          ok, 'x', 'module name ''x'' is taken by a port';
+%!          ok, 'Ovf_Sum', 'taken by a port';
+%!          ok, 'b12', 'taken by a port';
+%!          ok, 'ieee', 'taken by a port, a signal or a library'};
 %! for k = 1:rows (cases)
 %!   msg = '';
 %!   try
-%!     morvikverilog (cases{k, 1}{:}, 'bad', folder);
+%!     morvikverilog (cases{k, 1}{:}, cases{k, 2}, folder);
 %!   catch err
 %!     msg = err.message;
 %!   end
-%!   assert (! isempty (regexp (msg, cases{k, 2}, 'once')), 'case %d: %s', k, msg);
+%!   assert (! isempty (regexp (msg, cases{k, 3}, 'once')), 'case %d: %s', k, msg);
 %! end
 %! assert (! exist (folder, 'dir'));
 %! e = eps (q);
-%! sos = [1 0 0 1 + 2 * e 0 0];
-%! fail ('morviksosverilog (sos, 0, q, q, q, q, q, q, q, q, ''c'', folder)', 'SOS\(1,4\) = 1.0001220703125');
-%! fail ('morvikverilog (1, 1, 0, q, q, q, q, q, q, q, ''1st'', folder)', 'Verilog identifier');
-%! fail ('morvikverilog (1, 1, 0, q, q, q, q, q, q, q, ''wire'', folder)', 'not a keyword');
+%! fail ('morviksosverilog ([1 0 0 1 + 2 * e 0 0], 0, q, q, q, q, q, q, q, q, ''c'', folder)', 'SOS\(1,4\) = 1.0001220703125');
+%! fail ('morviksosverilog ([1 0 0 1 0 0.3], 0, q, q, q, q, q, q, q, q, ''c'', folder)', ...
+%!       'SOS\(1,6\) = 0.29999999999999999 is not a value .*: quantize sos with qcoef first');
+%! ## A 64-bit sum is exact in the circuit, but morviksos passes each
+%! ## section's output through a double: the bench would expect a
+%! ## double-rounded value. Refused until the model gives exact codes.
+%! qn = quantum.quantizer ('none');
+%! q64 = quantum.quantizer ('fixed', 'floor', 'saturate', [64 60]);
+%! q32 = quantum.quantizer ('fixed', 'ceil', 'saturate', [32 29]);
+%! fail ('morviksosverilog ([1-2^-30 0 0 1 0 0], [1-2^-30; 0], q32, qn, qn, qn, q64, q64, q64, q32, ''c'', folder)', ...
+%!       ['morviksosverilog: the sum format has 64 bits, but morviksos passes each section''s output ' ...
+%!        'through a double, exact only up to 53 bits: refused until the model gives exact codes']);
+%! fail ('morviksosverilog ([1 0 0 1 0 0], 0.5, 0, q, q, q, q, q, q, q, q, q60, ''c'', folder)', ...
+%!       'gain format has 60 bits, but morviksos passes the rounded gain product through a double');
+%! fail ('morvikverilog (ok{:}, ''lp'', folder, ''Pipe'', true)', 'unknown option ''Pipe''');
+%! fail ('morvikverilog (ok{:}, ''lp'', folder, ''CoefficientsAsGiven'')', 'name, value pairs');
+%! fail ('morvikverilog (ok{:}, ''lp'', folder, ''CoefficientsAsGiven'', 2)', 'must be true or false');
 %! fail ('morviksim (tempname (), ''none'')', 'none.f not found');
+%! fail ('morviksim (tempname (), ''logic'')', 'keyword of Verilog');
+%! assert (! exist (folder, 'dir'));
 %! searchPath = getenv ('PATH');
 %! unwind_protect
 %!   setenv ('PATH', tempname ());
 %!   fail ('morviksim (tempdir (), ''none'')', 'iverilog and vvp were not found');
 %! unwind_protect_cleanup
 %!   setenv ('PATH', searchPath);
+%! end_unwind_protect
+
+## What is taken: a(1) exactly 1 also when qcoef quantizes nothing (its
+## unit band is empty), coefficients off the grid when asked for, and one
+## sample as a scalar.
+%!test
+%! q = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
+%! qn = quantum.quantizer ('none');
+%! folder = tempname ();
+%! unwind_protect
+%!   x = (-8:7)' / 8;
+%!   cases = {{[0.1 0.2], [1 0.5], x, q, qn}, {};
+%!            {[0.1 0.2], [1 1/3], x, q, q}, {'CoefficientsAsGiven', true};
+%!            {[0.5 0.25], [1 0.5], 0.5, q, q}, {}};
+%!   for k = 1:rows (cases)
+%!     name = sprintf ('taken%d', k);
+%!     [files, y, counts] = morvikverilog (cases{k, 1}{:}, q, q, q, q, q, name, folder, cases{k, 2}{:});
+%!     checkdesign (folder, name, counts);
+%!   end
+%! unwind_protect_cleanup
+%!   confirm_recursive_rmdir (false, 'local');
+%!   rmdir (folder, 's');
 %! end_unwind_protect
 
 ## Arguments of the wrong type or shape: the message names the function and
@@ -237,8 +298,8 @@
 %!   bad = 'morvik:badArgument';
 %!   cases = {
 %!     @() morvikverilog (sim{:}, char ([97 200]), folder), 'morvik:rtl', ...
-%!     ['morvikverilog: the module name must be a Verilog identifier that is not a keyword: ' ...
-%!      'letters, digits and underscores, not starting with a digit; NAME is char([97 200])']
+%!     ['morvikverilog: the module name must be an identifier of both Verilog and VHDL: a letter, then ' ...
+%!      'letters, digits and single underscores, not ending in an underscore; NAME is char([97 200])']
 %!     @() morvikverilog (sim{:}, 'lp', 7),               bad, 'morvikverilog: FOLDER must be a character vector, got a 1-by-1 double'
 %!     @() morvikverilog (sim{:}, "lp\n", folder),         'morvik:rtl', 'NAME is char([108 112 10])'
 %!     @() morvikverilog (sim{1:4}, int8 (5), sim{6:end}, 'lp', folder), bad, 'morvikverilog: QCOEF must be a quantum.quantizer, got a 1-by-1 int8'

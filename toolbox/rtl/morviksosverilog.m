@@ -1,6 +1,23 @@
+## Copyright (C) 2026 The morvik developers
+##
+## This program is free software: you can redistribute it and/or modify
+## it under the terms of the GNU General Public License as published by
+## the Free Software Foundation, either version 3 of the License, or
+## (at your option) any later version.
+##
+## This program is distributed in the hope that it will be useful,
+## but WITHOUT ANY WARRANTY; without even the implied warranty of
+## MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE.  See the
+## GNU General Public License for more details.
+##
+## You should have received a copy of the GNU General Public License
+## along with this program; see the file COPYING.  If not, see
+## <https://www.gnu.org/licenses/>.
+
 ## -*- texinfo -*-
 ## @deftypefn  {} {@var{files} =} morviksosverilog (@var{sos}, @var{g}, @var{x}, @var{qx}, @var{qcoef}, @var{qaux1}, @var{qaux2}, @var{qmult}, @var{qprod}, @var{qsum}, @var{qout}, @var{qgain}, @var{name}, @var{folder})
 ## @deftypefnx {} {@var{files} =} morviksosverilog (@var{sos}, @var{x}, @var{qx}, @var{qcoef}, @var{qaux1}, @var{qaux2}, @var{qmult}, @var{qprod}, @var{qsum}, @var{qout}, @var{name}, @var{folder})
+## @deftypefnx {} {@var{files} =} morviksosverilog (@dots{}, @var{option}, @var{value}, @dots{})
 ## @deftypefnx {} {[@var{files}, @var{y}, @var{counts}] =} morviksosverilog (@dots{})
 ## Write Verilog-2001 for the cascade of second-order sections that
 ## @code{morviksos} models, and a self-checking test bench that runs @var{x}
@@ -9,13 +26,19 @@
 ## The arguments are those of @code{morviksos} without the initial states
 ## (the hardware starts from zero states after reset), with @var{qx}, the
 ## fixed or ufixed format of the input samples, after @var{x}, and the
-## module name and output folder last. Every section must have a leading
-## denominator coefficient @code{@var{sos}(k,4)} strictly within twice
-## @code{eps (@var{qcoef})} of 1: the hardware normalises it to 1 and
-## divides by nothing. @var{qmult}, @var{qprod}, @var{qsum}, @var{qout} and
+## module name and output folder last, then the options. Every section
+## must have a leading denominator coefficient @code{@var{sos}(k,4)} equal
+## to 1 or strictly within twice @code{eps (@var{qcoef})} of 1: the
+## hardware normalises it to 1 and divides by nothing. The other
+## coefficients must be values of the format of @var{qcoef}, unless option
+## @code{'CoefficientsAsGiven'} is true; @var{x} and @var{name} are taken
+## as by @code{morvikverilog}. @var{qmult}, @var{qprod}, @var{qsum}, @var{qout} and
 ## @var{qgain} must be fixed or ufixed @code{quantum.quantizer} objects (not
-## @code{quantum.unitquantizer}), the format of @var{qout} of at most 53
-## bits.
+## @code{quantum.unitquantizer}). The formats of @var{qsum}, @var{qout} and
+## @var{qgain} may have at most 53 bits: @code{morviksos} passes each
+## section's output and the rounded gain product through a double, so a
+## wider one would give the bench double-rounded values to expect; such
+## designs are refused until the model gives exact codes.
 ##
 ## One module per section, @var{name}_s1, @var{name}_s2, @dots{}, each the
 ## circuit @code{morvikverilog} writes for @code{b = @var{sos}(k,1:3)},
@@ -42,50 +65,63 @@
 ## @end deftypefn
 
 function [files, y, counts] = morviksosverilog (sos, varargin)
-  if (nargin == 14)
+  fn = 'morviksosverilog';
+  ## With a gain the argument after SOS is G and the one after X is QX;
+  ## without, the one after SOS is X and the next QX.
+  if (numel (varargin) >= 13 && ! isa (varargin{2}, 'quantum.quantizer'))
     g = varargin{1};
-    args = varargin(2:end);
-    checkrealdata ('morviksosverilog', 'G', g, false);
+    args = varargin(2:11);
+    rest = varargin(12:end);
+    checkrealdata (fn, 'G', g, false);
     if (! isscalar (g))
       error ('morviksosverilog: G must be a real scalar');
-    end
-  elseif (nargin == 12)
+    endif
+  elseif (numel (varargin) >= 11)
     g = [];
-    args = varargin;
+    args = varargin(1:9);
+    rest = varargin(10:end);
   else
     print_usage ();
-  end
+  endif
+  opts = rtloptions (fn, rest(3:end), struct ('CoefficientsAsGiven', false));
   [x, qx, qcoef, qaux1, qaux2, qmult, qprod, qsum, qout] = args{1:9};
-  name = args{end - 1};
-  folder = args{end};
+  name = rest{1};
+  folder = rest{2};
   if (! (isa (sos, 'double') && isreal (sos) && columns (sos) == 6 && rows (sos) >= 1 && all (isfinite (sos(:)))))
     error ('morviksosverilog: SOS must be a real L-by-6 matrix [b0 b1 b2 a0 a1 a2] of finite values');
-  end
+  endif
   names = {'QX', 'QCOEF', 'QAUX1', 'QAUX2', 'QMULT', 'QPROD', 'QSUM', 'QOUT', 'QGAIN'};
-  for k = 1:numel (args) - 3
-    checkquantizer ('morviksosverilog', names{k}, args{k + 1});
-  end
+  for k = 1:numel (args) - 1
+    checkquantizer (fn, names{k}, args{k + 1});
+  endfor
   for k = 1:rows (sos)
-    checkunitlead ('morviksosverilog', sprintf ('SOS(%d,4)', k), sos(k, 4), qcoef);
-  end
-  checkrealdata ('morviksosverilog', 'X', x, true);
+    checkunitlead (fn, sprintf ('SOS(%d,4)', k), sos(k, 4), qcoef);
+  endfor
+  if (! opts.CoefficientsAsGiven)
+    [r, c] = ndgrid (1:rows (sos), [1 2 3 5 6]);
+    checkcoefgrid (fn, 'sos', sos(:, [1 2 3 5 6])(:), ...
+                   arrayfun (@(i, j) sprintf ('SOS(%d,%d)', i, j), r(:), c(:), 'UniformOutput', false), qcoef);
+  endif
+  checkinputsamples (fn, x);
   emitter = verilogemitter ();
-  emitter.checkName ('morviksosverilog', name);
-  checkcharvector ('morviksosverilog', 'FOLDER', folder);
+  checkrtlname (fn, name);
+  checkcharvector (fn, 'FOLDER', folder);
   fx = rtlformat (qx, 'input');
   [fm, fp, fs] = roleformats (qmult, qprod, qsum);
   fo = rtlformat (qout, 'output');         fo.flag = 'ovf_out';
-  checkexactoutput ('morviksosverilog', fo);
+  checkexactoutput (fn, fs, 'morviksos passes each section''s output through a double');
+  checkexactoutput (fn, fo, 'its outputs are the model''s doubles');
   q = struct ('c', qcoef, 'aux1', qaux1, 'aux2', qaux2, 'm', qmult, 'p', qprod, 's', qsum, 'out', qout);
   fg = [];
   first = fx;
   if (! isempty (g))
     q.gain = args{10};
     fg = rtlformat (q.gain, 'gain');  fg.flag = 'ovf_gain';
+    checkexactoutput (fn, fg, 'morviksos passes the rounded gain product through a double');
     first = fg;
-  end
-  xhex = num2hex (qx, x);
-  [y, counts] = cascadevectors (sos, g, x, q);
+  endif
+  xhex = num2hex (qx, x(:));
+  [y, counts] = cascadevectors (sos, g, x(:), q);
 
   L = rows (sos);
   sections = cell (1, L);
@@ -94,17 +130,17 @@ function [files, y, counts] = morviksosverilog (sos, varargin)
     sections{k} = df2datapath (sprintf ('%s_s%d', name, k), sos(k, 1:3)', sos(k, 4:6)', ...
                                ifelse (k == 1, first, fo), fm, fp, fs);
     sections{k}.flags = {'ovf_mult', 'ovf_prod', 'ovf_sum'};
-    comments{k} = [{sprintf('Section %d of %d of the cascade %s, generated by morviksosverilog.', k, L, name), ...
-                    sprintf('b = [%s], a = [%s]', strtrim (sprintf ('%.17g ', sos(k, 1:3))), strtrim (sprintf ('%.17g ', sos(k, 4:6))))}, ...
+    comments{k} = [{sprintf('Section %d of %d of the cascade %s, generated by morviksosverilog.', k, L, name)}, ...
+                   coefficientlines('b', sos(k, 1:3)), coefficientlines('a', sos(k, 4:6)), ...
                    formatlines({'x', 'multiplicands', 'products', 'sums, states and y'}, ...
                                {sections{k}.xfmt, fm, fp, fs})];
-  end
+  endfor
   top = sosdatapath (name, g, sections, fx, fg, fo);
   comments{end} = [{sprintf('Cascade of %d second-order sections, generated by morviksosverilog: bit for', L), ...
                     'bit the datapath of morviksos. One sample per clock, fully parallel, no pipelining.'}, ...
                    formatlines({'x', 'section outputs and y'}, {fx, fo})];
   if (! isempty (g))
     comments{end}(end + 1:end + 2) = [{sprintf('g = %.17g', g)}, formatlines({'g*x'}, {fg})];
-  end
+  endif
   files = writertl (emitter, folder, top, [sections, {top}], comments, xhex, num2hex (qout, y), counts > 0);
-end
+endfunction

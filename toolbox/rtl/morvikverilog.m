@@ -1,14 +1,38 @@
+## Copyright (C) 2026 The morvik developers
+##
+## This program is free software: you can redistribute it and/or modify
+## it under the terms of the GNU General Public License as published by
+## the Free Software Foundation, either version 3 of the License, or
+## (at your option) any later version.
+##
+## This program is distributed in the hope that it will be useful,
+## but WITHOUT ANY WARRANTY; without even the implied warranty of
+## MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE.  See the
+## GNU General Public License for more details.
+##
+## You should have received a copy of the GNU General Public License
+## along with this program; see the file COPYING.  If not, see
+## <https://www.gnu.org/licenses/>.
+
 ## -*- texinfo -*-
 ## @deftypefn  {} {@var{files} =} morvikverilog (@var{b}, @var{a}, @var{x}, @var{qx}, @var{qcoef}, @var{qaux1}, @var{qaux2}, @var{qmult}, @var{qprod}, @var{qsum}, @var{name}, @var{folder})
+## @deftypefnx {} {@var{files} =} morvikverilog (@dots{}, @var{option}, @var{value}, @dots{})
 ## @deftypefnx {} {[@var{files}, @var{y}, @var{counts}] =} morvikverilog (@dots{})
 ## Write a Verilog-2001 module of the direct-form II section that
 ## @code{morvik (@var{b}, @var{a}, @var{x}, zi, @var{qcoef}, @var{qaux1},
 ## @var{qaux2}, @var{qmult}, @var{qprod}, @var{qsum})} models, and a
 ## self-checking test bench that runs @var{x} through it.
 ##
-## @var{b} and @var{a} are the quantized coefficients (real; each becomes a
-## constant on its exact grid). @var{qx} is the format of the input samples:
-## a fixed or ufixed quantizer on whose grid every element of @var{x} lies.
+## @var{b} and @var{a} are the quantized coefficients, real values of the
+## format of @var{qcoef} (@code{@var{b} = quantize (@var{qcoef}, @var{b})});
+## a coefficient that @var{qcoef} would change is refused, since morvik
+## takes it as it is and it would become a constant as wide as its binary
+## expansion. Option @code{'CoefficientsAsGiven', true} takes them as they
+## are, each a constant on its exact grid. @var{x} is one channel, a
+## column vector (morvik takes a row vector as that many channels of one
+## sample each, and the circuit filters one). @var{qx} is the format of the
+## input samples: a fixed or ufixed quantizer on whose grid every element
+## of @var{x} lies.
 ## @var{qmult}, @var{qprod} and @var{qsum} must be fixed or ufixed
 ## @code{quantum.quantizer} objects (not @code{quantum.unitquantizer}, whose
 ## turning of values near 1 into 1 is not a circuit), with any round mode
@@ -24,9 +48,14 @@
 ## included) and saturation or wrap in logic. Every product and sum is
 ## formed in as many bits as it needs, so nothing is lost before a
 ## quantization. Hardware normalises @code{@var{a}(1)} to 1: the leading
-## coefficient must lie strictly within twice @code{eps (@var{qcoef})} of
-## 1, where morvik treats it as exactly 1 and divides by nothing; any
-## other leading coefficient is refused.
+## coefficient must be 1 or lie strictly within twice
+## @code{eps (@var{qcoef})} of 1, where morvik treats it as exactly 1 and
+## divides by nothing; any other leading coefficient is refused.
+##
+## @var{name} must make a design in Verilog and in VHDL alike: a letter,
+## then letters, digits and single underscores, not ending in an
+## underscore, no keyword of Verilog, SystemVerilog or VHDL-2008 (in any
+## case) and no name of a port of the design or its bench.
 ##
 ## The design is one sample per clock, fully parallel (one multiplier per
 ## coefficient), with no pipelining and no resource sharing; real data
@@ -72,35 +101,41 @@
 ## @seealso{morvik, morviksim, morviksosverilog}
 ## @end deftypefn
 
-function [files, y, counts] = morvikverilog (b, a, x, qx, qcoef, qaux1, qaux2, qmult, qprod, qsum, name, folder)
-  if (nargin != 12)
+function [files, y, counts] = morvikverilog (b, a, x, qx, qcoef, qaux1, qaux2, qmult, qprod, qsum, name, folder, varargin)
+  if (nargin < 12)
     print_usage ();
-  end
-  checkrealdata ('morvikverilog', 'B', b, false);
-  checkrealdata ('morvikverilog', 'A', a, false);
+  endif
+  fn = 'morvikverilog';
+  opts = rtloptions (fn, varargin, struct ('CoefficientsAsGiven', false));
+  checkrealdata (fn, 'B', b, false);
+  checkrealdata (fn, 'A', a, false);
   quantizers = {qx, qcoef, qaux1, qaux2, qmult, qprod, qsum};
   names = {'QX', 'QCOEF', 'QAUX1', 'QAUX2', 'QMULT', 'QPROD', 'QSUM'};
   for k = 1:numel (quantizers)
-    checkquantizer ('morvikverilog', names{k}, quantizers{k});
-  end
-  checkunitlead ('morvikverilog', 'A(1)', a(1), qcoef);
-  checkrealdata ('morvikverilog', 'X', x, true);
+    checkquantizer (fn, names{k}, quantizers{k});
+  endfor
+  checkunitlead (fn, 'A(1)', a(1), qcoef);
+  if (! opts.CoefficientsAsGiven)
+    checkcoefgrid (fn, 'b', b, arrayfun (@(k) sprintf ('B(%d)', k), 1:numel (b), 'UniformOutput', false), qcoef);
+    checkcoefgrid (fn, 'a', a(2:end), arrayfun (@(k) sprintf ('A(%d)', k), 2:numel (a), 'UniformOutput', false), qcoef);
+  endif
+  checkinputsamples (fn, x);
   emitter = verilogemitter ();
-  emitter.checkName ('morvikverilog', name);
-  checkcharvector ('morvikverilog', 'FOLDER', folder);
+  checkrtlname (fn, name);
+  checkcharvector (fn, 'FOLDER', folder);
   fx = rtlformat (qx, 'input');
   [fm, fp, fs] = roleformats (qmult, qprod, qsum);
-  checkexactoutput ('morvikverilog', fs);
-  xhex = num2hex (qx, x);
+  checkexactoutput (fn, fs, 'its outputs are the model''s doubles');
+  xhex = num2hex (qx, x(:));
 
   q = struct ('c', qcoef, 'aux1', qaux1, 'aux2', qaux2, 'm', qmult, 'p', qprod, 's', qsum);
-  [y, counts] = sectionvectors (b(:), a(:), x, q);
+  [y, counts] = sectionvectors (b(:), a(:), x(:), q);
 
   dp = df2datapath (name, b(:), a(:), fx, fm, fp, fs);
   dp.flags = {'ovf_mult', 'ovf_prod', 'ovf_sum'};
   comment = [{'Direct-form II section, generated by morvikverilog: bit for bit the datapath', ...
-              'of morvik. One sample per clock, fully parallel, no pipelining.', ...
-              sprintf('b = [%s]', strtrim (sprintf ('%.17g ', b))), sprintf('a = [%s]', strtrim (sprintf ('%.17g ', a)))}, ...
+              'of morvik. One sample per clock, fully parallel, no pipelining.'}, ...
+             coefficientlines('b', b), coefficientlines('a', a), ...
              formatlines({'x', 'multiplicands', 'products', 'sums, states and y'}, {fx, fm, fp, fs})];
   files = writertl (emitter, folder, dp, {dp}, {comment}, xhex, num2hex (qsum, y), counts > 0);
-end
+endfunction
