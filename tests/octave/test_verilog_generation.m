@@ -56,6 +56,24 @@
 %!  assert (r.pass, '%s: %d of %d samples differ:\n%s', name, r.mismatches, r.samples, r.log);
 %!  assert (r.samples, rows (counts));
 %!  lintclean (folder, name);
+%!  checkhygiene (folder, name);
+%!endfunction
+
+%!function checkhygiene (folder, name)
+%!  % Every design file sets the time scale and the net type and restores
+%!  % the net type; no line is longer than 100 characters; constants are
+%!  % decimal; each state is rounded to the multiplicand format once.
+%!  sources = strsplit (strtrim (fileread (fullfile (folder, [name '.f']))), "\n");
+%!  for k = 1:numel (sources)
+%!    text = fileread (fullfile (folder, sources{k}));
+%!    lines = strsplit (text, "\n");
+%!    assert (max (cellfun (@numel, lines)) <= 100, '%s: a line of %d characters', sources{k}, ...
+%!            max (cellfun (@numel, lines)));
+%!    assert (strncmp (text, '//', 2) && ! isempty (strfind (text, "`timescale 1ns / 1ps\n`default_nettype none\n")));
+%!    assert (! isempty (regexp (text, "endmodule\n`default_nettype wire\n$", 'once')));
+%!    assert (isempty (regexp (text, "'s?b[01]{3,}", 'once')), '%s: a constant in binary', sources{k});
+%!    assert (isempty (regexp (text, 'wire [^;]* (fb\d+|ff[1-9]\d*)_m ', 'once')), '%s: a state rounded twice', sources{k});
+%!  end
 %!endfunction
 
 ## Single sections: orders 0 to 4, every round mode with both overflow
@@ -154,6 +172,23 @@
 %!     name = sprintf ('edge%d', k);
 %!     [files, y, counts] = morvikverilog (b, a, randomsamples (qx, 60), qx, qc, qc, qc, qm, qp, qs, name, folder);
 %!     assert (any (counts(:)));   # the range logic at these widths is exercised
+%!     checkdesign (folder, name, counts);
+%!   end
+%!   ## Far-off coefficients make narrow logic: the smallest double needs one
+%!   ## sticky bit, not a thousand-bit shift, and a huge one a short left
+%!   ## shift; every round mode and both overflow modes.
+%!   modes = {'ceil', 'convergent', 'fix', 'floor', 'nearest', 'round'};
+%!   for k = 1:numel (modes)
+%!     o = {'saturate', 'wrap'}{mod(k, 2) + 1};
+%!     qx = Q ('fixed', modes{k}, o, [12 10]);
+%!     qs = Q ('fixed', modes{k}, o, [16 12]);
+%!     qp = Q ('fixed', modes{k}, o, [14 12]);
+%!     name = sprintf ('faroff%d', k);
+%!     b = [2^-1074, -2^-1074, 0.5];  a = [1, -2^-1074, 2^1000 * (-1)^k];
+%!     x = [randomsamples(qx, 30); zeros(4, 1)];
+%!     [files, y, counts] = morvikverilog (b, a, x, qx, qc, qc, qc, qx, qp, qs, name, folder, ...
+%!                                         'CoefficientsAsGiven', true);
+%!     assert (max (str2double ([regexp(fileread (files{1}), '\[(\d+):0\]', 'tokens'){:}])) < 64);
 %!     checkdesign (folder, name, counts);
 %!   end
 %! unwind_protect_cleanup

@@ -47,7 +47,10 @@
 ## terms from the highest order down, with the round mode's rule (ties
 ## included) and saturation or wrap in logic. Every product and sum is
 ## formed in as many bits as it needs, so nothing is lost before a
-## quantization. Hardware normalises @code{@var{a}(1)} to 1: the leading
+## quantization; a coefficient far off the formats' grids (such as
+## @code{2^-1074}) costs no more logic than the rounding needs. A state is
+## rounded to the format of @var{qmult} once for the terms it feeds.
+## Hardware normalises @code{@var{a}(1)} to 1: the leading
 ## coefficient must be 1 or lie strictly within twice
 ## @code{eps (@var{qcoef})} of 1, where morvik treats it as exactly 1 and
 ## divides by nothing; any other leading coefficient is refused.
@@ -69,6 +72,10 @@
 ## states take that sample in at the rising edge of @code{clk}. Only
 ## @code{max (numel (@var{b}), numel (@var{a})) - 1} states are stored: the
 ## last state of morvik is never read.
+##
+## Each design file sets @code{`timescale 1ns / 1ps} and
+## @code{`default_nettype none} and restores the net type at its end;
+## constants are signed decimals and lines keep to 100 characters.
 ##
 ## Written into @var{folder} (created if needed): @file{@var{name}.v} (the
 ## module), @file{@var{name}.f} (the list of design sources),

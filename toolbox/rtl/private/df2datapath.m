@@ -1,24 +1,44 @@
+## Copyright (C) 2026 The morvik developers
+##
+## This program is free software: you can redistribute it and/or modify
+## it under the terms of the GNU General Public License as published by
+## the Free Software Foundation, either version 3 of the License, or
+## (at your option) any later version.
+##
+## This program is distributed in the hope that it will be useful,
+## but WITHOUT ANY WARRANTY; without even the implied warranty of
+## MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE.  See the
+## GNU General Public License for more details.
+##
+## You should have received a copy of the GNU General Public License
+## along with this program; see the file COPYING.  If not, see
+## <https://www.gnu.org/licenses/>.
+
 function dp = df2datapath (name, b, a, xfmt, mfmt, pfmt, sfmt)
-  % dp = df2datapath (name, b, a, xfmt, mfmt, pfmt, sfmt): the circuit of
-  % one direct-form II section with a unit leading coefficient, as a list
-  % of operations that an emitter turns into a hardware language. The
-  % formats are those of rtlformat (input, multiplicand, product, sum).
-  %
-  % Each value is an integer k standing for k * 2^-F, held in W bits, two's
-  % complement (or, for a ufixed code, W-1 bits unsigned). Products and sums
-  % are exact in as many bits as they need; every rounding, saturation and
-  % wrap happens in a 'quant' operation, in the order the model makes them:
-  % feedback terms from the highest order down (each multiplicand, product
-  % and difference quantized), then the input, then the feed-forward terms
-  % from the highest order down, b(1) times the new state last.
-  %
-  % dp has fields name, xfmt, yfmt, x (the input value), states (the state
-  % registers z1, z2, ..., each on the sum format), next (the value that
-  % enters z1), y (the output value) and ops (a cell array of operations,
-  % each a struct with fields name, op ('mul', 'add', 'sub', 'neg' or
-  % 'quant'), args (the operand values), W, F, uns, and for 'mul' the
-  % coefficient's odd mantissa m, exponent e and width cw, for 'quant' the
-  % format fmt).
+  ## dp = df2datapath (name, b, a, xfmt, mfmt, pfmt, sfmt): the circuit of
+  ## one direct-form II section with a unit leading coefficient, as a list
+  ## of operations that an emitter turns into a hardware language. The
+  ## formats are those of rtlformat (input, multiplicand, product, sum).
+  ##
+  ## Each value is an integer k standing for k * 2^-F, held in W bits, two's
+  ## complement (or, for a ufixed code, W-1 bits unsigned). Products and sums
+  ## are exact in as many bits as they need; every rounding, saturation and
+  ## wrap happens in a 'quant' operation, in the order the model makes them:
+  ## feedback terms from the highest order down (each multiplicand, product
+  ## and difference quantized), then the input, then the feed-forward terms
+  ## from the highest order down, b(1) times the new state last. A state
+  ## that feeds a feedback and a feed-forward term is rounded to the
+  ## multiplicand format once (z<k>_m) and feeds both products: the two
+  ## quantizations the model makes are the same, and so are their overflows,
+  ## which a flag ORs.
+  ##
+  ## dp has fields name, xfmt, yfmt, x (the input value), states (the state
+  ## registers z1, z2, ..., each on the sum format), next (the value that
+  ## enters z1), y (the output value) and ops (a cell array of operations,
+  ## each a struct with fields name, op ('mul', 'add', 'sub', 'neg' or
+  ## 'quant'), args (the operand values), W, F, uns, and for 'mul' the
+  ## coefficient's odd mantissa m, exponent e and width cw, for 'quant' the
+  ## format fmt).
   nb = numel (b);  na = numel (a);
   order = max (nb, na) - 1;
   dp.name = name;
@@ -29,9 +49,10 @@ function dp = df2datapath (name, b, a, xfmt, mfmt, pfmt, sfmt)
   dp.states = cell (1, order);
   for k = 1:order
     dp.states{k} = value (sprintf ('z%d', k), sfmt.w + sfmt.uns, sfmt.f, sfmt.uns);
-  end
+  endfor
+  dp.rounded = struct ();                 ## the states' multiplicands made so far
 
-  % Feedback: w = x - a(2) z1 - ... - a(na) z(na-1), highest order first.
+  ## Feedback: w = x - a(2) z1 - ... - a(na) z(na-1), highest order first.
   w = [];
   for i = na - 1:-1:1
     [dp, p] = term (dp, sprintf ('fb%d', i), a(i + 1), dp.states{i}, mfmt, pfmt);
@@ -39,61 +60,69 @@ function dp = df2datapath (name, b, a, xfmt, mfmt, pfmt, sfmt)
       [dp, t] = arith (dp, sprintf ('fb%d_sum', i), 'neg', p);
     else
       [dp, t] = arith (dp, sprintf ('fb%d_sum', i), 'sub', w, p);
-    end
+    endif
     [dp, w] = quant (dp, sprintf ('fb%d_s', i), t, sfmt);
-  end
+  endfor
   if (isempty (w))
     t = dp.x;
   else
     [dp, t] = arith (dp, 'w_sum', 'add', w, dp.x);
-  end
+  endif
   [dp, w] = quant (dp, 'w', t, sfmt);
   dp.next = w;
 
-  % Feed-forward: y = b(nb) z(nb-1) + ... + b(2) z1 + b(1) w.
+  ## Feed-forward: y = b(nb) z(nb-1) + ... + b(2) z1 + b(1) w.
   v = [];
   for j = nb - 1:-1:0
     if (j == 0)
       s = w;
     else
       s = dp.states{j};
-    end
+    endif
     [dp, p] = term (dp, sprintf ('ff%d', j), b(j + 1), s, mfmt, pfmt);
     if (isempty (v))
       t = p;
     else
       [dp, t] = arith (dp, sprintf ('ff%d_sum', j), 'add', v, p);
-    end
+    endif
     [dp, v] = quant (dp, sprintf ('ff%d_s', j), t, sfmt);
-  end
+  endfor
   dp.y = v;
-end
+  dp = rmfield (dp, 'rounded');
+endfunction
 
 function v = value (name, W, F, uns)
   v = struct ('name', name, 'W', W, 'F', F, 'uns', uns);
-end
+endfunction
 
 function [dp, p] = term (dp, prefix, c, s, mfmt, pfmt)
-  % Q_p(c * Q_m(s)).
-  [dp, m] = quant (dp, [prefix '_m'], s, mfmt);
+  ## Q_p(c * Q_m(s)); Q_m of a state is made once.
+  if (isfield (dp.rounded, s.name))
+    m = dp.rounded.(s.name);
+  elseif (s.name(1) == 'z')
+    [dp, m] = quant (dp, [s.name '_m'], s, mfmt);
+    dp.rounded.(s.name) = m;
+  else
+    [dp, m] = quant (dp, [prefix '_m'], s, mfmt);
+  endif
   [cm, ce, cw] = dyadicparts (c);
   op = struct ('name', [prefix '_mul'], 'op', 'mul', 'args', {{m}}, ...
                'W', m.W + cw, 'F', m.F - ce, 'uns', false, 'm', cm, 'e', ce, 'cw', cw);
   dp.ops{end + 1} = op;
   [dp, p] = quant (dp, [prefix '_p'], value (op.name, op.W, op.F, false), pfmt);
-end
+endfunction
 
 function [dp, v] = arith (dp, name, op, varargin)
-  % Exact sum, difference or negation, in one bit more than the widest
-  % operand aligned to the finest grid.
+  ## Exact sum, difference or negation, in one bit more than the widest
+  ## operand aligned to the finest grid.
   F = max (cellfun (@(u) u.F, varargin));
   W = max (cellfun (@(u) u.W + F - u.F, varargin)) + 1;
   dp.ops{end + 1} = struct ('name', name, 'op', op, 'args', {varargin}, 'W', W, 'F', F, 'uns', false);
   v = value (name, W, F, false);
-end
+endfunction
 
 function [dp, v] = quant (dp, name, u, fmt)
   dp.ops{end + 1} = struct ('name', name, 'op', 'quant', 'args', {{u}}, ...
                             'W', fmt.w + fmt.uns, 'F', fmt.f, 'uns', fmt.uns, 'fmt', fmt);
   v = value (name, fmt.w + fmt.uns, fmt.f, fmt.uns);
-end
+endfunction

@@ -1,11 +1,27 @@
+## Copyright (C) 2026 The morvik developers
+##
+## This program is free software: you can redistribute it and/or modify
+## it under the terms of the GNU General Public License as published by
+## the Free Software Foundation, either version 3 of the License, or
+## (at your option) any later version.
+##
+## This program is distributed in the hope that it will be useful,
+## but WITHOUT ANY WARRANTY; without even the implied warranty of
+## MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE.  See the
+## GNU General Public License for more details.
+##
+## You should have received a copy of the GNU General Public License
+## along with this program; see the file COPYING.  If not, see
+## <https://www.gnu.org/licenses/>.
+
 function dp = sosdatapath (name, g, sections, xfmt, gfmt, ofmt)
-  % dp = sosdatapath (name, g, sections, xfmt, gfmt, ofmt): the top
-  % circuit of a cascade: the gain product g * x rounded to gfmt (none when
-  % g is empty), then each section of the cell array sections (circuits of
-  % df2datapath, in signal order) as an instance, its output rounded to
-  % ofmt before it feeds the next section or leaves as y. The operations
-  % are those of df2datapath, plus 'inst' (fields module, flags: the
-  % section's flag names).
+  ## dp = sosdatapath (name, g, sections, xfmt, gfmt, ofmt): the top
+  ## circuit of a cascade: the gain product g * x rounded to gfmt (none when
+  ## g is empty), then each section of the cell array sections (circuits of
+  ## df2datapath, in signal order) as an instance, its output rounded to
+  ## ofmt before it feeds the next section or leaves as y. The operations
+  ## are those of df2datapath, plus 'inst' (fields module, flags: the
+  ## section's flag names).
   dp.name = name;
   dp.xfmt = xfmt;
   dp.yfmt = ofmt;
@@ -20,7 +36,7 @@ function dp = sosdatapath (name, g, sections, xfmt, gfmt, ofmt)
                               'W', u.W + cw, 'F', u.F - e, 'uns', false, 'm', m, 'e', e, 'cw', cw);
     u = struct ('name', 'gain_mul', 'W', u.W + cw, 'F', u.F - e, 'uns', false);
     [dp, u] = quant (dp, 'gain', u, gfmt);
-  end
+  endif
   for k = 1:numel (sections)
     s = sections{k};
     inst = sprintf ('sec%d', k);
@@ -28,12 +44,12 @@ function dp = sosdatapath (name, g, sections, xfmt, gfmt, ofmt)
                               'F', s.yfmt.f, 'uns', s.yfmt.uns, 'module', s.name, 'flags', {s.flags});
     u = struct ('name', inst, 'W', s.yfmt.w + s.yfmt.uns, 'F', s.yfmt.f, 'uns', s.yfmt.uns);
     [dp, u] = quant (dp, sprintf ('out%d', k), u, ofmt);
-  end
+  endfor
   dp.y = u;
-end
+endfunction
 
 function [dp, v] = quant (dp, name, u, fmt)
   dp.ops{end + 1} = struct ('name', name, 'op', 'quant', 'args', {{u}}, ...
                             'W', fmt.w + fmt.uns, 'F', fmt.f, 'uns', fmt.uns, 'fmt', fmt);
   v = struct ('name', name, 'W', fmt.w + fmt.uns, 'F', fmt.f, 'uns', fmt.uns);
-end
+endfunction

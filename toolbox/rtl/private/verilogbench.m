@@ -1,13 +1,29 @@
+## Copyright (C) 2026 The morvik developers
+##
+## This program is free software: you can redistribute it and/or modify
+## it under the terms of the GNU General Public License as published by
+## the Free Software Foundation, either version 3 of the License, or
+## (at your option) any later version.
+##
+## This program is distributed in the hope that it will be useful,
+## but WITHOUT ANY WARRANTY; without even the implied warranty of
+## MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE.  See the
+## GNU General Public License for more details.
+##
+## You should have received a copy of the GNU General Public License
+## along with this program; see the file COPYING.  If not, see
+## <https://www.gnu.org/licenses/>.
+
 function text = verilogbench (dp, nSamples)
-  % text = verilogbench (dp, nSamples): a self-checking Verilog test bench
-  % for the module of dp. It reads <name>_x.hex (the input codes),
-  % <name>_y.hex (the expected output codes) and <name>_flags.hex (per
-  % sample the expected overflow flags, the first of dp.flags in the lowest
-  % bit), resets the design, presents one sample per clock with an idle
-  % cycle after every sixth (the states must hold and out_valid must be
-  % low), compares y and every flag bit for bit while each sample is
-  % presented, and ends with one line: "RESULT PASS samples N mismatches 0"
-  % or "RESULT FAIL samples N mismatches M".
+  ## text = verilogbench (dp, nSamples): a self-checking Verilog test bench
+  ## for the module of dp. It reads <name>_x.hex (the input codes),
+  ## <name>_y.hex (the expected output codes) and <name>_flags.hex (per
+  ## sample the expected overflow flags, the first of dp.flags in the lowest
+  ## bit), resets the design, presents one sample per clock with an idle
+  ## cycle after every sixth (the states must hold and out_valid must be
+  ## low), compares y and every flag bit for bit while each sample is
+  ## presented, and ends with one line: "RESULT PASS samples N mismatches 0"
+  ## or "RESULT FAIL samples N mismatches M".
   name = dp.name;
   wx = dp.xfmt.w;  wy = dp.yfmt.w;  nf = numel (dp.flags);
   hx = 4 * ceil (wx / 4);  hy = 4 * ceil (wy / 4);  hf = 4 * ceil (nf / 4);
@@ -21,7 +37,7 @@ function text = verilogbench (dp, nSamples)
        '  wire out_valid;', sprintf('  wire [%d:0] y;', wy - 1)};
   for k = 1:nf
     L{end + 1} = sprintf ('  wire %s;', dp.flags{k});
-  end
+  endfor
   L(end + 1:end + 6) = {sprintf('  reg [%d:0] flags;', nf - 1), ...
                         sprintf('  reg [%d:0] x_mem [0:N];', hx - 1), ...
                         sprintf('  reg [%d:0] y_mem [0:N];', hy - 1), ...
@@ -30,7 +46,7 @@ function text = verilogbench (dp, nSamples)
   conn = {'.clk(clk)', '.rst(rst)', '.in_valid(in_valid)', '.x(x)', '.out_valid(out_valid)', '.y(y)'};
   for k = 1:nf
     conn{end + 1} = sprintf ('.%s(%s)', dp.flags{k}, dp.flags{k});
-  end
+  endfor
   L{end + 1} = sprintf ('  %s dut (%s);', name, strjoin (conn, ', '));
   L{end + 1} = '  always #5 clk = ~clk;';
   L{end + 1} = '  initial begin';
@@ -38,7 +54,7 @@ function text = verilogbench (dp, nSamples)
     L{end + 1} = sprintf ('    $readmemh("%s_x.hex", x_mem, 0, N - 1);', name);
     L{end + 1} = sprintf ('    $readmemh("%s_y.hex", y_mem, 0, N - 1);', name);
     L{end + 1} = sprintf ('    $readmemh("%s_flags.hex", flags_mem, 0, N - 1);', name);
-  end
+  endif
   L(end + 1:end + 33) = { ...
     '    mismatches = 0;', ...
     '    // Inputs change on the falling edge and are checked just before', ...
@@ -76,4 +92,4 @@ function text = verilogbench (dp, nSamples)
     '  end'};
   L{end + 1} = 'endmodule';
   text = [strjoin(L, "\n") "\n"];
-end
+endfunction

@@ -29,6 +29,7 @@ function e = verilogemitter ()
   ##   sourceList      text = sourceList (files): the list of design sources,
   ##                   in compile order
   ##   listExtension   of that list's file
+  ##   comment         what starts a comment line
   ##
   ## The module name is checked by checkrtlname against every language's
   ## keywords, so that a design can be written in any of them.
@@ -37,4 +38,5 @@ function e = verilogemitter ()
   e.fileExtension = '.v';
   e.sourceList = @(files) [strjoin(files, "\n") "\n"];
   e.listExtension = '.f';
+  e.comment = '//';
 endfunction
