@@ -51,7 +51,14 @@
 %!  assert (status == 0 && isempty (strtrim (out)), 'verilator on %s:\n%s', name, out);
 %!endfunction
 
-%!function checkdesign (folder, name, counts)
+%!function checkdesign (folder, name, counts, latency)
+%!  % The bench checks every sample at the latency the design states.
+%!  if (nargin < 4)
+%!    latency = 0;
+%!  end
+%!  header = sprintf ('// Latency %d: y and the flags ', latency);
+%!  assert (! isempty (strfind (fileread (fullfile (folder, [name '.v'])), header)), '%s: not latency %d', name, latency);
+%!  assert (! isempty (strfind (fileread (fullfile (folder, [name '_tb.v'])), sprintf ('LATENCY = %d;', latency))));
 %!  r = morviksim (folder, name);
 %!  assert (r.pass, '%s: %d of %d samples differ:\n%s', name, r.mismatches, r.samples, r.log);
 %!  assert (r.samples, rows (counts));
@@ -96,9 +103,11 @@
 %!       end
 %!       d = randomsection (mod (k, 5), roundModes, o{1});
 %!       name = sprintf ('section%d', k);
-%!       [files, y, counts] = morvikverilog (d.b, d.a, d.x, d.qx, d.qc, d.qc, d.qc, d.qm, d.qp, d.qs, name, folder);
+%!       registered = mod (k, 2) == 0;
+%!       [files, y, counts] = morvikverilog (d.b, d.a, d.x, d.qx, d.qc, d.qc, d.qc, d.qm, d.qp, d.qs, name, folder, ...
+%!                                           'RegisterOutput', registered);
 %!       assert (y, morvik (d.b, d.a, d.x, zeros (max (numel (d.b), numel (d.a)), 1), d.qc, d.qc, d.qc, d.qm, d.qp, d.qs));
-%!       checkdesign (folder, name, counts);
+%!       checkdesign (folder, name, counts, registered);
 %!       overflows.(o{1}) += sum (counts, 1);
 %!     end
 %!   end
@@ -131,19 +140,25 @@
 %!       qo = fixedquantizer (modes{m}, o{1}, randi ([2 40]));
 %!       name = sprintf ('cascade%d', k);
 %!       zi = zeros (3, L);
+%!       ## Registered output and pipelining in every combination.
+%!       registered = mod (k, 4) >= 2;
+%!       pipelined = mod (k, 2) == 0;
+%!       opts = {'RegisterOutput', registered, 'PipelineSections', pipelined};
 %!       if (mod (k, 2))
 %!         qg = fixedquantizer (modes{m}, o{1}, randi ([2 40]));
 %!         g = dyadic (1, randi ([0 6]));
-%!         [files, y, counts] = morviksosverilog (sos, g, s.x, s.qx, s.qc, s.qc, s.qc, s.qm, s.qp, s.qs, qo, qg, name, folder);
+%!         [files, y, counts] = morviksosverilog (sos, g, s.x, s.qx, s.qc, s.qc, s.qc, s.qm, s.qp, s.qs, qo, qg, ...
+%!                                                name, folder, opts{:});
 %!         assert (y, morviksos (sos, g, s.x, zi, s.qc, s.qc, s.qc, s.qm, s.qp, s.qs, qo, qg));
 %!         overflows.(o{1}) += sum (counts, 1);
 %!       else
-%!         [files, y, counts] = morviksosverilog (sos, s.x, s.qx, s.qc, s.qc, s.qc, s.qm, s.qp, s.qs, qo, name, folder);
+%!         [files, y, counts] = morviksosverilog (sos, s.x, s.qx, s.qc, s.qc, s.qc, s.qm, s.qp, s.qs, qo, name, folder, ...
+%!                                                opts{:});
 %!         assert (y, morviksos (sos, s.x, zi, s.qc, s.qc, s.qc, s.qm, s.qp, s.qs, qo));
 %!         overflows.(o{1})(1:4) += sum (counts, 1);
 %!       end
 %!       assert (numel (files), L + 6);   # sections, top, list, bench, 3 vector files
-%!       checkdesign (folder, name, counts);
+%!       checkdesign (folder, name, counts, registered + pipelined * (L - 1));
 %!     end
 %!   end
 %!   assert (all (overflows.saturate > 0) && all (overflows.wrap > 0), ...

@@ -14,11 +14,12 @@
 ## along with this program; see the file COPYING.  If not, see
 ## <https://www.gnu.org/licenses/>.
 
-function dp = df2datapath (name, b, a, xfmt, mfmt, pfmt, sfmt)
-  ## dp = df2datapath (name, b, a, xfmt, mfmt, pfmt, sfmt): the circuit of
-  ## one direct-form II section with a unit leading coefficient, as a list
-  ## of operations that an emitter turns into a hardware language. The
-  ## formats are those of rtlformat (input, multiplicand, product, sum).
+function dp = df2datapath (name, b, a, xfmt, mfmt, pfmt, sfmt, registered)
+  ## dp = df2datapath (name, b, a, xfmt, mfmt, pfmt, sfmt, registered): the
+  ## circuit of one direct-form II section with a unit leading coefficient,
+  ## as a list of operations that an emitter turns into a hardware
+  ## language. The formats are those of rtlformat (input, multiplicand,
+  ## product, sum).
   ##
   ## Each value is an integer k standing for k * 2^-F, held in W bits, two's
   ## complement (or, for a ufixed code, W-1 bits unsigned). Products and sums
@@ -32,7 +33,11 @@ function dp = df2datapath (name, b, a, xfmt, mfmt, pfmt, sfmt)
   ## quantizations the model makes are the same, and so are their overflows,
   ## which a flag ORs.
   ##
-  ## dp has fields name, xfmt, yfmt, x (the input value), states (the state
+  ## With registered true, a register stage (addstage) holds y and the
+  ## flags; the recursion itself stays within one clock cycle.
+  ##
+  ## dp has fields name, xfmt, yfmt, latency (the register stages from x to
+  ## y), x (the input value), states (the state
   ## registers z1, z2, ..., each on the sum format), next (the value that
   ## enters z1), y (the output value) and ops (a cell array of operations,
   ## each a struct with fields name, op ('mul', 'add', 'sub', 'neg' or
@@ -45,6 +50,7 @@ function dp = df2datapath (name, b, a, xfmt, mfmt, pfmt, sfmt)
   dp.xfmt = xfmt;
   dp.yfmt = sfmt;
   dp.ops = {};
+  dp.latency = 0;
   dp.x = value ('x', xfmt.w + xfmt.uns, xfmt.f, xfmt.uns);
   dp.states = cell (1, order);
   for k = 1:order
@@ -87,6 +93,9 @@ function dp = df2datapath (name, b, a, xfmt, mfmt, pfmt, sfmt)
     endif
     [dp, v] = quant (dp, sprintf ('ff%d_s', j), t, sfmt);
   endfor
+  if (registered)
+    [dp, v] = addstage (dp, 'y_reg', v);
+  endif
   dp.y = v;
   dp = rmfield (dp, 'rounded');
 endfunction

@@ -14,19 +14,24 @@
 ## along with this program; see the file COPYING.  If not, see
 ## <https://www.gnu.org/licenses/>.
 
-function dp = sosdatapath (name, g, sections, xfmt, gfmt, ofmt)
-  ## dp = sosdatapath (name, g, sections, xfmt, gfmt, ofmt): the top
+function dp = sosdatapath (name, g, sections, xfmt, gfmt, ofmt, pipelined, registered)
+  ## dp = sosdatapath (name, g, sections, xfmt, gfmt, ofmt, pipelined,
+  ## registered): the top
   ## circuit of a cascade: the gain product g * x rounded to gfmt (none when
   ## g is empty), then each section of the cell array sections (circuits of
   ## df2datapath, in signal order) as an instance, its output rounded to
   ## ofmt before it feeds the next section or leaves as y. The operations
   ## are those of df2datapath, plus 'inst' (fields module, flags: the
-  ## section's flag names).
+  ## section's flag names). With pipelined true a register stage
+  ## (addstage) follows each section output but the last, so that each
+  ## section takes one clock cycle; with registered true one holds y and
+  ## the flags.
   dp.name = name;
   dp.xfmt = xfmt;
   dp.yfmt = ofmt;
   dp.states = {};
   dp.ops = {};
+  dp.latency = 0;
   dp.flags = {'ovf_mult', 'ovf_prod', 'ovf_sum', 'ovf_out'};
   u = struct ('name', 'x', 'W', xfmt.w + xfmt.uns, 'F', xfmt.f, 'uns', xfmt.uns);
   if (! isempty (g))
@@ -44,7 +49,13 @@ function dp = sosdatapath (name, g, sections, xfmt, gfmt, ofmt)
                               'F', s.yfmt.f, 'uns', s.yfmt.uns, 'module', s.name, 'flags', {s.flags});
     u = struct ('name', inst, 'W', s.yfmt.w + s.yfmt.uns, 'F', s.yfmt.f, 'uns', s.yfmt.uns);
     [dp, u] = quant (dp, sprintf ('out%d', k), u, ofmt);
+    if (pipelined && k < numel (sections))
+      [dp, u] = addstage (dp, sprintf ('pipe%d', k), u);
+    endif
   endfor
+  if (registered)
+    [dp, u] = addstage (dp, 'y_reg', u);
+  endif
   dp.y = u;
 endfunction
 

@@ -19,11 +19,12 @@ function text = verilogmodule (dp, comment)
   ## (df2datapath or sosdatapath), as a char row with newlines. comment is a
   ## cell array of lines for the header.
   ##
-  ## Ports: clk, rst (synchronous, clears every state), in_valid, x,
-  ## out_valid, y and one overflow flag per name in dp.flags. The outputs
-  ## are combinational: y and the flags belong to the sample presented on x
-  ## while in_valid is high, and the states take it in at the rising edge
-  ## of clk. Every signal is signed, sized explicitly and used in full, so
+  ## Ports: clk, rst (synchronous, clears every state and register), in_valid,
+  ## x, out_valid, y and one overflow flag per name in dp.flags. Without
+  ## register stages the outputs are combinational: y and the flags belong
+  ## to the sample presented on x while in_valid is high, and the states
+  ## take it in at the rising edge of clk; each stage (op 'stage') delays
+  ## them, with out_valid, by one clock cycle. Every signal is signed, sized explicitly and used in full, so
   ## that a strict lint finds nothing; bits a rounding never reads are
   ## gathered into wires named unused_*. Constants are signed decimals, and
   ## lines keep to 100 characters where names allow. The file sets
@@ -49,8 +50,12 @@ function text = verilogmodule (dp, comment)
     L{end + 1} = sprintf ('  reg %s%s %s;', signedness (z.uns), range (z.W - z.uns), z.name);
   endfor
 
+  ## valid names the signal that says the values at this point of the
+  ## circuit belong to a sample: in_valid at the input, then each section's
+  ## out_valid and each stage's valid. flagTerms gathers, per flag, the
+  ## overflow wires of the same sample up to this point.
   flagTerms = cell (size (dp.flags));
-  valids = {};
+  valid = 'in_valid';
   for k = 1:numel (dp.ops)
     op = dp.ops{k};
     switch (op.op)
@@ -81,7 +86,7 @@ function text = verilogmodule (dp, comment)
         out = sprintf ('  wire %s%s %s;', signedness (op.uns), range (op.W - op.uns), op.name);
         L{end + 1} = out;
         L{end + 1} = sprintf ('  wire %s_valid;', op.name);
-        conn = {'.clk(clk)', '.rst(rst)', '.in_valid(in_valid)', sprintf('.x(%s)', u.name), ...
+        conn = {'.clk(clk)', '.rst(rst)', sprintf('.in_valid(%s)', valid), sprintf('.x(%s)', u.name), ...
                 sprintf('.out_valid(%s_valid)', op.name), sprintf('.y(%s)', op.name)};
         for j = 1:numel (op.flags)
           L{end + 1} = sprintf ('  wire %s_%s;', op.name, op.flags{j});
@@ -91,14 +96,18 @@ function text = verilogmodule (dp, comment)
         endfor
         conn = strcat ({'    '}, conn, [repmat({','}, 1, numel (conn) - 1), {''}]);
         L(end + 1:end + numel (conn) + 2) = [{sprintf('  %s %s_unit (', op.module, op.name)}, conn, {'  );'}];
-        valids{end + 1} = [op.name '_valid'];
+        valid = [op.name '_valid'];
+      case 'stage'
+        [lines, flagTerms] = stage (op, valid, dp.flags, flagTerms);
+        L(end + 1:end + numel (lines)) = lines;
+        valid = [op.name '_valid'];
     endswitch
   endfor
 
-  if (isempty (valids))
+  if (strcmp (valid, 'in_valid'))
     L{end + 1} = '  assign out_valid = in_valid & ~rst;';
   else
-    L{end + 1} = sprintf ('  assign out_valid = %s;', strjoin (valids, ' & '));
+    L{end + 1} = sprintf ('  assign out_valid = %s;', valid);
   endif
   L{end + 1} = sprintf ('  assign y = %s;', dp.y.name);
   for k = 1:numel (dp.flags)
@@ -125,11 +134,41 @@ function text = verilogmodule (dp, comment)
     L{end + 1} = sprintf ('      %s <= %s;', dp.states{1}.name, dp.next.name);
     L{end + 1} = '    end';
     L{end + 1} = '  end';
-  elseif (isempty (valids))
+  elseif (dp.latency == 0 && ! any (cellfun (@(op) strcmp (op.op, 'inst'), dp.ops)))
     L{end + 1} = '  wire unused_clk = &{1''b0, clk};';
   endif
   L(end + 1:end + 2) = {'endmodule', '`default_nettype wire'};
   text = [strjoin(L, "\n") "\n"];
+endfunction
+
+function [L, flagTerms] = stage (op, valid, flags, flagTerms)
+  ## The register stage op: its value, its valid and the flags gathered so
+  ## far, each flag registered for the sample it belongs to; rst clears
+  ## them. Returns the lines and the flag terms that follow the stage.
+  u = op.args{1};  n = op.name;
+  L = {sprintf('  // %s: a register stage', n), ...
+       sprintf('  reg %s%s %s;', signedness (u.uns), range (u.W - u.uns), n), ...
+       sprintf('  reg %s_valid;', n)};
+  held = find (! cellfun (@isempty, flagTerms));
+  for j = held
+    L{end + 1} = sprintf ('  reg %s_%s;', n, flags{j});
+  endfor
+  L(end + 1:end + 2) = {'  always @(posedge clk) begin', '    if (rst) begin'};
+  L{end + 1} = sprintf ('      %s <= %d''b0;', n, u.W - u.uns);
+  L{end + 1} = sprintf ('      %s_valid <= 1''b0;', n);
+  for j = held
+    L{end + 1} = sprintf ('      %s_%s <= 1''b0;', n, flags{j});
+  endfor
+  L{end + 1} = '    end else begin';
+  L{end + 1} = sprintf ('      %s_valid <= %s;', n, valid);
+  for j = held
+    lines = wrapjoin (sprintf ('      %s_%s <= %s & (', n, flags{j}, valid), flagTerms{j}, ' | ', ');', ...
+                      '          ');
+    L(end + 1:end + numel (lines)) = lines;
+    flagTerms{j} = {sprintf('%s_%s', n, flags{j})};
+  endfor
+  L{end + 1} = sprintf ('      if (%s) %s <= %s;', valid, n, u.name);
+  L(end + 1:end + 2) = {'    end', '  end'};
 endfunction
 
 function s = decimal (m, W)
