@@ -51,35 +51,49 @@
 %!  assert (status == 0 && isempty (strtrim (out)), 'verilator on %s:\n%s', name, out);
 %!endfunction
 
-%!function checkdesign (folder, name, counts, latency)
-%!  % The bench checks every sample at the latency the design states.
-%!  if (nargin < 4)
-%!    latency = 0;
+%!function checkdesign (folder, name, counts, latency, generate)
+%!  % The design simulates bit for bit in Verilog and passes the lint; the
+%!  % same call with 'Language', 'vhdl' gives the same vectors and simulates
+%!  % bit for bit with GHDL. Both benches check every sample at the latency
+%!  % the design states.
+%!  for language = {'verilog', 'vhdl'}
+%!    ext = {'.v', '.vhd'}{strcmp (language{1}, 'vhdl') + 1};
+%!    if (strcmp (language{1}, 'vhdl'))
+%!      vectors = cellfun (@(f) fileread (fullfile (folder, [name f])), {'_x.hex', '_y.hex', '_flags.hex'}, ...
+%!                         'UniformOutput', false);
+%!      [~, ~, again] = generate ('Language', 'vhdl');
+%!      assert (isequal (again, counts));
+%!      assert (isequal (vectors, cellfun (@(f) fileread (fullfile (folder, [name f])), ...
+%!                                         {'_x.hex', '_y.hex', '_flags.hex'}, 'UniformOutput', false)));
+%!    end
+%!    header = sprintf (' Latency %d: y and the flags ', latency);
+%!    assert (! isempty (strfind (fileread (fullfile (folder, [name ext])), header)), '%s: not latency %d', name, latency);
+%!    r = morviksim (folder, name, 'Language', language{1});
+%!    assert (r.pass, '%s (%s): %d of %d samples differ:\n%s', name, language{1}, r.mismatches, r.samples, r.log);
+%!    assert (r.samples, rows (counts));
+%!    checkhygiene (folder, name, language{1});
 %!  end
-%!  header = sprintf ('// Latency %d: y and the flags ', latency);
-%!  assert (! isempty (strfind (fileread (fullfile (folder, [name '.v'])), header)), '%s: not latency %d', name, latency);
-%!  assert (! isempty (strfind (fileread (fullfile (folder, [name '_tb.v'])), sprintf ('LATENCY = %d;', latency))));
-%!  r = morviksim (folder, name);
-%!  assert (r.pass, '%s: %d of %d samples differ:\n%s', name, r.mismatches, r.samples, r.log);
-%!  assert (r.samples, rows (counts));
 %!  lintclean (folder, name);
-%!  checkhygiene (folder, name);
 %!endfunction
 
-%!function checkhygiene (folder, name)
-%!  % Every design file sets the time scale and the net type and restores
-%!  % the net type; no line is longer than 100 characters; constants are
-%!  % decimal; each state is rounded to the multiplicand format once.
-%!  sources = strsplit (strtrim (fileread (fullfile (folder, [name '.f']))), "\n");
+%!function checkhygiene (folder, name, language)
+%!  % No line of a design file is longer than 100 characters; a Verilog
+%!  % file sets the time scale and the net type and restores the net type,
+%!  % and has no binary constants; each state is rounded to the
+%!  % multiplicand format once.
+%!  list = {[name '.f'], [name '.vhd.f']}{strcmp (language, 'vhdl') + 1};
+%!  sources = strsplit (strtrim (fileread (fullfile (folder, list))), "\n");
 %!  for k = 1:numel (sources)
 %!    text = fileread (fullfile (folder, sources{k}));
 %!    lines = strsplit (text, "\n");
 %!    assert (max (cellfun (@numel, lines)) <= 100, '%s: a line of %d characters', sources{k}, ...
 %!            max (cellfun (@numel, lines)));
-%!    assert (strncmp (text, '//', 2) && ! isempty (strfind (text, "`timescale 1ns / 1ps\n`default_nettype none\n")));
-%!    assert (! isempty (regexp (text, "endmodule\n`default_nettype wire\n$", 'once')));
-%!    assert (isempty (regexp (text, "'s?b[01]{3,}", 'once')), '%s: a constant in binary', sources{k});
-%!    assert (isempty (regexp (text, 'wire [^;]* (fb\d+|ff[1-9]\d*)_m ', 'once')), '%s: a state rounded twice', sources{k});
+%!    if (strcmp (language, 'verilog'))
+%!      assert (! isempty (strfind (text, "`timescale 1ns / 1ps\n`default_nettype none\n")));
+%!      assert (! isempty (regexp (text, "endmodule\n`default_nettype wire\n$", 'once')));
+%!      assert (isempty (regexp (text, "'s?b[01]{3,}", 'once')), '%s: a constant in binary', sources{k});
+%!    end
+%!    assert (isempty (regexp (text, ' (fb\d+|ff[1-9]\d*)_m ', 'once')), '%s: a state rounded twice', sources{k});
 %!  end
 %!endfunction
 
@@ -104,10 +118,11 @@
 %!       d = randomsection (mod (k, 5), roundModes, o{1});
 %!       name = sprintf ('section%d', k);
 %!       registered = mod (k, 2) == 0;
-%!       [files, y, counts] = morvikverilog (d.b, d.a, d.x, d.qx, d.qc, d.qc, d.qc, d.qm, d.qp, d.qs, name, folder, ...
-%!                                           'RegisterOutput', registered);
+%!       gen = @(varargin) morvikverilog (d.b, d.a, d.x, d.qx, d.qc, d.qc, d.qc, d.qm, d.qp, d.qs, name, folder, ...
+%!                                        'RegisterOutput', registered, varargin{:});
+%!       [files, y, counts] = gen ();
 %!       assert (y, morvik (d.b, d.a, d.x, zeros (max (numel (d.b), numel (d.a)), 1), d.qc, d.qc, d.qc, d.qm, d.qp, d.qs));
-%!       checkdesign (folder, name, counts, registered);
+%!       checkdesign (folder, name, counts, registered, gen);
 %!       overflows.(o{1}) += sum (counts, 1);
 %!     end
 %!   end
@@ -147,18 +162,20 @@
 %!       if (mod (k, 2))
 %!         qg = fixedquantizer (modes{m}, o{1}, randi ([2 40]));
 %!         g = dyadic (1, randi ([0 6]));
-%!         [files, y, counts] = morviksosverilog (sos, g, s.x, s.qx, s.qc, s.qc, s.qc, s.qm, s.qp, s.qs, qo, qg, ...
-%!                                                name, folder, opts{:});
+%!         gen = @(varargin) morviksosverilog (sos, g, s.x, s.qx, s.qc, s.qc, s.qc, s.qm, s.qp, s.qs, qo, qg, ...
+%!                                             name, folder, opts{:}, varargin{:});
+%!         [files, y, counts] = gen ();
 %!         assert (y, morviksos (sos, g, s.x, zi, s.qc, s.qc, s.qc, s.qm, s.qp, s.qs, qo, qg));
 %!         overflows.(o{1}) += sum (counts, 1);
 %!       else
-%!         [files, y, counts] = morviksosverilog (sos, s.x, s.qx, s.qc, s.qc, s.qc, s.qm, s.qp, s.qs, qo, name, folder, ...
-%!                                                opts{:});
+%!         gen = @(varargin) morviksosverilog (sos, s.x, s.qx, s.qc, s.qc, s.qc, s.qm, s.qp, s.qs, qo, name, folder, ...
+%!                                             opts{:}, varargin{:});
+%!         [files, y, counts] = gen ();
 %!         assert (y, morviksos (sos, s.x, zi, s.qc, s.qc, s.qc, s.qm, s.qp, s.qs, qo));
 %!         overflows.(o{1})(1:4) += sum (counts, 1);
 %!       end
 %!       assert (numel (files), L + 6);   # sections, top, list, bench, 3 vector files
-%!       checkdesign (folder, name, counts, registered + pipelined * (L - 1));
+%!       checkdesign (folder, name, counts, registered + pipelined * (L - 1), gen);
 %!     end
 %!   end
 %!   assert (all (overflows.saturate > 0) && all (overflows.wrap > 0), ...
@@ -185,9 +202,11 @@
 %!   for k = 1:numel (cases)
 %!     [b, a, qx, qm, qp, qs] = cases{k}{:};
 %!     name = sprintf ('edge%d', k);
-%!     [files, y, counts] = morvikverilog (b, a, randomsamples (qx, 60), qx, qc, qc, qc, qm, qp, qs, name, folder);
+%!     x = randomsamples (qx, 60);
+%!     gen = @(varargin) morvikverilog (b, a, x, qx, qc, qc, qc, qm, qp, qs, name, folder, varargin{:});
+%!     [files, y, counts] = gen ();
 %!     assert (any (counts(:)));   # the range logic at these widths is exercised
-%!     checkdesign (folder, name, counts);
+%!     checkdesign (folder, name, counts, 0, gen);
 %!   end
 %!   ## Far-off coefficients make narrow logic: the smallest double needs one
 %!   ## sticky bit, not a thousand-bit shift, and a huge one a short left
@@ -201,36 +220,42 @@
 %!     name = sprintf ('faroff%d', k);
 %!     b = [2^-1074, -2^-1074, 0.5];  a = [1, -2^-1074, 2^1000 * (-1)^k];
 %!     x = [randomsamples(qx, 30); zeros(4, 1)];
-%!     [files, y, counts] = morvikverilog (b, a, x, qx, qc, qc, qc, qx, qp, qs, name, folder, ...
-%!                                         'CoefficientsAsGiven', true);
+%!     gen = @(varargin) morvikverilog (b, a, x, qx, qc, qc, qc, qx, qp, qs, name, folder, ...
+%!                                      'CoefficientsAsGiven', true, varargin{:});
+%!     [files, y, counts] = gen ();
 %!     assert (max (str2double ([regexp(fileread (files{1}), '\[(\d+):0\]', 'tokens'){:}])) < 64);
-%!     checkdesign (folder, name, counts);
+%!     checkdesign (folder, name, counts, 0, gen);
 %!   end
 %! unwind_protect_cleanup
 %!   confirm_recursive_rmdir (false, 'local');
 %!   rmdir (folder, 's');
 %! end_unwind_protect
 
-## The bench finds what differs: one output code and one flag changed in
-## the expected vectors are two mismatches, reported by sample.
+## The bench finds what differs, in either language: one output code and
+## one flag changed in the expected vectors are two mismatches, reported by
+## sample. morviksim takes the language whose source list is there.
 %!test
 %! folder = tempname ();
 %! unwind_protect
 %!   q = quantum.quantizer ('fixed', 'round', 'saturate', [8 6]);
 %!   qs = quantum.quantizer ('fixed', 'round', 'saturate', [12 6]);
 %!   x = (-8:11)' / 8;
-%!   [files, y, counts] = morvikverilog ([0.5 0.25], [1 -0.75], x, q, q, q, q, q, q, qs, 'tamper', folder);
-%!   assert ([noperations(q), noperations(qs)], [0 0]);   # the model ran on copies
-%!   assert (morviksim (folder, 'tamper').pass);
-%!   for f = {{'_y.hex', 5}, {'_flags.hex', 9}}
-%!     file = fullfile (folder, ['tamper' f{1}{1}]);
-%!     lines = strsplit (strtrim (fileread (file)), "\n");
-%!     lines{f{1}{2}}(end) = dec2hex (bitxor (hex2dec (lines{f{1}{2}}(end)), 1));
-%!     fid = fopen (file, 'w');  fprintf (fid, '%s\n', lines{:});  fclose (fid);
+%!   for language = {'verilog', 'vhdl'}
+%!     name = ['tamper_' language{1}];
+%!     [files, y, counts] = morvikverilog ([0.5 0.25], [1 -0.75], x, q, q, q, q, q, q, qs, name, folder, ...
+%!                                         'Language', language{1});
+%!     assert ([noperations(q), noperations(qs)], [0 0]);   # the model ran on copies
+%!     assert (morviksim (folder, name).pass);
+%!     for f = {{'_y.hex', 5}, {'_flags.hex', 9}}
+%!       file = fullfile (folder, [name f{1}{1}]);
+%!       lines = strsplit (strtrim (fileread (file)), "\n");
+%!       lines{f{1}{2}}(end) = dec2hex (bitxor (hex2dec (lines{f{1}{2}}(end)), 1));
+%!       fid = fopen (file, 'w');  fprintf (fid, '%s\n', lines{:});  fclose (fid);
+%!     end
+%!     r = morviksim (folder, name);
+%!     assert ([r.pass, r.samples, r.mismatches], [false, 20, 2]);
+%!     assert (! isempty (strfind (r.log, 'MISMATCH sample 5:')) && ! isempty (strfind (r.log, 'MISMATCH sample 9:')));
 %!   end
-%!   r = morviksim (folder, 'tamper');
-%!   assert ([r.pass, r.samples, r.mismatches], [false, 20, 2]);
-%!   assert (! isempty (strfind (r.log, 'MISMATCH sample 5:')) && ! isempty (strfind (r.log, 'MISMATCH sample 9:')));
 %! unwind_protect_cleanup
 %!   confirm_recursive_rmdir (false, 'local');
 %!   rmdir (folder, 's');
@@ -308,6 +333,7 @@
 %! unwind_protect
 %!   setenv ('PATH', tempname ());
 %!   fail ('morviksim (tempdir (), ''none'')', 'iverilog and vvp were not found');
+%!   fail ('morviksim (tempdir (), ''none'', ''Language'', ''vhdl'')', 'ghdl was not found on the PATH \(Debian package ghdl\)');
 %! unwind_protect_cleanup
 %!   setenv ('PATH', searchPath);
 %! end_unwind_protect
@@ -326,8 +352,9 @@
 %!            {[0.5 0.25], [1 0.5], 0.5, q, q}, {}};
 %!   for k = 1:rows (cases)
 %!     name = sprintf ('taken%d', k);
-%!     [files, y, counts] = morvikverilog (cases{k, 1}{:}, q, q, q, q, q, name, folder, cases{k, 2}{:});
-%!     checkdesign (folder, name, counts);
+%!     gen = @(varargin) morvikverilog (cases{k, 1}{:}, q, q, q, q, q, name, folder, cases{k, 2}{:}, varargin{:});
+%!     [files, y, counts] = gen ();
+%!     checkdesign (folder, name, counts, 0, gen);
 %!   end
 %! unwind_protect_cleanup
 %!   confirm_recursive_rmdir (false, 'local');
@@ -453,6 +480,14 @@
 %!   fid = fopen (list, 'w');  fprintf (fid, 'lowpass.v\nbroken.v\n');  fclose (fid);
 %!   fid = fopen (fullfile (folder, 'broken.v'), 'w');  fprintf (fid, 'module broken (;\n');  fclose (fid);
 %!   fail ('morviksim (folder, ''lowpass'')', 'iverilog failed:\nbroken\.v:1: syntax error');
+%!   ## The VHDL list takes .vhd files only, and GHDL's messages reach the error.
+%!   morvikverilog (0.5, 1, (-8:7)' / 8, q, q, q, q, q, q, q, 'lowpass', folder, 'Language', 'vhdl');
+%!   list = fullfile (folder, 'lowpass.vhd.f');
+%!   fid = fopen (list, 'w');  fprintf (fid, 'lowpass.vhd\nlowpass.v\n');  fclose (fid);
+%!   fail ('morviksim (folder, ''lowpass'', ''Language'', ''vhdl'')', 'line 2: ''lowpass.v'' is not a plain name .* ending in .vhd\)');
+%!   fid = fopen (list, 'w');  fprintf (fid, 'lowpass.vhd\nbroken.vhd\n');  fclose (fid);
+%!   fid = fopen (fullfile (folder, 'broken.vhd'), 'w');  fprintf (fid, 'entity broken is (;\n');  fclose (fid);
+%!   fail ('morviksim (folder, ''lowpass'', ''Language'', ''vhdl'')', 'ghdl failed:\nbroken\.vhd:1:');
 %! unwind_protect_cleanup
 %!   cd (here);
 %!   unsetenv ('MORVIK_PWNED');

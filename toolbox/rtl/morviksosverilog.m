@@ -19,7 +19,7 @@
 ## @deftypefnx {} {@var{files} =} morviksosverilog (@var{sos}, @var{x}, @var{qx}, @var{qcoef}, @var{qaux1}, @var{qaux2}, @var{qmult}, @var{qprod}, @var{qsum}, @var{qout}, @var{name}, @var{folder})
 ## @deftypefnx {} {@var{files} =} morviksosverilog (@dots{}, @var{option}, @var{value}, @dots{})
 ## @deftypefnx {} {[@var{files}, @var{y}, @var{counts}] =} morviksosverilog (@dots{})
-## Write Verilog-2001 for the cascade of second-order sections that
+## Write Verilog-2001 (or VHDL-2008) for the cascade of second-order sections that
 ## @code{morviksos} models, and a self-checking test bench that runs @var{x}
 ## through it.
 ##
@@ -61,6 +61,9 @@
 ## states the latency, and the bench checks each sample at exactly that
 ## many cycles; @code{rst} clears the states and every register.
 ##
+## Option @code{'Language', 'vhdl'} writes VHDL-2008, as for
+## @code{morvikverilog}.
+##
 ## Written into @var{folder}: the module files, @file{@var{name}.f} (the
 ## sources), the bench @file{@var{name}_tb.v} and its vectors
 ## @file{@var{name}_x.hex}, @file{@var{name}_y.hex} and
@@ -92,7 +95,8 @@ function [files, y, counts] = morviksosverilog (sos, varargin)
     print_usage ();
   endif
   opts = rtloptions (fn, rest(3:end), struct ('CoefficientsAsGiven', false, 'RegisterOutput', false, ...
-                                              'PipelineSections', false));
+                                              'PipelineSections', false, 'Language', 'verilog'), ...
+                     struct ('Language', {{'verilog', 'vhdl'}}));
   [x, qx, qcoef, qaux1, qaux2, qmult, qprod, qsum, qout] = args{1:9};
   name = rest{1};
   folder = rest{2};
@@ -112,7 +116,7 @@ function [files, y, counts] = morviksosverilog (sos, varargin)
                    arrayfun (@(i, j) sprintf ('SOS(%d,%d)', i, j), r(:), c(:), 'UniformOutput', false), qcoef);
   endif
   checkinputsamples (fn, x);
-  emitter = verilogemitter ();
+  emitter = rtlemitter (opts.Language);
   checkrtlname (fn, name);
   checkcharvector (fn, 'FOLDER', folder);
   fx = rtlformat (qx, 'input');

@@ -18,7 +18,7 @@
 ## @deftypefn  {} {@var{files} =} morvikverilog (@var{b}, @var{a}, @var{x}, @var{qx}, @var{qcoef}, @var{qaux1}, @var{qaux2}, @var{qmult}, @var{qprod}, @var{qsum}, @var{name}, @var{folder})
 ## @deftypefnx {} {@var{files} =} morvikverilog (@dots{}, @var{option}, @var{value}, @dots{})
 ## @deftypefnx {} {[@var{files}, @var{y}, @var{counts}] =} morvikverilog (@dots{})
-## Write a Verilog-2001 module of the direct-form II section that
+## Write a Verilog-2001 module (or a VHDL-2008 entity) of the direct-form II section that
 ## @code{morvik (@var{b}, @var{a}, @var{x}, zi, @var{qcoef}, @var{qaux1},
 ## @var{qaux2}, @var{qmult}, @var{qprod}, @var{qsum})} models, and a
 ## self-checking test bench that runs @var{x} through it.
@@ -83,7 +83,14 @@
 ## comment states the latency, and the bench checks each sample's output at
 ## exactly that many cycles.
 ##
-## Each design file sets @code{`timescale 1ns / 1ps} and
+## Option @code{'Language', 'vhdl'} writes VHDL-2008 with
+## @code{numeric_std} in place of Verilog, from the same circuit plan: the
+## same ports (@code{std_logic} and @code{std_logic_vector}), signal names,
+## latency and bench checks, and the same vector files. Its files are
+## @file{@var{name}.vhd}, the source list @file{@var{name}.vhd.f} and the
+## bench @file{@var{name}_tb.vhd}; @code{morviksim} runs it with GHDL.
+##
+## Each Verilog design file sets @code{`timescale 1ns / 1ps} and
 ## @code{`default_nettype none} and restores the net type at its end;
 ## constants are signed decimals and lines keep to 100 characters.
 ##
@@ -123,7 +130,8 @@ function [files, y, counts] = morvikverilog (b, a, x, qx, qcoef, qaux1, qaux2, q
     print_usage ();
   endif
   fn = 'morvikverilog';
-  opts = rtloptions (fn, varargin, struct ('CoefficientsAsGiven', false, 'RegisterOutput', false));
+  opts = rtloptions (fn, varargin, struct ('CoefficientsAsGiven', false, 'RegisterOutput', false, ...
+                                           'Language', 'verilog'), struct ('Language', {{'verilog', 'vhdl'}}));
   checkrealdata (fn, 'B', b, false);
   checkrealdata (fn, 'A', a, false);
   quantizers = {qx, qcoef, qaux1, qaux2, qmult, qprod, qsum};
@@ -137,7 +145,7 @@ function [files, y, counts] = morvikverilog (b, a, x, qx, qcoef, qaux1, qaux2, q
     checkcoefgrid (fn, 'a', a(2:end), arrayfun (@(k) sprintf ('A(%d)', k), 2:numel (a), 'UniformOutput', false), qcoef);
   endif
   checkinputsamples (fn, x);
-  emitter = verilogemitter ();
+  emitter = rtlemitter (opts.Language);
   checkrtlname (fn, name);
   checkcharvector (fn, 'FOLDER', folder);
   fx = rtlformat (qx, 'input');
