@@ -1,28 +1,21 @@
-% Synthesis of the generated RTL with yosys: every design synthesises to
+% Synthesis of the generated RTL with yosys (the VHDL through ghdl --synth):
+% every design, in both languages, synthesises to
 % gates with no latch, no multiple driver and no other problem that
 % `check -assert` finds; the test prints each design's longest
 % combinational path (yosys ltp, flip-flops excluded) and its cell count,
 % and a register between sections must shorten the path.
 
-%!function [levels, cells] = synthesise (folder, name)
-%!  % Synthesise the design that <name>.f lists, flattened, and return the
-%!  % gate levels of its longest path between registers and ports, and its
-%!  % number of cells; fails on any latch or problem that check finds.
-%!  sources = strsplit (strtrim (fileread (fullfile (folder, [name '.f']))), "\n");
-%!  script = sprintf ('read_verilog %s; synth -flatten -top %s; check -assert; ltp -noff; stat', ...
-%!                    strjoin (sources, ' '), name);
-%!  [status, out] = system (sprintf ('cd ''%s'' && yosys -p ''%s'' 2>&1', folder, script));
-%!  assert (status == 0, 'yosys on %s:\n%s', name, out(max (1, end - 3000):end));
-%!  levels = str2double (regexp (out, 'Longest topological path in \S+ \(length=(\d+)\)', 'tokens', 'once'){1});
-%!  counts = regexp (out, 'Number of cells:\s+(\d+)', 'tokens');
-%!  cells = str2double (counts{end}{1});
-%!  assert (isempty (regexp (out, '\$_?DLATCH', 'once')), '%s: a latch', name);
-%!endfunction
-
-%!function row = report (folder, name, what)
-%!  [levels, cells] = synthesise (folder, name);
-%!  printf ('  %-44s longest path %4d levels, %6d cells\n', what, levels, cells);
-%!  row = [levels, cells];
+%!function row = report (folder, name, what, generate)
+%!  % Writes the design in both languages and synthesises each; returns the
+%!  % Verilog design's longest path and cell count.
+%!  row = zeros (2, 2);
+%!  for k = 1:2
+%!    language = {'verilog', 'vhdl'}{k};
+%!    generate ('Language', language);
+%!    [row(k, 1), row(k, 2)] = synthesiseRtl (folder, name, language);
+%!    printf ('  %-48s %-7s longest path %4d levels, %6d cells\n', what, language, row(k, 1), row(k, 2));
+%!  end
+%!  row = row(1, :);
 %!endfunction
 
 ## The README's biquad and a cascade of four 16-bit sections, each as one
@@ -43,9 +36,10 @@
 %!   biquad = zeros (2, 2);
 %!   for registered = [false true]
 %!     name = sprintf ('biquad%d', registered);
-%!     morvikverilog (b, a, x, qmult, qcoef, qcoef, qcoef, qmult, qprod, qsum, name, folder, ...
-%!                    'RegisterOutput', registered);
-%!     biquad(registered + 1, :) = report (folder, name, sprintf ('README biquad, registered %d:', registered));
+%!     generate = @(varargin) morvikverilog (b, a, x, qmult, qcoef, qcoef, qcoef, qmult, qprod, qsum, name, folder, ...
+%!                                           'RegisterOutput', registered, varargin{:});
+%!     biquad(registered + 1, :) = report (folder, name, sprintf ('README biquad, registered %d:', registered), ...
+%!                                         generate);
 %!   end
 %!   q16 = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
 %!   sos = quantize (q16, [b, a; b, a; 0.5 0.25 0.125 1 -0.5 0.25; 0.25 0.5 0.25 1 0.125 0.0625]);
@@ -54,10 +48,11 @@
 %!   for k = 1:rows (variants)
 %!     [registered, pipelined] = variants{k, :};
 %!     name = sprintf ('cascade%d', k);
-%!     morviksosverilog (sos, 0.5, x, q16, q16, q16, q16, q16, q16, q16, q16, q16, name, folder, ...
-%!                       'RegisterOutput', registered, 'PipelineSections', pipelined);
+%!     generate = @(varargin) morviksosverilog (sos, 0.5, x, q16, q16, q16, q16, q16, q16, q16, q16, q16, name, ...
+%!                                              folder, 'RegisterOutput', registered, ...
+%!                                              'PipelineSections', pipelined, varargin{:});
 %!     cascade(k, :) = report (folder, name, sprintf ('4 sections of 16 bits, registered %d, pipelined %d:', ...
-%!                                                    registered, pipelined));
+%!                                                    registered, pipelined), generate);
 %!   end
 %!   ## A register on the output leaves no path from x to y within a cycle,
 %!   ## but the longest path, from a state through the recursion's new state

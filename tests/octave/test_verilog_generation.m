@@ -74,6 +74,11 @@
 %!    checkhygiene (folder, name, language{1});
 %!  end
 %!  lintclean (folder, name);
+%!  ## A sample of the designs is synthesised: no latch, no multiple driver.
+%!  if (mod (sum (double (name)), 4) == 0)
+%!    [levels, cells] = synthesiseRtl (folder, name);
+%!    printf ('  synthesised %-12s %6d cells, longest path %4d levels\n', name, cells, levels);
+%!  end
 %!endfunction
 
 %!function checkhygiene (folder, name, language)
