@@ -179,7 +179,7 @@
 %!         assert (y, morviksos (sos, s.x, zi, s.qc, s.qc, s.qc, s.qm, s.qp, s.qs, qo));
 %!         overflows.(o{1})(1:4) += sum (counts, 1);
 %!       end
-%!       assert (numel (files), L + 6);   # sections, top, list, bench, 3 vector files
+%!       assert (numel (files), L + 7);   # sections, top, list, bench, 3 vector files, schedule
 %!       checkdesign (folder, name, counts, registered + pipelined * (L - 1), gen);
 %!     end
 %!   end
@@ -236,9 +236,12 @@
 %!   rmdir (folder, 's');
 %! end_unwind_protect
 
-## The bench finds what differs, in either language: one output code and
-## one flag changed in the expected vectors are two mismatches, reported by
-## sample. morviksim takes the language whose source list is there.
+## The bench hunts, in either language: it resets the design in
+## mid-stream and presents every sample again, so one output code and one
+## flag changed in the expected vectors are a mismatch each time they are
+## checked, each reported by sample with the values in decimal, and
+## counted. morviksim takes the language whose source list is there, and
+## dumps the signals when asked.
 %!test
 %! folder = tempname ();
 %! unwind_protect
@@ -250,7 +253,12 @@
 %!     [files, y, counts] = morvikverilog ([0.5 0.25], [1 -0.75], x, q, q, q, q, q, q, qs, name, folder, ...
 %!                                         'Language', language{1});
 %!     assert ([noperations(q), noperations(qs)], [0 0]);   # the model ran on copies
-%!     assert (morviksim (folder, name).pass);
+%!     r = morviksim (folder, name, 'Wave', true);
+%!     assert (r.pass && strcmp (r.wave, fullfile (folder, [name '.vcd'])));
+%!     assert (strncmp (fileread (r.wave), '$date', 5) || ! isempty (strfind (fileread (r.wave), '$var')));
+%!     resetAt = str2double (regexp (r.log, 'RESET after sample (\d+)', 'tokens', 'once'){1});
+%!     assert (resetAt >= 6 && resetAt <= 14);
+%!     assert (! isempty (strfind (r.log, sprintf ('mismatches 0 checked %d', 20 + resetAt))));
 %!     for f = {{'_y.hex', 5}, {'_flags.hex', 9}}
 %!       file = fullfile (folder, [name f{1}{1}]);
 %!       lines = strsplit (strtrim (fileread (file)), "\n");
@@ -258,8 +266,41 @@
 %!       fid = fopen (file, 'w');  fprintf (fid, '%s\n', lines{:});  fclose (fid);
 %!     end
 %!     r = morviksim (folder, name);
-%!     assert ([r.pass, r.samples, r.mismatches], [false, 20, 2]);
-%!     assert (! isempty (strfind (r.log, 'MISMATCH sample 5:')) && ! isempty (strfind (r.log, 'MISMATCH sample 9:')));
+%!     assert (isempty (r.wave));
+%!     expected = 2 + (resetAt >= 5) + (resetAt >= 9);
+%!     assert ([r.pass, r.samples, r.mismatches], [false, 20, expected]);
+%!     assert (numel (strfind (r.log, 'MISMATCH sample ')), expected);
+%!     code = round (y(5) / eps (qs));   # the changed code, one off in its last bit
+%!     shown = sprintf ('MISMATCH sample 5: out_valid 1, y %d expected %d,', code, code + 1 - 2 * mod (code, 2));
+%!     assert (! isempty (strfind (r.log, shown)), '%s', r.log);
+%!     assert (! isempty (regexp (r.log, 'MISMATCH sample 9: out_valid 1, y -?\d+ expected -?\d+,\n  flags \d+ expected \d+', 'once')));
+%!   end
+%! unwind_protect_cleanup
+%!   confirm_recursive_rmdir (false, 'local');
+%!   rmdir (folder, 's');
+%! end_unwind_protect
+
+## A design that breaks the contract is caught where a plain bench would
+## pass it: one that ignores in_valid (the idle cycles move its states), one
+## whose reset misses a state, and one whose output comes a cycle late.
+%!test
+%! folder = tempname ();
+%! unwind_protect
+%!   q = quantum.quantizer ('fixed', 'round', 'saturate', [8 6]);
+%!   qs = quantum.quantizer ('fixed', 'round', 'saturate', [12 6]);
+%!   x = (-8:11)' / 8;
+%!   faults = {'    end else if (in_valid) begin', '    end else begin';
+%!             '      z1 <= 12''b0;', '';
+%!             '  assign out_valid = in_valid & ~rst;', '  assign out_valid = 1''b0;'};
+%!   for k = 1:rows (faults)
+%!     name = sprintf ('fault%d', k);
+%!     morvikverilog ([0.5 0.25], [1 -0.75], x, q, q, q, q, q, q, qs, name, folder);
+%!     file = fullfile (folder, [name '.v']);
+%!     text = fileread (file);
+%!     assert (! isempty (strfind (text, faults{k, 1})));
+%!     fid = fopen (file, 'w');  fputs (fid, strrep (text, faults{k, 1}, faults{k, 2}));  fclose (fid);
+%!     r = morviksim (folder, name);
+%!     assert (! r.pass && r.mismatches > 0, 'fault %d passed', k);
 %!   end
 %! unwind_protect_cleanup
 %!   confirm_recursive_rmdir (false, 'local');

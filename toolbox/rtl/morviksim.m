@@ -37,9 +37,18 @@
 ## Octave's own file functions and the tools are started without a shell
 ## parsing their arguments, so @var{folder} may be any folder name.
 ##
+## The bench presents the samples with random idle cycles between them,
+## resets the design in mid-stream and presents them all again, and checks
+## each sample's output at the design's latency; it prints every mismatch
+## with its sample number and the expected and actual values (@code{y} in
+## decimal) and ends with the number of mismatches. With option
+## @code{'Wave', true} the simulation dumps every signal to
+## @file{@var{name}.vcd} in @var{folder}.
+##
 ## @var{r} is a struct with fields @code{pass} (true when every sample
-## matched), @code{samples}, @code{mismatches} and @code{log} (what the
-## simulation printed, including the first mismatches). A design that does
+## matched), @code{samples}, @code{mismatches}, @code{log} (what the
+## simulation printed, every mismatch included) and @code{wave} (the path
+## of the dump, or empty). A design that does
 ## not compile, or a bench that ends without its summary line, is an error.
 ## @seealso{morvikverilog, morviksosverilog}
 ## @end deftypefn
@@ -51,7 +60,8 @@ function r = morviksim (folder, name, varargin)
   fn = 'morviksim';
   checkcharvector (fn, 'FOLDER', folder);
   checkrtlname (fn, name);
-  opts = rtloptions (fn, varargin, struct ('Language', ''), struct ('Language', {{'verilog', 'vhdl'}}));
+  opts = rtloptions (fn, varargin, struct ('Language', '', 'Wave', false), ...
+                     struct ('Language', {{'verilog', 'vhdl'}}));
   language = opts.Language;
   if (isempty (language))
     ## The language whose source list is there, Verilog when both are.
@@ -81,7 +91,7 @@ function r = morviksim (folder, name, varargin)
   endif
   sources = sourcelist (list, ext);
   bench = [name '_tb' ext];
-  files = [sources, {bench, [name '_x.hex'], [name '_y.hex'], [name '_flags.hex']}];
+  files = [sources, {bench, [name '_x.hex'], [name '_y.hex'], [name '_flags.hex'], [name '_idle.hex']}];
   ## A folder of our own: mkdir reports an existing one as made, with a message.
   work = tempname ();
   [ok, msg] = mkdir (work);
@@ -97,7 +107,7 @@ function r = morviksim (folder, name, varargin)
     if (status != 0)
       error ('morviksim: iverilog failed:\n%s', out);
     endif
-    [status, out] = runtool (fn, work, 'vvp', {'-n', 'sim.vvp'});
+    [status, out] = runtool (fn, work, 'vvp', [{'-n', 'sim.vvp'}, ifelse(opts.Wave, {'+wave'}, {})]);
   else
     [status, out] = runtool (fn, work, 'ghdl', [{'-a', '--std=08'}, sources, {bench}]);
     if (status == 0)
@@ -106,7 +116,8 @@ function r = morviksim (folder, name, varargin)
     if (status != 0)
       error ('morviksim: ghdl failed:\n%s', out);
     endif
-    [status, out] = runtool (fn, work, 'ghdl', {'-r', '--std=08', [name '_tb']});
+    [status, out] = runtool (fn, work, 'ghdl', [{'-r', '--std=08', [name '_tb']}, ...
+                                                 ifelse(opts.Wave, {['--vcd=' name '.vcd']}, {})]);
   endif
   tok = regexp (out, 'RESULT (PASS|FAIL) samples (\d+) mismatches (\d+)', 'tokens', 'once');
   if (status != 0 || isempty (tok))
@@ -116,6 +127,11 @@ function r = morviksim (folder, name, varargin)
   r.samples = str2double (tok{2});
   r.mismatches = str2double (tok{3});
   r.log = out;
+  r.wave = '';
+  if (opts.Wave)
+    r.wave = fullfile (folder, [name '.vcd']);
+    copybytes (fn, fullfile (work, [name '.vcd']), r.wave, [name '.vcd']);
+  endif
 endfunction
 
 function sources = sourcelist (list, ext)

@@ -66,9 +66,10 @@
 ##
 ## Written into @var{folder}: the module files, @file{@var{name}.f} (the
 ## sources), the bench @file{@var{name}_tb.v} and its vectors
-## @file{@var{name}_x.hex}, @file{@var{name}_y.hex} and
+## @file{@var{name}_x.hex}, @file{@var{name}_y.hex},
 ## @file{@var{name}_flags.hex} (the flags in the order above, the first in
-## bit 0). @var{counts} holds morviksos's overflows per sample and role
+## bit 0) and @file{@var{name}_idle.hex}; the bench checks as
+## @code{morvikverilog}'s does. @var{counts} holds morviksos's overflows per sample and role
 ## over all sections, one column per flag; a flag is expected high exactly
 ## when its count is not zero. The quantizers passed in are left as they
 ## are. Run the bench with @code{morviksim}.

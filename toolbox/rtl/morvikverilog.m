@@ -101,11 +101,19 @@
 ## (the codes of morvik's output from zero states) and
 ## @file{@var{name}_flags.hex} (per sample the expected flags:
 ## @code{ovf_mult} in bit 0, @code{ovf_prod} in bit 1, @code{ovf_sum} in
-## bit 2). The bench resets the design, presents one sample per clock with
-## an idle cycle now and then, compares @code{y} and the three flags bit
-## for bit with the files and prints a summary line, @samp{RESULT PASS} or
-## @samp{RESULT FAIL} with the number of mismatches; @code{morviksim} runs
-## it.
+## bit 2)), and its schedule @file{@var{name}_idle.hex} (per sample the
+## idle cycles before it). The bench resets the design and presents the
+## samples, one per clock but for random idle cycles (with @code{in_valid}
+## low and @code{x} changed, which the design must ignore); part way it
+## resets the design in mid-stream, which drops the samples in flight, and
+## presents every sample again from the first. Just before each rising
+## edge it compares @code{out_valid}, @code{y} and the three flags bit for
+## bit with the files, each sample at the design's latency, and checks
+## that @code{out_valid} is low whenever no sample is due (and while
+## @code{rst} is high). It prints every mismatch with its sample number and
+## the expected and actual values (@code{y} in decimal) and a summary line,
+## @samp{RESULT PASS} or @samp{RESULT FAIL} with the number of mismatches;
+## @code{morviksim} runs it, and dumps the signals on request.
 ##
 ## @var{files} lists the files written. @var{y} is morvik's output and
 ## @var{counts} its overflows per sample, one column per role

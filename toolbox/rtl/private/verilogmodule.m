@@ -104,10 +104,12 @@ function text = verilogmodule (dp, comment)
     endswitch
   endfor
 
-  if (strcmp (valid, 'in_valid'))
-    L{end + 1} = '  assign out_valid = in_valid & ~rst;';
-  else
+  ## While rst is high out_valid is low: the samples in flight are dropped.
+  ## A section's own out_valid says so already.
+  if (any (strcmp (dp.ops{end}.op, {'inst', 'quant'})) && ! strcmp (valid, 'in_valid'))
     L{end + 1} = sprintf ('  assign out_valid = %s;', valid);
+  else
+    L{end + 1} = sprintf ('  assign out_valid = %s & ~rst;', valid);
   endif
   L{end + 1} = sprintf ('  assign y = %s;', dp.y.name);
   for k = 1:numel (dp.flags)

@@ -91,10 +91,12 @@ function text = vhdlmodule (dp, comment)
     endswitch
   endfor
 
-  if (strcmp (valid, 'in_valid'))
-    S{end + 1} = '  out_valid <= in_valid and not rst;';
-  else
+  ## While rst is high out_valid is low: the samples in flight are dropped.
+  ## A section's own out_valid says so already.
+  if (any (strcmp (dp.ops{end}.op, {'inst', 'quant'})) && ! strcmp (valid, 'in_valid'))
     S{end + 1} = sprintf ('  out_valid <= %s;', valid);
+  else
+    S{end + 1} = sprintf ('  out_valid <= %s and not rst;', valid);
   endif
   S{end + 1} = sprintf ('  y <= std_logic_vector(%s);', dp.y.name);
   for k = 1:numel (dp.flags)

@@ -20,7 +20,9 @@ function files = writertl (emitter, folder, top, modules, comments, xhex, yhex, 
   ## circuit of the cell array modules as <name><ext> with the header lines
   ## of the matching cell of comments (top is the circuit the bench drives),
   ## the list of sources <top><list ext>, the bench <top>_tb<ext> and its
-  ## vectors <top>_x.hex, <top>_y.hex, <top>_flags.hex; returns the paths
+  ## vectors <top>_x.hex, <top>_y.hex, <top>_flags.hex and its schedule
+  ## <top>_idle.hex (benchschedule: the idle cycles before each sample;
+  ## the bench knows where it resets the design); returns the paths
   ## written.
   if (! exist (folder, 'dir'))
     [ok, msg] = mkdir (folder);
@@ -40,12 +42,15 @@ function files = writertl (emitter, folder, top, modules, comments, xhex, yhex, 
   files{end + 1} = fullfile (folder, [name emitter.listExtension]);
   writetext (files{end}, emitter.sourceList (sources));
   files{end + 1} = fullfile (folder, [name '_tb' emitter.fileExtension]);
-  writetext (files{end}, fitlines (emitter.bench (top, rows (xhex)), emitter.comment));
+  [idle, resetAt] = benchschedule (rows (xhex));
+  writetext (files{end}, fitlines (emitter.bench (top, rows (xhex), resetAt), emitter.comment));
   files{end + 1} = fullfile (folder, [name '_x.hex']);
   writehex (files{end}, xhex);
   files{end + 1} = fullfile (folder, [name '_y.hex']);
   writehex (files{end}, yhex);
   files{end + 1} = fullfile (folder, [name '_flags.hex']);
   writehex (files{end}, flaghex (flags));
+  files{end + 1} = fullfile (folder, [name '_idle.hex']);
+  writehex (files{end}, hexdigits (idle, 1));
   files = files(:);
 endfunction
