@@ -123,11 +123,13 @@
 %!       d = randomsection (mod (k, 5), roundModes, o{1});
 %!       name = sprintf ('section%d', k);
 %!       registered = mod (k, 2) == 0;
+%!       ports = mod (k, 3) == 0;
 %!       gen = @(varargin) morvikverilog (d.b, d.a, d.x, d.qx, d.qc, d.qc, d.qc, d.qm, d.qp, d.qs, name, folder, ...
-%!                                        'RegisterOutput', registered, varargin{:});
+%!                                        'RegisterOutput', registered, 'CoefficientPorts', ports, varargin{:});
 %!       [files, y, counts] = gen ();
 %!       assert (y, morvik (d.b, d.a, d.x, zeros (max (numel (d.b), numel (d.a)), 1), d.qc, d.qc, d.qc, d.qm, d.qp, d.qs));
 %!       checkdesign (folder, name, counts, registered, gen);
+%!       assert (! isempty (strfind (fileread (files{1}), 'input wire signed [23:0] b0')), ports);
 %!       overflows.(o{1}) += sum (counts, 1);
 %!     end
 %!   end
@@ -163,7 +165,8 @@
 %!       ## Registered output and pipelining in every combination.
 %!       registered = mod (k, 4) >= 2;
 %!       pipelined = mod (k, 2) == 0;
-%!       opts = {'RegisterOutput', registered, 'PipelineSections', pipelined};
+%!       ports = mod (k, 3) == 0;
+%!       opts = {'RegisterOutput', registered, 'PipelineSections', pipelined, 'CoefficientPorts', ports};
 %!       if (mod (k, 2))
 %!         qg = fixedquantizer (modes{m}, o{1}, randi ([2 40]));
 %!         g = dyadic (1, randi ([0 6]));
@@ -181,6 +184,7 @@
 %!       end
 %!       assert (numel (files), L + 7);   # sections, top, list, bench, 3 vector files, schedule
 %!       checkdesign (folder, name, counts, registered + pipelined * (L - 1), gen);
+%!       assert (! isempty (strfind (fileread (files{end - 6}), sprintf ('input wire signed [23:0] s%d_a2', L))), ports);
 %!     end
 %!   end
 %!   assert (all (overflows.saturate > 0) && all (overflows.wrap > 0), ...
@@ -343,7 +347,8 @@
 %!          ok, 'x', 'module name ''x'' is taken by a port';
 %!          ok, 'Ovf_Sum', 'taken by a port';
 %!          ok, 'b12', 'taken by a port';
-%!          ok, 'ieee', 'taken by a port, a signal or a library'};
+%!          ok, 'ieee', 'taken by a port, a signal or a library';
+%!          ok, 's2_a1', 'taken by a port'};
 %! for k = 1:rows (cases)
 %!   msg = '';
 %!   try
@@ -370,6 +375,11 @@
 %! fail ('morviksosverilog ([1 0 0 1 0 0], 0.5, 0, q, q, q, q, q, q, q, q, q60, ''c'', folder)', ...
 %!       'gain format has 60 bits, but morviksos passes the rounded gain product through a double');
 %! fail ('morvikverilog (ok{:}, ''lp'', folder, ''Pipe'', true)', 'unknown option ''Pipe''');
+%! fail ('morvikverilog (ok{:}, ''lp'', folder, ''CoefficientPorts'', true, ''CoefficientsAsGiven'', true)', ...
+%!       '''CoefficientPorts'' does not go with ''CoefficientsAsGiven''');
+%! fail ('morvikverilog (ok{1:4}, qn, ok{6:end}, ''lp'', folder, ''CoefficientPorts'', true)', ...
+%!       'the coefficient quantizer must be fixed or ufixed \(it is none\)');
+%! fail ('morvikverilog (ok{:}, ''lp'', folder, ''Language'', ''vhdl2'')', 'option Language must be one of verilog, vhdl');
 %! fail ('morvikverilog (ok{:}, ''lp'', folder, ''CoefficientsAsGiven'')', 'name, value pairs');
 %! fail ('morvikverilog (ok{:}, ''lp'', folder, ''CoefficientsAsGiven'', 2)', 'must be true or false');
 %! fail ('morviksim (tempname (), ''none'')', 'none.f not found');

@@ -41,7 +41,7 @@ function checkrtlname (fn, name)
   endfor
   taken = {'clk', 'rst', 'in_valid', 'x', 'out_valid', 'y', 'ovf_mult', 'ovf_prod', 'ovf_sum', 'ovf_out', ...
            'ovf_gain', 'g', 'dut', 'ieee', 'std', 'work', 'numeric_std', 'std_logic_1164', 'textio', 'env'};
-  coefficient = numel (name) >= 2 && any (lower_name(1) == 'ab') && all (isdigit (name(2:end)));
+  coefficient = ! isempty (regexp (lower_name, '^(s\d+_)?[ab]\d+$', 'once'));
   if (any (strcmp (lower_name, taken)) || coefficient)
     error ('morvik:rtl', '%s: the module name %s is taken by a port, a signal or a library of the design or its bench', ...
            fn, showntext (name));

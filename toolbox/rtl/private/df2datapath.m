@@ -14,9 +14,9 @@
 ## along with this program; see the file COPYING.  If not, see
 ## <https://www.gnu.org/licenses/>.
 
-function dp = df2datapath (name, b, a, xfmt, mfmt, pfmt, sfmt, registered)
-  ## dp = df2datapath (name, b, a, xfmt, mfmt, pfmt, sfmt, registered): the
-  ## circuit of one direct-form II section with a unit leading coefficient,
+function dp = df2datapath (name, b, a, xfmt, mfmt, pfmt, sfmt, registered, cfmt)
+  ## dp = df2datapath (name, b, a, xfmt, mfmt, pfmt, sfmt, registered, cfmt):
+  ## the circuit of one direct-form II section with a unit leading coefficient,
   ## as a list of operations that an emitter turns into a hardware
   ## language. The formats are those of rtlformat (input, multiplicand,
   ## product, sum).
@@ -34,14 +34,19 @@ function dp = df2datapath (name, b, a, xfmt, mfmt, pfmt, sfmt, registered)
   ## which a flag ORs.
   ##
   ## With registered true, a register stage (addstage) holds y and the
-  ## flags; the recursion itself stays within one clock cycle.
+  ## flags; the recursion itself stays within one clock cycle. With a
+  ## coefficient format cfmt (not empty), each coefficient but a(1) is an
+  ## input of that format (b0, b1, ..., a1, a2, ...) and each product a
+  ## multiplier of two signals; dp.coefs lists those inputs (values with
+  ## the field code: the integer that stands for the coefficient given).
   ##
   ## dp has fields name, xfmt, yfmt, latency (the register stages from x to
   ## y), x (the input value), states (the state
   ## registers z1, z2, ..., each on the sum format), next (the value that
   ## enters z1), y (the output value) and ops (a cell array of operations,
-  ## each a struct with fields name, op ('mul', 'add', 'sub', 'neg' or
-  ## 'quant'), args (the operand values), W, F, uns, and for 'mul' the
+  ## each a struct with fields name, op ('mul', 'mulport', 'add', 'sub',
+  ## 'neg' or 'quant'), args (the operand values; for 'mulport' the
+  ## multiplicand and the coefficient input), W, F, uns, and for 'mul' the
   ## coefficient's odd mantissa m, exponent e and width cw, for 'quant' the
   ## format fmt).
   nb = numel (b);  na = numel (a);
@@ -57,11 +62,13 @@ function dp = df2datapath (name, b, a, xfmt, mfmt, pfmt, sfmt, registered)
     dp.states{k} = value (sprintf ('z%d', k), sfmt.w + sfmt.uns, sfmt.f, sfmt.uns);
   endfor
   dp.rounded = struct ();                 ## the states' multiplicands made so far
+  dp.coefs = {};
+  dp.cfmt = cfmt;
 
   ## Feedback: w = x - a(2) z1 - ... - a(na) z(na-1), highest order first.
   w = [];
   for i = na - 1:-1:1
-    [dp, p] = term (dp, sprintf ('fb%d', i), a(i + 1), dp.states{i}, mfmt, pfmt);
+    [dp, p] = term (dp, sprintf ('fb%d', i), a(i + 1), sprintf ('a%d', i), dp.states{i}, mfmt, pfmt);
     if (isempty (w))
       [dp, t] = arith (dp, sprintf ('fb%d_sum', i), 'neg', p);
     else
@@ -85,7 +92,7 @@ function dp = df2datapath (name, b, a, xfmt, mfmt, pfmt, sfmt, registered)
     else
       s = dp.states{j};
     endif
-    [dp, p] = term (dp, sprintf ('ff%d', j), b(j + 1), s, mfmt, pfmt);
+    [dp, p] = term (dp, sprintf ('ff%d', j), b(j + 1), sprintf ('b%d', j), s, mfmt, pfmt);
     if (isempty (v))
       t = p;
     else
@@ -97,15 +104,20 @@ function dp = df2datapath (name, b, a, xfmt, mfmt, pfmt, sfmt, registered)
     [dp, v] = addstage (dp, 'y_reg', v);
   endif
   dp.y = v;
-  dp = rmfield (dp, 'rounded');
+  dp = rmfield (dp, {'rounded', 'cfmt'});
+  ## The inputs in the order b0, b1, ..., a1, a2, ...
+  key = cellfun (@(c) (c.name(1) == 'a') * 1e6 + str2double (c.name(2:end)), dp.coefs);
+  [~, order] = sort (key);
+  dp.coefs = dp.coefs(order);
 endfunction
 
 function v = value (name, W, F, uns)
   v = struct ('name', name, 'W', W, 'F', F, 'uns', uns);
 endfunction
 
-function [dp, p] = term (dp, prefix, c, s, mfmt, pfmt)
-  ## Q_p(c * Q_m(s)); Q_m of a state is made once.
+function [dp, p] = term (dp, prefix, c, port, s, mfmt, pfmt)
+  ## Q_p(c * Q_m(s)); Q_m of a state is made once. port names the input
+  ## that holds c when the coefficients are inputs.
   if (isfield (dp.rounded, s.name))
     m = dp.rounded.(s.name);
   elseif (s.name(1) == 'z')
@@ -114,9 +126,19 @@ function [dp, p] = term (dp, prefix, c, s, mfmt, pfmt)
   else
     [dp, m] = quant (dp, [prefix '_m'], s, mfmt);
   endif
-  [cm, ce, cw] = dyadicparts (c);
-  op = struct ('name', [prefix '_mul'], 'op', 'mul', 'args', {{m}}, ...
-               'W', m.W + cw, 'F', m.F - ce, 'uns', false, 'm', cm, 'e', ce, 'cw', cw);
+  if (isempty (dp.cfmt))
+    [cm, ce, cw] = dyadicparts (c);
+    op = struct ('name', [prefix '_mul'], 'op', 'mul', 'args', {{m}}, ...
+                 'W', m.W + cw, 'F', m.F - ce, 'uns', false, 'm', cm, 'e', ce, 'cw', cw);
+  else
+    ## A product of two signals, exact in the sum of their widths.
+    f = dp.cfmt;
+    k = value (port, f.w + f.uns, f.f, f.uns);
+    k.code = c * 2^f.f;
+    dp.coefs{end + 1} = k;
+    op = struct ('name', [prefix '_mul'], 'op', 'mulport', 'args', {{m, k}}, ...
+                 'W', m.W + k.W, 'F', m.F + k.F, 'uns', false);
+  endif
   dp.ops{end + 1} = op;
   [dp, p] = quant (dp, [prefix '_p'], value (op.name, op.W, op.F, false), pfmt);
 endfunction

@@ -22,7 +22,9 @@ function dp = sosdatapath (name, g, sections, xfmt, gfmt, ofmt, pipelined, regis
   ## df2datapath, in signal order) as an instance, its output rounded to
   ## ofmt before it feeds the next section or leaves as y. The operations
   ## are those of df2datapath, plus 'inst' (fields module, flags: the
-  ## section's flag names). With pipelined true a register stage
+  ## section's flag names, coefs and coefPorts: the section's coefficient
+  ## inputs and the top's inputs that feed them; the top's are in
+  ## dp.coefs). With pipelined true a register stage
   ## (addstage) follows each section output but the last, so that each
   ## section takes one clock cycle; with registered true one holds y and
   ## the flags.
@@ -30,6 +32,7 @@ function dp = sosdatapath (name, g, sections, xfmt, gfmt, ofmt, pipelined, regis
   dp.xfmt = xfmt;
   dp.yfmt = ofmt;
   dp.states = {};
+  dp.coefs = {};
   dp.ops = {};
   dp.latency = 0;
   dp.flags = {'ovf_mult', 'ovf_prod', 'ovf_sum', 'ovf_out'};
@@ -45,8 +48,13 @@ function dp = sosdatapath (name, g, sections, xfmt, gfmt, ofmt, pipelined, regis
   for k = 1:numel (sections)
     s = sections{k};
     inst = sprintf ('sec%d', k);
+    ## A section's coefficient inputs are inputs of the top, s<k>_b0, ...
+    ports = cellfun (@(c) setfield (c, 'name', sprintf ('s%d_%s', k, c.name)), s.coefs, 'UniformOutput', false);
+    dp.coefs = [dp.coefs, ports];
     dp.ops{end + 1} = struct ('name', inst, 'op', 'inst', 'args', {{u}}, 'W', s.yfmt.w + s.yfmt.uns, ...
-                              'F', s.yfmt.f, 'uns', s.yfmt.uns, 'module', s.name, 'flags', {s.flags});
+                              'F', s.yfmt.f, 'uns', s.yfmt.uns, 'module', s.name, 'flags', {s.flags}, ...
+                              'coefs', {cellfun(@(c) c.name, s.coefs, 'UniformOutput', false)}, ...
+                              'coefPorts', {cellfun(@(c) c.name, ports, 'UniformOutput', false)});
     u = struct ('name', inst, 'W', s.yfmt.w + s.yfmt.uns, 'F', s.yfmt.f, 'uns', s.yfmt.uns);
     [dp, u] = quant (dp, sprintf ('out%d', k), u, ofmt);
     if (pipelined && k < numel (sections))

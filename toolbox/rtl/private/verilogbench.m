@@ -53,6 +53,18 @@ function text = verilogbench (dp, nSamples, resetAt)
   for k = 1:nf
     L{end + 1} = sprintf ('  wire %s;', dp.flags{k});
   endfor
+  ## The coefficient inputs, if any, hold the values the model used.
+  for k = 1:numel (dp.coefs)
+    c = dp.coefs{k};
+    w = c.W - c.uns;
+    if (c.uns)
+      L{end + 1} = sprintf ('  wire [%d:0] %s = %d''d%d;', w - 1, c.name, w, c.code);
+    elseif (c.code < 0)
+      L{end + 1} = sprintf ('  wire signed [%d:0] %s = -%d''sd%d;', w - 1, c.name, w, -c.code);
+    else
+      L{end + 1} = sprintf ('  wire signed [%d:0] %s = %d''sd%d;', w - 1, c.name, w, c.code);
+    endif
+  endfor
   L = [L, {sprintf('  wire [%d:0] flags = {%s};', nf - 1, observed), ...
            sprintf('  reg [%d:0] x_mem [0:N];', hx - 1), ...
            sprintf('  reg [%d:0] y_mem [0:N];', hy - 1), ...
@@ -68,7 +80,9 @@ function text = verilogbench (dp, nSamples, resetAt)
            '  integer total;', ...
            '  integer n;', ...
            '  integer mismatches;'}];
-  conn = {'.clk(clk)', '.rst(rst)', '.in_valid(in_valid)', '.x(x)', '.out_valid(out_valid)', '.y(y)'};
+  conn = [{'.clk(clk)', '.rst(rst)', '.in_valid(in_valid)', '.x(x)'}, ...
+          cellfun(@(c) sprintf ('.%s(%s)', c.name, c.name), dp.coefs, 'UniformOutput', false), ...
+          {'.out_valid(out_valid)', '.y(y)'}];
   for k = 1:nf
     conn{end + 1} = sprintf ('.%s(%s)', dp.flags{k}, dp.flags{k});
   endfor

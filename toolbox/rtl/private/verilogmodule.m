@@ -35,9 +35,14 @@ function text = verilogmodule (dp, comment)
   L(end + 1:end + numel (comment)) = cellfun (@(c) ['// ' c], comment, 'UniformOutput', false);
   L(end + 1:end + 2) = {'`timescale 1ns / 1ps', '`default_nettype none'};
   ports = {'    input wire clk', '    input wire rst', '    input wire in_valid', ...
-           sprintf('    input wire %s%s x', signedness (dp.xfmt.uns), range (dp.xfmt.w)), ...
+           sprintf('    input wire %s%s x', signedness (dp.xfmt.uns), range (dp.xfmt.w))};
+  for k = 1:numel (dp.coefs)
+    c = dp.coefs{k};
+    ports{end + 1} = sprintf ('    input wire %s%s %s', signedness (c.uns), range (c.W - c.uns), c.name);
+  endfor
+  ports = [ports, { ...
            '    output wire out_valid', ...
-           sprintf('    output wire %s%s y', signedness (dp.yfmt.uns), range (dp.yfmt.w))};
+           sprintf('    output wire %s%s y', signedness (dp.yfmt.uns), range (dp.yfmt.w))}];
   for k = 1:numel (dp.flags)
     ports{end + 1} = ['    output wire ' dp.flags{k}];
   endfor
@@ -64,6 +69,10 @@ function text = verilogmodule (dp, comment)
         L{end + 1} = sprintf ('  // %s: %.17g = %d * 2^%d', op.name, op.m * 2^op.e, op.m, op.e);
         L{end + 1} = sprintf ('  wire signed %s %s = %s * %s;', range (op.W), op.name, ...
                               aligned (alignplan (u, op.W, u.F)), decimal (op.m, op.W));
+      case 'mulport'
+        u = op.args{1};  c = op.args{2};
+        L{end + 1} = sprintf ('  wire signed %s %s = %s * %s;', range (op.W), op.name, ...
+                              aligned (alignplan (u, op.W, u.F)), aligned (alignplan (c, op.W, c.F)));
       case {'add', 'sub'}
         u = op.args{1};  v = op.args{2};
         sign = ifelse (strcmp (op.op, 'add'), '+', '-');
@@ -88,6 +97,9 @@ function text = verilogmodule (dp, comment)
         L{end + 1} = sprintf ('  wire %s_valid;', op.name);
         conn = {'.clk(clk)', '.rst(rst)', sprintf('.in_valid(%s)', valid), sprintf('.x(%s)', u.name), ...
                 sprintf('.out_valid(%s_valid)', op.name), sprintf('.y(%s)', op.name)};
+        for j = 1:numel (op.coefs)
+          conn{end + 1} = sprintf ('.%s(%s)', op.coefs{j}, op.coefPorts{j});
+        endfor
         for j = 1:numel (op.flags)
           L{end + 1} = sprintf ('  wire %s_%s;', op.name, op.flags{j});
           conn{end + 1} = sprintf ('.%s(%s_%s)', op.flags{j}, op.name, op.flags{j});

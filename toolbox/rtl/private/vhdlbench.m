@@ -49,6 +49,19 @@ function text = vhdlbench (dp, nSamples, resetAt)
   for k = 1:nf
     L{end + 1} = sprintf ('  signal %s : std_logic;', dp.flags{k});
   endfor
+  ## The coefficient inputs, if any, hold the values the model used.
+  for k = 1:numel (dp.coefs)
+    c = dp.coefs{k};
+    w = c.W - c.uns;
+    if (abs (c.code) < 2^31)
+      v = sprintf ('std_logic_vector(to_%s(%d, %d))', ifelse (c.uns, 'unsigned', 'signed'), c.code, w);
+    elseif (c.code < 0)
+      v = sprintf ('std_logic_vector(-signed''(%dD"%d"))', w, -c.code);
+    else
+      v = sprintf ('%dD"%d"', w, c.code);
+    endif
+    L{end + 1} = sprintf ('  signal %s : std_logic_vector(%d downto 0) := %s;', c.name, w - 1, v);
+  endfor
   L = [L, { ...
     sprintf('  type x_table is array (natural range <>) of std_logic_vector(%d downto 0);', hx - 1), ...
     sprintf('  type y_table is array (natural range <>) of std_logic_vector(%d downto 0);', hy - 1), ...
@@ -76,7 +89,9 @@ function text = vhdlbench (dp, nSamples, resetAt)
     '    return s(k + 1 to s''high);', ...
     '  end function;'}];
   L{end + 1} = 'begin';
-  conn = {'clk => clk', 'rst => rst', 'in_valid => in_valid', 'x => x', 'out_valid => out_valid', 'y => y'};
+  conn = [{'clk => clk', 'rst => rst', 'in_valid => in_valid', 'x => x'}, ...
+          cellfun(@(c) sprintf ('%s => %s', c.name, c.name), dp.coefs, 'UniformOutput', false), ...
+          {'out_valid => out_valid', 'y => y'}];
   for k = 1:nf
     conn{end + 1} = sprintf ('%s => %s', dp.flags{k}, dp.flags{k});
   endfor

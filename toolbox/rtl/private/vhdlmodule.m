@@ -46,6 +46,11 @@ function text = vhdlmodule (dp, comment)
         S{end + 1} = sprintf ('  -- %s: %.17g = %d * 2^%d', op.name, op.m * 2^op.e, op.m, op.e);
         S{end + 1} = sprintf ('  %s <= resize(%s * %s, %d);', op.name, aligned (alignplan (u, u.W, u.F)), ...
                               constant (op.m, op.cw + 1), op.W);
+      case 'mulport'
+        u = op.args{1};  c = op.args{2};
+        D{end + 1} = declare (op.name, op.W, false);
+        S{end + 1} = sprintf ('  %s <= %s * signed(%s%s);', op.name, aligned (alignplan (u, u.W, u.F)), ...
+                              ifelse (c.uns, '''0'' & ', ''), c.name);
       case {'add', 'sub'}
         u = op.args{1};  v = op.args{2};
         D{end + 1} = declare (op.name, op.W, false);
@@ -72,6 +77,9 @@ function text = vhdlmodule (dp, comment)
         conn = {'clk => clk', 'rst => rst', sprintf('in_valid => %s', valid), ...
                 sprintf('x => %s', ifelse (strcmp (u.name, 'x'), 'x', sprintf ('std_logic_vector(%s)', u.name))), ...
                 sprintf('out_valid => %s_valid', op.name), sprintf('y => %s_y', op.name)};
+        for j = 1:numel (op.coefs)
+          conn{end + 1} = sprintf ('%s => %s', op.coefs{j}, op.coefPorts{j});
+        endfor
         for j = 1:numel (op.flags)
           D{end + 1} = sprintf ('  signal %s_%s : std_logic;', op.name, op.flags{j});
           conn{end + 1} = sprintf ('%s => %s_%s', op.flags{j}, op.name, op.flags{j});
@@ -121,9 +129,14 @@ function text = vhdlmodule (dp, comment)
   endif
 
   ports = {'    clk : in std_logic', '    rst : in std_logic', '    in_valid : in std_logic', ...
-           sprintf('    x : in std_logic_vector(%d downto 0)', dp.xfmt.w - 1), ...
+           sprintf('    x : in std_logic_vector(%d downto 0)', dp.xfmt.w - 1)};
+  for k = 1:numel (dp.coefs)
+    ports{end + 1} = sprintf ('    %s : in std_logic_vector(%d downto 0)', dp.coefs{k}.name, ...
+                              dp.coefs{k}.W - dp.coefs{k}.uns - 1);
+  endfor
+  ports = [ports, { ...
            '    out_valid : out std_logic', ...
-           sprintf('    y : out std_logic_vector(%d downto 0)', dp.yfmt.w - 1)};
+           sprintf('    y : out std_logic_vector(%d downto 0)', dp.yfmt.w - 1)}];
   for k = 1:numel (dp.flags)
     ports{end + 1} = sprintf ('    %s : out std_logic', dp.flags{k});
   endfor
