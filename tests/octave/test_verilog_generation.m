@@ -1,7 +1,11 @@
-% Tests of the Verilog generators: for seeded random datapaths the generated
-% design, simulated with Icarus Verilog against its generated test bench,
-% must give every sample of morvik bit for bit, with the overflow flags the
-% model's counts give; the design must pass verilator's strict lint.
+% Tests of the RTL generators: for seeded random datapaths the generated
+% design, in Verilog simulated with Icarus Verilog and in VHDL with GHDL,
+% each against its generated test bench, must give every sample of morvik
+% bit for bit, with the overflow flags the model's counts give, at the
+% latency it states (combinational, registered, pipelined, with constant
+% or input coefficients); the Verilog must pass verilator's strict lint,
+% and a sample of the designs is synthesised with yosys. The refusals and
+% the bench's hunting are tested at the end.
 
 %!function q = fixedquantizer (roundMode, overflowMode, w)
 %!  % A fixed or ufixed quantizer of word length w whose fraction length
@@ -82,12 +86,14 @@
 %!endfunction
 
 %!function checkhygiene (folder, name, language)
-%!  % No line of a design file is longer than 100 characters; a Verilog
+%!  % No line of a design or bench file is longer than 100 characters; a Verilog
 %!  % file sets the time scale and the net type and restores the net type,
 %!  % and has no binary constants; each state is rounded to the
 %!  % multiplicand format once.
 %!  list = {[name '.f'], [name '.vhd.f']}{strcmp (language, 'vhdl') + 1};
 %!  sources = strsplit (strtrim (fileread (fullfile (folder, list))), "\n");
+%!  bench = [name '_tb' {'.v', '.vhd'}{strcmp(language, 'vhdl') + 1}];
+%!  assert (max (cellfun (@numel, strsplit (fileread (fullfile (folder, bench)), "\n"))) <= 100);
 %!  for k = 1:numel (sources)
 %!    text = fileread (fullfile (folder, sources{k}));
 %!    lines = strsplit (text, "\n");
