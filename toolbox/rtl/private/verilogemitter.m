@@ -22,9 +22,10 @@ function e = verilogemitter ()
   ##
   ##   module          text = module (dp, comment): the design of circuit dp,
   ##                   comment its header lines
-  ##   bench           text = bench (dp, nSamples): the self-checking bench
-  ##                   of dp, reading <name>_x.hex, <name>_y.hex and
-  ##                   <name>_flags.hex
+  ##   bench           text = bench (dp, nSamples, resetAt): the
+  ##                   self-checking bench of dp, reading <name>_x.hex,
+  ##                   <name>_y.hex, <name>_flags.hex and <name>_idle.hex,
+  ##                   with a reset in mid-stream after resetAt samples
   ##   fileExtension   of the design and bench files
   ##   sourceList      text = sourceList (files): the list of design sources,
   ##                   in compile order
