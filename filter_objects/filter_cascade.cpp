@@ -112,11 +112,11 @@ template <typename Section>
 void runStage(cascadeStage& stage, const liveStage& live, signalValues& signal, Section section) {
     stageRecording recording;
     watchStage(recording, stage, live);
-    bindSectionRoles(live.roles);
+    const quantizerRoles roles = bindSectionRoles(live.roles);
     if (live.scale != nullptr) {
         scaleValues(stage.scale, *live.scale, signal);
     }
-    section();
+    section(roles);
     if (live.output != nullptr) {
         quantizeValues(*live.output, signal);
     }
@@ -149,8 +149,9 @@ void filterThroughCascade(filterCascade& cascade, signalValues& signal, int32_t 
     checkColumns(cascade, nColumns);
     for (std::size_t k = 0; k < cascade.stages.size(); ++k) {
         cascadeStage& stage = cascade.stages[k];
-        runStage(stage, live[k], signal,
-                 [&] { filterThroughSection(stage.section, signal, nSamples, nColumns); });
+        runStage(stage, live[k], signal, [&](const quantizerRoles& roles) {
+            filterThroughSection(roles, stage.section, signal, nSamples, nColumns);
+        });
     }
     runFinalScale(cascade, finalScale, signal);
 }
@@ -166,8 +167,9 @@ void traceThroughCascade(filterCascade& cascade, signalValues& signal, int32_t n
     counts.assign(cascade.stages.size(), std::vector<double>(nSamples));
     for (std::size_t k = 0; k < cascade.stages.size(); ++k) {
         cascadeStage& stage = cascade.stages[k];
-        runStage(stage, live[k], signal, [&] {
-            traceThroughSection(stage.section, signal, nSamples, histories[k], counts[k].data());
+        runStage(stage, live[k], signal, [&](const quantizerRoles& roles) {
+            traceThroughSection(roles, stage.section, signal, nSamples, histories[k],
+                                counts[k].data());
         });
     }
     runFinalScale(cascade, finalScale, signal);

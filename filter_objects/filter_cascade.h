@@ -51,8 +51,8 @@ void traceThroughCascade(filterCascade& cascade, signalValues& signal, int32_t n
                          int32_t nColumns, std::vector<signalValues>& histories,
                          std::vector<std::vector<double>>& counts);
 
-// Binds the first stage's roles (and so its working precision), under which
-// an input is converted; the quantizers are checked first.
+// Installs the first stage's working precision, under which an input is
+// converted; the quantizers are checked first.
 void bindInputStage(filterCascade& cascade);
 
 // The registry id of the quantizer whose format the cascade's outputs have:

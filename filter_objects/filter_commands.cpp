@@ -10,7 +10,6 @@
 #include "format_quantizer.h"
 #include "host_conversion.h"
 #include "number_codes.h"
-#include "quantizer_roles.h"
 
 namespace {
 

@@ -34,33 +34,35 @@ void readCoefficients(numberArray& real, cnumberArray& complex, bool isComplex, 
 // feedback sum before the output is formed), so where the output has the
 // input's type it is written over the input: no second array per section.
 template <typename State, typename Coefficient>
-void filterInPlace(workingArray<State>& states, const workingArray<Coefficient>& b,
-                   const workingArray<Coefficient>& a, workingArray<State>& signal,
-                   const filterSection& s, int32_t nSamples, int32_t nColumns) {
-    filterColumnsInPlace(signal.data(), states.data(), b.data(), a.data(), signal.data(), s.nb,
-                         s.na, nSamples, s.nStates, nColumns);
+void filterInPlace(const quantizerRoles& roles, workingArray<State>& states,
+                   const workingArray<Coefficient>& b, const workingArray<Coefficient>& a,
+                   workingArray<State>& signal, const filterSection& s, int32_t nSamples,
+                   int32_t nColumns) {
+    filterColumnsInPlace(roles, signal.data(), states.data(), b.data(), a.data(), signal.data(),
+                         s.nb, s.na, nSamples, s.nStates, nColumns);
 }
 
 template <typename Coefficient>
-void filterRealIntoComplex(cnumberArray& states, const workingArray<Coefficient>& b,
-                           const workingArray<Coefficient>& a, signalValues& signal,
-                           const filterSection& s, int32_t nSamples, int32_t nColumns) {
+void filterRealIntoComplex(const quantizerRoles& roles, cnumberArray& states,
+                           const workingArray<Coefficient>& b, const workingArray<Coefficient>& a,
+                           signalValues& signal, const filterSection& s, int32_t nSamples,
+                           int32_t nColumns) {
     cnumberArray y(nSamples * nColumns);
-    filterColumnsInPlace(y.data(), states.data(), b.data(), a.data(), signal.real.data(), s.nb,
-                         s.na, nSamples, s.nStates, nColumns);
+    filterColumnsInPlace(roles, y.data(), states.data(), b.data(), a.data(), signal.real.data(),
+                         s.nb, s.na, nSamples, s.nStates, nColumns);
     signal.real = numberArray();
     signal.complex = std::move(y);
     signal.isComplex = true;
 }
 
 template <typename State, typename Coefficient, typename Sample>
-void traceCase(workingArray<State>& states, const workingArray<Coefficient>& b,
-               const workingArray<Coefficient>& a, const workingArray<Sample>& x,
-               workingArray<State>& y, workingArray<State>& history, const filterSection& s,
-               int32_t nSamples, double* counts) {
+void traceCase(const quantizerRoles& roles, workingArray<State>& states,
+               const workingArray<Coefficient>& b, const workingArray<Coefficient>& a,
+               const workingArray<Sample>& x, workingArray<State>& y, workingArray<State>& history,
+               const filterSection& s, int32_t nSamples, double* counts) {
     history = workingArray<State>((nSamples + 1) * s.nStates);
-    traceColumnInPlace(y.data(), states.data(), b.data(), a.data(), x.data(), s.nb, s.na, nSamples,
-                       s.nStates, history.data(), counts);
+    traceColumnInPlace(roles, y.data(), states.data(), b.data(), a.data(), x.data(), s.nb, s.na,
+                       nSamples, s.nStates, history.data(), counts);
 }
 
 // Complex arithmetic makes complex states, which stay complex.
@@ -124,46 +126,49 @@ void makeStatesComplex(filterSection& s) {
     s.complexStates = true;
 }
 
-void filterThroughSection(filterSection& s, signalValues& signal, int32_t nSamples,
-                          int32_t nColumns) {
+void filterThroughSection(const quantizerRoles& roles, filterSection& s, signalValues& signal,
+                          int32_t nSamples, int32_t nColumns) {
     prepareStates(s, signal);
     s.atRest = false;
     if (s.complexCoefficients) {
         if (signal.isComplex) {
-            filterInPlace(s.cstates, s.bc, s.ac, signal.complex, s, nSamples, nColumns);
+            filterInPlace(roles, s.cstates, s.bc, s.ac, signal.complex, s, nSamples, nColumns);
         } else {
-            filterRealIntoComplex(s.cstates, s.bc, s.ac, signal, s, nSamples, nColumns);
+            filterRealIntoComplex(roles, s.cstates, s.bc, s.ac, signal, s, nSamples, nColumns);
         }
     } else if (signal.isComplex) {
-        filterInPlace(s.cstates, s.b, s.a, signal.complex, s, nSamples, nColumns);
+        filterInPlace(roles, s.cstates, s.b, s.a, signal.complex, s, nSamples, nColumns);
     } else if (s.complexStates) {
-        filterRealIntoComplex(s.cstates, s.b, s.a, signal, s, nSamples, nColumns);
+        filterRealIntoComplex(roles, s.cstates, s.b, s.a, signal, s, nSamples, nColumns);
     } else {
-        filterInPlace(s.states, s.b, s.a, signal.real, s, nSamples, nColumns);
+        filterInPlace(roles, s.states, s.b, s.a, signal.real, s, nSamples, nColumns);
     }
 }
 
-void traceThroughSection(filterSection& s, signalValues& signal, int32_t nSamples,
-                         signalValues& history, double* counts) {
+void traceThroughSection(const quantizerRoles& roles, filterSection& s, signalValues& signal,
+                         int32_t nSamples, signalValues& history, double* counts) {
     prepareStates(s, signal);
     s.atRest = false;
     history = signalValues();
     if (!s.complexStates) {
         numberArray y(nSamples);
-        traceCase(s.states, s.b, s.a, signal.real, y, history.real, s, nSamples, counts);
+        traceCase(roles, s.states, s.b, s.a, signal.real, y, history.real, s, nSamples, counts);
         signal.real = std::move(y);
         return;
     }
     cnumberArray y(nSamples);
     history.isComplex = true;
     if (s.complexCoefficients && signal.isComplex) {
-        traceCase(s.cstates, s.bc, s.ac, signal.complex, y, history.complex, s, nSamples, counts);
+        traceCase(roles, s.cstates, s.bc, s.ac, signal.complex, y, history.complex, s, nSamples,
+                  counts);
     } else if (s.complexCoefficients) {
-        traceCase(s.cstates, s.bc, s.ac, signal.real, y, history.complex, s, nSamples, counts);
+        traceCase(roles, s.cstates, s.bc, s.ac, signal.real, y, history.complex, s, nSamples,
+                  counts);
     } else if (signal.isComplex) {
-        traceCase(s.cstates, s.b, s.a, signal.complex, y, history.complex, s, nSamples, counts);
+        traceCase(roles, s.cstates, s.b, s.a, signal.complex, y, history.complex, s, nSamples,
+                  counts);
     } else {
-        traceCase(s.cstates, s.b, s.a, signal.real, y, history.complex, s, nSamples, counts);
+        traceCase(roles, s.cstates, s.b, s.a, signal.real, y, history.complex, s, nSamples, counts);
     }
     signal.real = numberArray();
     signal.complex = std::move(y);

@@ -53,13 +53,13 @@ void restStates(filterSection& section, int32_t nColumns);
 void makeStatesComplex(filterSection& section);
 
 // Filters signal (nSamples·nColumns values, the states' column count) in
-// place through the section, whose roles are bound.
-void filterThroughSection(filterSection& section, signalValues& signal, int32_t nSamples,
-                          int32_t nColumns);
+// place through the section, whose roles are given.
+void filterThroughSection(const quantizerRoles& roles, filterSection& section, signalValues& signal,
+                          int32_t nSamples, int32_t nColumns);
 
 // The same for the first column only, sample by sample: history receives the
 // column's states on entry and after each sample ((nSamples + 1)·nStates
 // values), counts per sample the advance of the multiplicand, product and
 // sum quantizers' event counts (nSamples values).
-void traceThroughSection(filterSection& section, signalValues& signal, int32_t nSamples,
-                         signalValues& history, double* counts);
+void traceThroughSection(const quantizerRoles& roles, filterSection& section, signalValues& signal,
+                         int32_t nSamples, signalValues& history, double* counts);

@@ -1,8 +1,6 @@
 #include "role_quantizers.h"
 
 #include "filter_error.h"
-#include "quantizer_roles.h"
-#include "working_precision.h"
 
 namespace {
 
@@ -33,13 +31,10 @@ formatQuantizer& liveQuantizer(quantizerId id, const std::string& what) {
     return *format;
 }
 
-void bindSectionRoles(formatQuantizer* const roles[sectionRoleCount]) {
-    coefficientQuantizer = roles[coefficientRole];
-    auxQuantizer1 = roles[aux1Role];
-    auxQuantizer2 = roles[aux2Role];
-    multiplicandQuantizer = roles[multiplicandRole];
-    productQuantizer = roles[productRole];
-    sumQuantizer = roles[sumRole];
-    learnRoleFormats();
-    number::setDefaultPrecision(maxWordLength(), false);
+quantizerRoles bindSectionRoles(formatQuantizer* const roles[sectionRoleCount]) {
+    const quantizerRoles bound =
+        bindRoles(*roles[coefficientRole], *roles[aux1Role], *roles[aux2Role],
+                  *roles[multiplicandRole], *roles[productRole], *roles[sumRole]);
+    number::setDefaultPrecision(bound.workingPrecision, false);
+    return bound;
 }

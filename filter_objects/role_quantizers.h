@@ -7,6 +7,7 @@
 #include <string>
 
 #include "format_quantizer.h"
+#include "quantizer_roles.h"
 #include "registry.h"
 
 // The six roles of a section, in the order of morvik's arguments 5 to 10.
@@ -30,7 +31,7 @@ const char* roleDescription(int role);
 // it names a quantizer without a format's counts and range log.
 formatQuantizer& liveQuantizer(quantizerId id, const std::string& what);
 
-// Binds morvik's six roles to a section's quantizers for the calls that
-// follow (the kernels read the roles), and installs the section's working
-// precision: the widest of the six word lengths.
-void bindSectionRoles(formatQuantizer* const roles[sectionRoleCount]);
+// morvik's six roles bound to a section's quantizers, for the kernels; the
+// section's working precision (the widest of the six word lengths) is
+// installed as the number library's default precision.
+quantizerRoles bindSectionRoles(formatQuantizer* const roles[sectionRoleCount]);

@@ -18,7 +18,6 @@
 #include "df2.h"
 #include "exact_values.h"
 #include "input_sum.h"
-#include "quantizer_roles.h"
 
 namespace {
 
@@ -84,13 +83,6 @@ template <typename T> struct lane {
 };
 
 // ---- counts and range logs -------------------------------------------------
-
-int32_t countedEvents() {
-    const uint32_t sum = static_cast<uint32_t>(sumQuantizer->eventCount) +
-                         static_cast<uint32_t>(productQuantizer->eventCount) +
-                         static_cast<uint32_t>(multiplicandQuantizer->eventCount);
-    return static_cast<int32_t>(sum);
-}
 
 template <typename T> void mergeCounts(const datapathPlan& P, lane<T>& L) {
     L.m.operations += L.servedSamples * P.multiplicandCalls;
@@ -188,7 +180,7 @@ template <typename T> __attribute__((noinline)) lane<T> merged(const datapathPla
 // merged: the three counted roles' event counts and the overflows not yet
 // added to them, each as often as its object is counted.
 template <typename T> uint32_t pendingEvents(const datapathPlan& P, const lane<T>& L) {
-    return static_cast<uint32_t>(countedEvents()) + P.multiplicandWeight * L.m.overflows +
+    return static_cast<uint32_t>(P.roles->countedEvents()) + P.multiplicandWeight * L.m.overflows +
            P.productWeight * (L.p.overflows + L.wideProduct.overflows) +
            P.sumWeight * (L.s.overflows + L.input.overflows);
 }
@@ -261,7 +253,7 @@ template <typename T> inline T sumWithInput(lane<T>& L, T sum, int128 input) {
 // quantizer itself.
 template <typename T> __attribute__((noinline)) T divideByNumbers(const datapathPlan& P, T km) {
     number q = quotientOf(P, km);
-    productQuantizer->quantize(q);
+    P.roles->productQuantizer->quantize(q);
     return static_cast<T>(integerOf(q, P.eP));
 }
 
@@ -385,7 +377,8 @@ __attribute__((noinline)) void generalStep(datapathPlan& P, T* z, double x, doub
     }
     const number input = numberOf(x);
     number output = numberOf(0.0);
-    df2(&output, states.data(), P.bReal.data(), P.aReal.data(), &input, P.in.nb, P.in.na, 1, n);
+    df2(*P.roles, &output, states.data(), P.bReal.data(), P.aReal.data(), &input, P.in.nb, P.in.na,
+        1, n);
     for (int32_t k = 0; k < n; ++k) {
         z[k] = stateInteger<T>(P, states[k]);
     }
@@ -400,7 +393,7 @@ void generalComplexStep(const std::vector<Coefficient>& b, const std::vector<Coe
     for (int32_t k = 0; k < n; ++k) {
         states.push_back({stateNumber(P, z[k].re), stateNumber(P, z[k].im)});
     }
-    df2(&y, states.data(), b.data(), a.data(), &x, P.in.nb, P.in.na, 1, n);
+    df2(*P.roles, &y, states.data(), b.data(), a.data(), &x, P.in.nb, P.in.na, 1, n);
     for (int32_t k = 0; k < n; ++k) {
         z[k].re = stateInteger<T>(P, states[k].re);
         z[k].im = stateInteger<T>(P, states[k].im);
@@ -746,9 +739,9 @@ __attribute__((noinline)) complexValue<T> normalise(datapathPlan& P, T re, T im)
     prepareGeneral(P);
     cnumber u{numberOf(static_cast<int128>(re), P.eS), numberOf(static_cast<int128>(im), P.eS)};
     if (P.in.complexCoefficients) {
-        divideByComplex(u, P.aComplex[0]);
+        divideByComplex(*P.roles, u, P.aComplex[0]);
     } else {
-        divideByReal(u, P.aReal[0]);
+        divideByReal(*P.roles, u, P.aReal[0]);
     }
     return {stateInteger<T>(P, u.re), stateInteger<T>(P, u.im)};
 }
@@ -956,7 +949,6 @@ void runCall(datapathPlan& P, const datapathOutputs& out, interruptCheck check) 
 } // namespace
 
 void runFixedDatapath(datapathPlan& P, const datapathOutputs& out, interruptCheck check) {
-    number::setDefaultPrecision(P.workingPrecision, false);
     if (P.in.complexStates) {
         if (P.narrow) {
             runCall<int64_t, complexValue<int64_t>>(P, out, check);

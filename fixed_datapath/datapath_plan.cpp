@@ -6,7 +6,6 @@
 #include "complex_arithmetic.h"
 #include "exact_values.h"
 #include "format_quantizer.h"
-#include "quantizer_roles.h"
 #include "real_steps.h"
 
 namespace {
@@ -17,8 +16,7 @@ constexpr int64_t widestValue = 125;
 constexpr int64_t widestOperand = 124;
 constexpr int64_t largestFractionLength = 900;
 
-formatQuantizer* servedRole(quantizer* role) {
-    auto* format = dynamic_cast<formatQuantizer*>(role);
+formatQuantizer* servedRole(formatQuantizer* format) {
     if (format == nullptr || format->isUnitVariant()) {
         return nullptr;
     }
@@ -98,12 +96,12 @@ std::vector<gridCoefficient> onCoefficientGrid(const double* values, int32_t cou
     return result;
 }
 
-bool leadIsUnit(const datapathInputs& in) {
+bool leadIsUnit(const datapathInputs& in, const quantizerRoles& roles) {
     if (in.complexCoefficients) {
         const cnumber lead{numberOf(in.aRe[0]), numberOf(in.aIm == nullptr ? 0.0 : in.aIm[0])};
-        return isComplexUnitLead(lead);
+        return isComplexUnitLead(roles, lead);
     }
-    return isUnitLead(numberOf(in.aRe[0]));
+    return isUnitLead(roles, numberOf(in.aRe[0]));
 }
 
 } // namespace
@@ -112,7 +110,8 @@ void datapathPlanDeleter::operator()(datapathPlan* plan) const {
     delete plan;
 }
 
-datapathPlanPointer planFixedDatapath(const datapathInputs& in, interruptCheck check) {
+datapathPlanPointer planFixedDatapath(const datapathInputs& in, const quantizerRoles& roles,
+                                      interruptCheck check) {
     // Calls of no sample or one have nothing to gain: the datapath's set-up
     // costs what the general kernels spend on a sample.
     const int64_t samplesFiltered =
@@ -120,22 +119,16 @@ datapathPlanPointer planFixedDatapath(const datapathInputs& in, interruptCheck c
     if (in.nStates != std::max(in.nb, in.na) || in.nb < 1 || in.na < 1 || samplesFiltered < 2) {
         return nullptr;
     }
-    formatQuantizer* const multiplicand = servedRole(multiplicandQuantizer);
-    formatQuantizer* const product = servedRole(productQuantizer);
-    formatQuantizer* const sum = servedRole(sumQuantizer);
+    formatQuantizer* const multiplicand = servedRole(roles.multiplicandFormat);
+    formatQuantizer* const product = servedRole(roles.productFormat);
+    formatQuantizer* const sum = servedRole(roles.sumFormat);
     if (multiplicand == nullptr || product == nullptr || sum == nullptr) {
         return nullptr;
     }
     datapathPlanPointer plan(new datapathPlan);
     datapathPlan& P = *plan;
     P.in = in;
-    const quantizer* const roles[] = {coefficientQuantizer,  auxQuantizer1,    auxQuantizer2,
-                                      multiplicandQuantizer, productQuantizer, sumQuantizer};
-    for (const quantizer* role : roles) {
-        P.workingPrecision = std::max<unsigned long>(P.workingPrecision, role->wordLength);
-    }
-    // As the general path leaves it, and before any number is made.
-    number::setDefaultPrecision(P.workingPrecision, false);
+    P.roles = &roles;
 
     // Coefficients: all finite; the lead decides the normalisation.
     spread products;
@@ -153,7 +146,7 @@ datapathPlanPointer planFixedDatapath(const datapathInputs& in, interruptCheck c
     if (!products.allFinite || !lead.allFinite) {
         return nullptr;
     }
-    P.unit = leadIsUnit(in);
+    P.unit = leadIsUnit(in, roles);
     if (!P.unit && lead.empty()) {
         return nullptr; // a zero lead: the general kernels report it
     }

@@ -38,6 +38,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "quantizer_roles.h"
+
 // The host's data of one call; an imaginary pointer is null where that
 // operand is real.
 struct datapathInputs {
@@ -81,13 +83,14 @@ struct datapathPlanDeleter {
 };
 using datapathPlanPointer = std::unique_ptr<datapathPlan, datapathPlanDeleter>;
 
-// Learns the bound quantizers' settings and the grids of the call's values,
-// calling check between chunks of a long input. Returns null when the call
-// is not served; then nothing has been done. The six quantizer roles must be
-// bound.
-datapathPlanPointer planFixedDatapath(const datapathInputs& inputs, interruptCheck check);
+// Learns the roles' settings and the grids of the call's values, calling
+// check between chunks of a long input. Returns null when the call is not
+// served; then nothing has been done. The plan keeps a pointer to roles,
+// which must outlive it; the caller has installed the roles' working
+// precision as the number library's default, as for the general kernels.
+datapathPlanPointer planFixedDatapath(const datapathInputs& inputs, const quantizerRoles& roles,
+                                      interruptCheck check);
 
-// Runs the call. Sets the number library's default precision to the
-// working precision, as the general path does. If check throws, the counts
-// of every quantizer are brought up to date before the exception leaves.
+// Runs the call. If check throws, the counts of every quantizer are brought
+// up to date before the exception leaves.
 void runFixedDatapath(datapathPlan& plan, const datapathOutputs& outputs, interruptCheck check);

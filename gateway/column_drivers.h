@@ -1,7 +1,8 @@
 // The column drivers' loops over states held by their caller: the gateway's
 // working arrays converted from zi, or a filter object's own states, which
 // live from call to call. Written once over the element types; every
-// arithmetic case instantiates them with its df2 overload.
+// arithmetic case instantiates them with its df2 overload; every quantize
+// call goes to the roles passed.
 //
 // filterColumnsInPlace runs df2 over nColumns columns, column j of x and y
 // starting at j·nSamples and its states at j·nStates, in blocks of samples
@@ -22,24 +23,8 @@
 #include "number.h"
 #include "quantizer_roles.h"
 
-// The sum of the three counted quantizers' event counts, in wrapping 32-bit
-// arithmetic; a quantizer bound to two roles counts once per role.
-inline int32_t countedEvents() {
-    const uint32_t sum = static_cast<uint32_t>(sumQuantizer->eventCount) +
-                         static_cast<uint32_t>(productQuantizer->eventCount) +
-                         static_cast<uint32_t>(multiplicandQuantizer->eventCount);
-    return static_cast<int32_t>(sum);
-}
-
 inline int32_t eventAdvance(int32_t before, int32_t after) {
     return static_cast<int32_t>(static_cast<uint32_t>(after) - static_cast<uint32_t>(before));
-}
-
-// Between blocks of samples: has the user interrupted, has GMP run short
-// of memory?
-inline void checkBetweenBlocks() {
-    checkAllocationReserve();
-    checkForInterrupt();
 }
 
 // How many samples may run between two checks: at most the interrupt
@@ -61,46 +46,46 @@ inline int32_t samplesBetweenChecks(int32_t nStates) {
 // states. A column without samples still calls df2 once, which checks zi's
 // length.
 template <typename State, typename Coefficient, typename Sample>
-void filterColumnInBlocks(State* y, State* zi, const Coefficient* b, const Coefficient* a,
-                          const Sample* x, int32_t nb, int32_t na, int32_t nSamples,
-                          int32_t nStates) {
+void filterColumnInBlocks(const quantizerRoles& roles, State* y, State* zi, const Coefficient* b,
+                          const Coefficient* a, const Sample* x, int32_t nb, int32_t na,
+                          int32_t nSamples, int32_t nStates) {
     const int32_t blockLength = samplesBetweenChecks(nStates);
     int32_t done = 0;
     do {
         const int32_t block = std::min(blockLength, nSamples - done);
-        df2(y + done, zi, b, a, x + done, nb, na, block, nStates);
+        df2(roles, y + done, zi, b, a, x + done, nb, na, block, nStates);
         done += block;
         checkBetweenBlocks();
     } while (done < nSamples);
 }
 
 template <typename State, typename Coefficient, typename Sample>
-void filterColumnsInPlace(State* y, State* zi, const Coefficient* b, const Coefficient* a,
-                          const Sample* x, int32_t nb, int32_t na, int32_t nSamples,
-                          int32_t nStates, int32_t nColumns) {
+void filterColumnsInPlace(const quantizerRoles& roles, State* y, State* zi, const Coefficient* b,
+                          const Coefficient* a, const Sample* x, int32_t nb, int32_t na,
+                          int32_t nSamples, int32_t nStates, int32_t nColumns) {
     for (int32_t i = 0; i < nColumns; ++i) {
         const int64_t samplesStart = static_cast<int64_t>(i) * nSamples;
         const int64_t statesStart = static_cast<int64_t>(i) * nStates;
-        filterColumnInBlocks(y + samplesStart, zi + statesStart, b, a, x + samplesStart, nb, na,
-                             nSamples, nStates);
+        filterColumnInBlocks(roles, y + samplesStart, zi + statesStart, b, a, x + samplesStart, nb,
+                             na, nSamples, nStates);
     }
 }
 
 template <typename State, typename Coefficient, typename Sample>
-void traceColumnInPlace(State* y, State* zi, const Coefficient* b, const Coefficient* a,
-                        const Sample* x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates,
-                        State* history, double* counts) {
+void traceColumnInPlace(const quantizerRoles& roles, State* y, State* zi, const Coefficient* b,
+                        const Coefficient* a, const Sample* x, int32_t nb, int32_t na,
+                        int32_t nSamples, int32_t nStates, State* history, double* counts) {
     const int32_t blockLength = samplesBetweenChecks(nStates);
     for (int32_t k = 0; k < nStates; ++k) {
         history[k] = zi[k];
     }
     for (int32_t j = 0; j < nSamples; ++j) {
-        const int32_t before = countedEvents();
-        df2(y + j, zi, b, a, x + j, nb, na, 1, nStates);
+        const int32_t before = roles.countedEvents();
+        df2(roles, y + j, zi, b, a, x + j, nb, na, 1, nStates);
         for (int32_t k = 0; k < nStates; ++k) {
             history[(j + 1) * nStates + k] = zi[k];
         }
-        counts[j] = eventAdvance(before, countedEvents());
+        counts[j] = eventAdvance(before, roles.countedEvents());
         if ((j + 1) % blockLength == 0) {
             checkBetweenBlocks();
         }

@@ -6,11 +6,11 @@
 namespace {
 
 template <typename State, typename Coefficient, typename Sample>
-void filterEveryColumn(workingArray<State>& y, workingArray<State>& zi,
+void filterEveryColumn(const quantizerRoles& roles, workingArray<State>& y, workingArray<State>& zi,
                        const workingArray<Coefficient>& b, const workingArray<Coefficient>& a,
                        const workingArray<Sample>& x, int32_t nb, int32_t na, int32_t nSamples,
                        int32_t nStates, int32_t nColumns, mxArray** secondOutput) {
-    filterColumnsInPlace(y.data(), zi.data(), b.data(), a.data(), x.data(), nb, na, nSamples,
+    filterColumnsInPlace(roles, y.data(), zi.data(), b.data(), a.data(), x.data(), nb, na, nSamples,
                          nStates, nColumns);
     if (secondOutput != nullptr) {
         *secondOutput = hostMatrixFrom(zi, nStates, nColumns);
@@ -18,63 +18,69 @@ void filterEveryColumn(workingArray<State>& y, workingArray<State>& zi,
 }
 
 template <typename State, typename Coefficient, typename Sample>
-void traceFirstColumn(workingArray<State>& y, workingArray<State>& zi,
+void traceFirstColumn(const quantizerRoles& roles, workingArray<State>& y, workingArray<State>& zi,
                       const workingArray<Coefficient>& b, const workingArray<Coefficient>& a,
                       const workingArray<Sample>& x, int32_t nb, int32_t na, int32_t nSamples,
                       int32_t nStates, mxArray** thirdOutput, mxArray** secondOutput) {
     workingArray<State> history((nSamples + 1) * nStates);
     *thirdOutput = mxCreateDoubleMatrix(nSamples, 1, mxREAL);
-    traceColumnInPlace(y.data(), zi.data(), b.data(), a.data(), x.data(), nb, na, nSamples, nStates,
-                       history.data(), mxGetPr(*thirdOutput));
+    traceColumnInPlace(roles, y.data(), zi.data(), b.data(), a.data(), x.data(), nb, na, nSamples,
+                       nStates, history.data(), mxGetPr(*thirdOutput));
     *secondOutput = hostMatrixFrom(history, nStates, nSamples + 1);
 }
 
 template <typename State, typename Coefficient, typename Sample>
-void filterColumnsOf(workingArray<State>& y, workingArray<State>& zi,
+void filterColumnsOf(const quantizerRoles& roles, workingArray<State>& y, workingArray<State>& zi,
                      const workingArray<Coefficient>& b, const workingArray<Coefficient>& a,
                      const workingArray<Sample>& x, int32_t nb, int32_t na, int32_t nSamples,
                      int32_t nStates, int32_t nColumns, bool trace, mxArray** thirdOutput,
                      mxArray** secondOutput) {
     if (trace) {
-        traceFirstColumn(y, zi, b, a, x, nb, na, nSamples, nStates, thirdOutput, secondOutput);
+        traceFirstColumn(roles, y, zi, b, a, x, nb, na, nSamples, nStates, thirdOutput,
+                         secondOutput);
     } else {
-        filterEveryColumn(y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, secondOutput);
+        filterEveryColumn(roles, y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, secondOutput);
     }
 }
 
 } // namespace
 
-void filterColumns(numberArray& y, numberArray& zi, const numberArray& b, const numberArray& a,
-                   const numberArray& x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates,
-                   int32_t nColumns, bool trace, mxArray** thirdOutput, mxArray** secondOutput) {
-    filterColumnsOf(y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace, thirdOutput,
+void filterColumns(const quantizerRoles& roles, numberArray& y, numberArray& zi,
+                   const numberArray& b, const numberArray& a, const numberArray& x, int32_t nb,
+                   int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
+                   mxArray** thirdOutput, mxArray** secondOutput) {
+    filterColumnsOf(roles, y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace, thirdOutput,
                     secondOutput);
 }
 
-void filterColumns(cnumberArray& y, cnumberArray& zi, const cnumberArray& b, const cnumberArray& a,
-                   const cnumberArray& x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates,
-                   int32_t nColumns, bool trace, mxArray** thirdOutput, mxArray** secondOutput) {
-    filterColumnsOf(y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace, thirdOutput,
+void filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
+                   const cnumberArray& b, const cnumberArray& a, const cnumberArray& x, int32_t nb,
+                   int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
+                   mxArray** thirdOutput, mxArray** secondOutput) {
+    filterColumnsOf(roles, y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace, thirdOutput,
                     secondOutput);
 }
 
-void filterColumns(cnumberArray& y, cnumberArray& zi, const cnumberArray& b, const cnumberArray& a,
-                   const numberArray& x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates,
-                   int32_t nColumns, bool trace, mxArray** thirdOutput, mxArray** secondOutput) {
-    filterColumnsOf(y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace, thirdOutput,
+void filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
+                   const cnumberArray& b, const cnumberArray& a, const numberArray& x, int32_t nb,
+                   int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
+                   mxArray** thirdOutput, mxArray** secondOutput) {
+    filterColumnsOf(roles, y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace, thirdOutput,
                     secondOutput);
 }
 
-void filterColumns(cnumberArray& y, cnumberArray& zi, const numberArray& b, const numberArray& a,
-                   const cnumberArray& x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates,
-                   int32_t nColumns, bool trace, mxArray** thirdOutput, mxArray** secondOutput) {
-    filterColumnsOf(y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace, thirdOutput,
+void filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
+                   const numberArray& b, const numberArray& a, const cnumberArray& x, int32_t nb,
+                   int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
+                   mxArray** thirdOutput, mxArray** secondOutput) {
+    filterColumnsOf(roles, y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace, thirdOutput,
                     secondOutput);
 }
 
-void filterColumns(cnumberArray& y, cnumberArray& zi, const numberArray& b, const numberArray& a,
-                   const numberArray& x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates,
-                   int32_t nColumns, bool trace, mxArray** thirdOutput, mxArray** secondOutput) {
-    filterColumnsOf(y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace, thirdOutput,
+void filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
+                   const numberArray& b, const numberArray& a, const numberArray& x, int32_t nb,
+                   int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
+                   mxArray** thirdOutput, mxArray** secondOutput) {
+    filterColumnsOf(roles, y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace, thirdOutput,
                     secondOutput);
 }

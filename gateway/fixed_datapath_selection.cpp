@@ -24,17 +24,10 @@ const double* imaginaryOf(const mxArray* array) {
     return isComplexHostArray(array) ? mxGetPi(array) : nullptr;
 }
 
-// Between blocks of samples, with the block's counts merged already: Ctrl-C,
-// and a shortage that GMP met inside one of the datapath's rare general
-// steps, end the call there.
-void checkBetweenBlocks() {
-    checkAllocationReserve();
-    checkForInterrupt();
-}
-
 } // namespace
 
-bool filterOnFixedDatapath(const fixedDatapathCall& call, int nlhs, mxArray* plhs[]) {
+bool filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapathCall& call, int nlhs,
+                           mxArray* plhs[]) {
     if (generalPathForced()) {
         return false;
     }
@@ -64,7 +57,7 @@ bool filterOnFixedDatapath(const fixedDatapathCall& call, int nlhs, mxArray* plh
     in.nStates = call.nStates;
     in.nColumns = call.nColumns;
     in.trace = call.trace;
-    datapathPlanPointer plan = planFixedDatapath(in, checkBetweenBlocks);
+    datapathPlanPointer plan = planFixedDatapath(in, roles, checkBetweenBlocks);
     if (!plan) {
         return false;
     }

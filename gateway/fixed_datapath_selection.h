@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "host_interface.h"
+#include "quantizer_roles.h"
 
 // What the gateway has measured of the call.
 struct fixedDatapathCall {
@@ -26,4 +27,5 @@ struct fixedDatapathCall {
 // datapath serves it and MORVIK_GENERAL_PATH is not 1 in the environment
 // (read on every call: tests set it to force the general kernels). Returns
 // false, having done nothing, otherwise.
-bool filterOnFixedDatapath(const fixedDatapathCall& call, int nlhs, mxArray* plhs[]);
+bool filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapathCall& call, int nlhs,
+                           mxArray* plhs[]);

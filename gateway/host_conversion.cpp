@@ -5,7 +5,6 @@
 #include "complex_output.h"
 #include "interrupt_check.h"
 #include "quantized_nan.h"
-#include "working_precision.h"
 
 namespace {
 
@@ -25,10 +24,6 @@ int32_t elementCount(int32_t m, int32_t n) {
     // The gateway has checked that the product fits; a negative count gives
     // an array without elements.
     return m > 0 && n > 0 ? m * n : 0;
-}
-
-void installWorkingPrecision() {
-    number::setDefaultPrecision(maxWordLength(), false);
 }
 
 void writeReal(const numberArray& array, double* re, int64_t count) {
@@ -71,7 +66,6 @@ bool isComplexHostArray(const mxArray* array) {
 numberArray numberArrayFromHost(const mxArray* source, int32_t m, int32_t n) {
     const int32_t count = elementCount(m, n);
     numberArray array(count);
-    installWorkingPrecision();
     const double* re = mxGetPr(source);
     for (int32_t k = 0; k < count; ++k) {
         array[k] = re[k];
@@ -86,7 +80,6 @@ cnumberArray cnumberArrayFromHost(const mxArray* source, int32_t m, int32_t n) {
     const int32_t count = elementCount(m, n);
     cnumberArray array(count);
     const bool complex = isComplexHostArray(source);
-    installWorkingPrecision();
     const double* re = mxGetPr(source);
     const double* im = complex ? mxGetPi(source) : nullptr;
     for (int32_t k = 0; k < count; ++k) {

@@ -15,10 +15,11 @@ static_assert(GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == 8, "64-bit limbs");
 
 namespace {
 
-// Process-wide defaults. Plain statics: the library is shared and never
-// unloaded, so every Octave module that links it sees the same pair.
-unsigned long defaultPrecision = 53;
-bool defaultForceMultiple = false;
+// The defaults, one pair per thread, so that calls on two threads each work
+// at their own precision. The library is shared and never unloaded, so every
+// Octave module that links it sees the same pair on the host's thread.
+thread_local unsigned long defaultPrecision = 53;
+thread_local bool defaultForceMultiple = false;
 
 unsigned long roundUpToMultipleOf64(unsigned long precision) {
     const unsigned long largest = ~0ul - 63; // the largest multiple of 64

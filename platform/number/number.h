@@ -16,8 +16,9 @@
 //    dropped after every operation), so a quantized value does not keep the
 //    width of the exact product it came from.
 //
-// The default precision and its force-multiple flag are process-wide; they
-// start at 53 bits with the flag off. With the flag on a precision is rounded
+// The default precision and its force-multiple flag are per thread (each
+// thread's pair starts at 53 bits with the flag off), so that calls on two
+// threads each work at their own precision. With the flag on a precision is rounded
 // up to a multiple of 64. A number's own precision attribute only records the
 // precision it was made with (in 32 bits: larger requests are recorded as
 // 2^32 - 1); assignment from a double takes on the current default.
