@@ -106,11 +106,23 @@ mxArray* valuesOut(const signalValues& values, const std::string& kind, quantize
                                 : hostArrayFromNumbers(values.real, ndims, dims);
     }
     const codeKind codes = codeKindNamed(kind);
-    if (values.isComplex) {
-        throw filterError(what + " are complex: a code stands for one real value");
+    formatCodes formatOfValues = codesOf(format, "the quantizer of their format");
+    if (!values.isComplex) {
+        return codesOfValues(formatOfValues, values.real, codes, ndims, dims, what);
     }
-    formatCodes format_codes = codesOf(format, "the quantizer of their format");
-    return codesOfValues(format_codes, values.real, codes, ndims, dims, what);
+    // A code stands for one real value: complex values give the codes of
+    // their real parts and of their imaginary parts, in a 1-by-2 cell.
+    mxArray* parts = mxCreateCellMatrix(1, 2);
+    for (int part = 0; part < 2; ++part) {
+        numberArray values1(values.complex.count());
+        for (int32_t k = 0; k < values1.count(); ++k) {
+            values1[k] = part == 0 ? values.complex[k].re : values.complex[k].im;
+        }
+        mxSetCell(parts, part,
+                  codesOfValues(formatOfValues, values1, codes, ndims, dims,
+                                what + (part == 0 ? " (real parts)" : " (imaginary parts)")));
+    }
+    return parts;
 }
 
 // ---- Commands
@@ -279,11 +291,15 @@ void filter(int nlhs, mxArray* results[], const mxArray* args[]) {
     if (!outKind.empty()) {
         codeKindNamed(outKind);
     }
-    const int ndims = static_cast<int>(mxGetNumberOfDimensions(x));
-    const mwSize* dims = mxGetDimensions(x);
-    const int32_t count = countOf(mxGetNumberOfElements(x), "X");
+    // Digit codes are one row per sample of one column; any other x has
+    // its own shape.
+    const bool digitRows = qin != 0 && !inKind.empty() && inKind != "int";
+    const mwSize rowsOnly[] = {static_cast<mwSize>(mxGetM(x)), 1};
+    const int ndims = digitRows ? 2 : static_cast<int>(mxGetNumberOfDimensions(x));
+    const mwSize* dims = digitRows ? rowsOnly : mxGetDimensions(x);
+    const int32_t count = countOf(digitRows ? mxGetM(x) : mxGetNumberOfElements(x), "X");
     const int32_t nSamples = countOf(dims[0], "X");
-    const int32_t nColumns = countOf(mxGetN(x), "X");
+    const int32_t nColumns = digitRows ? 1 : countOf(mxGetN(x), "X");
     if (trace && nColumns == 0) {
         throw filterError("Trace mode needs at least one column of X.");
     }

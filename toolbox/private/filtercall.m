@@ -8,6 +8,7 @@ function varargout = filtercall (owner, varargin)
   try
     [varargout{1:nargout}] = __morvik_filter__ (varargin{:});
   catch err
-    error ('morvik:filterObject', '%s: %s', class (owner), err.message);
+    msg = regexprep (err.message, '^__morvik_filter__: ', '');
+    error ('morvik:filterObject', '%s: %s', class (owner), msg);
   end
 end
