@@ -376,6 +376,8 @@ void states(int, mxArray* results[], const mxArray* args[]) {
             values.real[j] = s.states[j];
         }
     }
+    // "double": rounded to the nearest doubles, as morvik's zf; otherwise
+    // doubles only where they are exact, or codes.
     if (kind.empty()) {
         if (s.complexStates) {
             requireExactDoubles(values.complex, statesName(cascade, k));
@@ -383,7 +385,8 @@ void states(int, mxArray* results[], const mxArray* args[]) {
             requireExactDoubles(values.real, statesName(cascade, k));
         }
     }
-    results[0] = valuesOut(values, kind, s.roles[sumRole], 2, shape, statesName(cascade, k));
+    results[0] = valuesOut(values, kind == "double" ? "" : kind, s.roles[sumRole], 2, shape,
+                           statesName(cascade, k));
 }
 
 void setStates(int, mxArray*[], const mxArray* args[]) {

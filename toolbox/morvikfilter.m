@@ -116,7 +116,9 @@ classdef morvikfilter < handle
       ## when a state needs more bits than a double holds.  With @var{kind}
       ## (@qcode{"int"}, @qcode{"hex"}, @qcode{"bin"}) the codes of the
       ## states in the sum quantizer's format, exact at any width (one
-      ## array or char matrix per section, a cell for a cascade).
+      ## array or char matrix per section, a cell for a cascade).  With
+      ## @var{kind} @qcode{"double"}, the nearest doubles, as @code{morvik}'s
+      ## @var{zf} gives them.
       ## @end deftypefn
       if (nargin < 2)
         kind = '';
@@ -126,7 +128,7 @@ classdef morvikfilter < handle
       for k = 1:info.nsections
         parts{k} = filtercall (obj, 'states', obj.id, k, kind);
       end
-      if (! isempty (kind))
+      if (! isempty (kind) && ! strcmp (kind, 'double'))
         z = ifelse_cell (obj, parts);
       elseif (info.nsections == 1 && isa (obj, 'morviksection'))
         z = parts{1};
