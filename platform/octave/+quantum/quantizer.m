@@ -630,8 +630,8 @@ function settings = parseSettings (owner, args)
       k += 1;
     else
       error ('quantum:badSetting', ...
-             '%s: unknown setting ''%s'' (not a mode, round mode, overflow mode or option name)', ...
-             owner, arg);
+             '%s: unknown setting %s (not a mode, round mode, overflow mode or option name)', ...
+             owner, shownText (arg));
     end
     k += 1;
   end
@@ -655,12 +655,12 @@ function [name, value] = settingPair (owner, name, value)
   options = {'Mode', 'RoundMode', 'OverflowMode', 'Format'};
   if (! (ischar (name) && isrow (name)) || ! any (strcmpi (name, options)))
     if (ischar (name) && isrow (name))
-      shown = name;
+      shown = shownText (name);
     else
-      shown = class (name);
+      shown = ['''' class(name) ''''];
     end
     error ('quantum:badSetting', ...
-           '%s: unknown setting ''%s'' (expected Mode, RoundMode, OverflowMode or Format)', ...
+           '%s: unknown setting %s (expected Mode, RoundMode, OverflowMode or Format)', ...
            owner, shown);
   end
   name = options{strcmpi (name, options)};
@@ -672,11 +672,30 @@ function [name, value] = settingPair (owner, name, value)
     end
     value = checkFormat (owner, value);
   elseif (ischar (value) && isrow (value))
+    if (! isPrintable (value))
+      error ('quantum:badSetting', ...
+             '%s: the value of ''%s'' must be a name of printable ASCII characters, not %s', ...
+             owner, name, shownText (value));
+    end
     value = lower (value);
   else
     error ('quantum:badSetting', ...
            '%s: the value of ''%s'' must be a name, not a %s', ...
            owner, name, class (value));
+  end
+end
+
+function tf = isPrintable (text)
+  tf = all (text >= ' ' & text <= '~');
+end
+
+function shown = shownText (text)
+  % Text as a message quotes it: 'text' when printable, else its character
+  % codes, so that the message stays valid text whatever was passed.
+  if (isPrintable (text))
+    shown = ['''' text ''''];
+  else
+    shown = sprintf ('char(%s)', mat2str (double (text)));
   end
 end
 
@@ -722,11 +741,20 @@ function text = digitRows (q, text, digitBits, what)
 end
 
 function varargout = callBridge (owner, varargin)
-  % Calls the bridge module; its errors are reported as the owner's class's.
+  % Calls the bridge module; its errors are reported as the owner's class's,
+  % except Octave's out-of-memory error, which stays Octave's. A message may
+  % quote a value that is not valid UTF-8, so it is handled as bytes.
   try
     [varargout{1:nargout}] = __quantum_bridge__ (varargin{:});
   catch err
-    msg = regexprep (err.message, '^__quantum_bridge__: ', '');
+    if (strcmp (err.identifier, 'Octave:bad-alloc'))
+      rethrow (err);
+    end
+    msg = err.message;
+    prefix = '__quantum_bridge__: ';
+    if (strncmp (msg, prefix, numel (prefix)))
+      msg = msg(numel (prefix) + 1:end);
+    end
     identifier = err.identifier;
     if (isempty (identifier))
       identifier = 'quantum:bridge';

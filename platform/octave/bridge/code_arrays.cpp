@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bridge_error.h"
+#include "host_results.h"
 
 static_assert(sizeof(long) == 8 && sizeof(unsigned long) == 8, "GMP's longs hold 64 bits");
 
@@ -178,8 +179,7 @@ mxArray* integerCodes(formatCodes& codes, const mxArray* x) {
                               "them");
     const mxClassID type =
         w <= 53 ? mxDOUBLE_CLASS : (codes.isSigned() ? mxINT64_CLASS : mxUINT64_CLASS);
-    mxArray* result =
-        mxCreateNumericArray(mxGetNumberOfDimensions(x), mxGetDimensions(x), type, mxREAL);
+    mxArray* result = numericResult(mxGetNumberOfDimensions(x), mxGetDimensions(x), type, mxREAL);
     const std::size_t count = mxGetNumberOfElements(x);
     integer code;
     void* data = mxGetData(result);
@@ -200,8 +200,8 @@ mxArray* valuesOfIntegerCodes(formatCodes& codes, const mxArray* k) {
     if (!isNumericClass(k) || mxIsSparse(k) || mxIsComplex(k))
         throw bridgeError("quantum:badArgument",
                           std::string(command) + ": the codes must be a real full numeric array");
-    mxArray* result = mxCreateNumericArray(mxGetNumberOfDimensions(k), mxGetDimensions(k),
-                                           mxDOUBLE_CLASS, mxREAL);
+    mxArray* result =
+        numericResult(mxGetNumberOfDimensions(k), mxGetDimensions(k), mxDOUBLE_CLASS, mxREAL);
     double* values = mxGetPr(result);
     const std::size_t count = mxGetNumberOfElements(k);
     integer code;
@@ -222,8 +222,7 @@ mxArray* digitCodes(formatCodes& codes, const mxArray* x, int digitBits) {
     const double* values = realValues(x, command);
     const std::size_t count = mxGetNumberOfElements(x);
     const std::size_t digits = digitCount(codes, digitBits);
-    const mwSize dims[] = {static_cast<mwSize>(count), static_cast<mwSize>(digits)};
-    mxArray* result = mxCreateCharArray(2, dims);
+    mxArray* result = charResult(static_cast<mwSize>(count), static_cast<mwSize>(digits));
     mxChar* text = static_cast<mxChar*>(mxGetData(result));
     integer code;
     integer pattern;
@@ -255,7 +254,8 @@ mxArray* valuesOfDigitCodes(formatCodes& codes, const mxArray* text, int digitBi
                               std::to_string(digits) + " " + digitName(digitBits) +
                               " digits for a word of " + std::to_string(codes.wordLength()) +
                               " bits, not " + std::to_string(columns));
-    mxArray* result = mxCreateDoubleMatrix(rows, 1, mxREAL);
+    const mwSize dims[] = {static_cast<mwSize>(rows), 1};
+    mxArray* result = numericResult(2, dims, mxDOUBLE_CLASS, mxREAL);
     double* values = mxGetPr(result);
     const mxChar* chars = static_cast<const mxChar*>(mxGetData(text));
     // The leading digit holds the word's top bits, the rest of it zero.

@@ -4,6 +4,7 @@
 
 #include "bridge_error.h"
 #include "format_quantizer.h"
+#include "host_results.h"
 #include "number.h"
 #include "quantized_nan.h"
 
@@ -33,8 +34,8 @@ mxArray* quantizeArray(quantizer& q, const mxArray* x) {
     if (!mxIsDouble(x) || mxIsSparse(x))
         throw bridgeError("quantum:badArgument", "quantize: x must be a full double array");
     const bool complex = mxIsComplex(x);
-    mxArray* y = mxCreateNumericArray(mxGetNumberOfDimensions(x), mxGetDimensions(x),
-                                      mxDOUBLE_CLASS, complex ? mxCOMPLEX : mxREAL);
+    mxArray* y = numericResult(mxGetNumberOfDimensions(x), mxGetDimensions(x), mxDOUBLE_CLASS,
+                               complex ? mxCOMPLEX : mxREAL);
     const std::size_t count = mxGetNumberOfElements(x);
     quantizeInto(q, mxGetPr(x), mxGetPr(y), count);
     if (complex)

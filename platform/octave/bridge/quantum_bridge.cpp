@@ -12,8 +12,14 @@
 //   tf = __quantum_bridge__ ('exists', id)
 //   n  = __quantum_bridge__ ('count')           live native quantizers
 //
-// Every id is looked up in the registry, which refuses unknown ones. No C++
-// exception leaves mexFunction: each becomes an Octave error.
+// Every id is looked up in the registry, which refuses unknown ones. The
+// bridge's own failures become Octave errors with their identifiers; memory
+// running out (std::bad_alloc), an Octave error raised inside a host call and
+// an interrupt pass through unchanged, so that Octave reports them as it
+// reports its own (out of memory: "out of memory or dimension too large for
+// Octave's index type").
+
+#include <quit.h>
 
 #include <algorithm>
 #include <new>
@@ -62,8 +68,11 @@ mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
         identifier = "quantum:badSetting";
         message = e.what();
     } catch (const std::bad_alloc&) {
-        identifier = "quantum:outOfMemory";
-        message = "out of memory";
+        throw;
+    } catch (const octave::execution_exception&) {
+        throw;
+    } catch (const octave::interrupt_exception&) {
+        throw;
     } catch (const std::exception& e) {
         message = std::string("internal failure: ") + e.what();
     } catch (...) {

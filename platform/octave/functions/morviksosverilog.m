@@ -61,11 +61,16 @@ function [files, y, counts] = morviksosverilog (sos, varargin)
   if (! (isa (sos, 'double') && isreal (sos) && columns (sos) == 6 && rows (sos) >= 1 && all (isfinite (sos(:)))))
     error ('morviksosverilog: SOS must be a real L-by-6 matrix [b0 b1 b2 a0 a1 a2] of finite values');
   end
+  names = {'QX', 'QCOEF', 'QAUX1', 'QAUX2', 'QMULT', 'QPROD', 'QSUM', 'QOUT', 'QGAIN'};
+  for k = 1:numel (args) - 3
+    checkquantizer ('morviksosverilog', names{k}, args{k + 1});
+  end
   for k = 1:rows (sos)
     checkunitlead ('morviksosverilog', sprintf ('SOS(%d,4)', k), sos(k, 4), qcoef);
   end
   checkrealdata ('morviksosverilog', 'X', x, true);
-  checkname (name);
+  checkname ('morviksosverilog', name);
+  checkcharvector ('morviksosverilog', 'FOLDER', folder);
   fx = rtlformat (qx, 'input');
   [fm, fp, fs] = roleformats (qmult, qprod, qsum);
   fo = rtlformat (qout, 'output');         fo.flag = 'ovf_out';

@@ -78,9 +78,15 @@ function [files, y, counts] = morvikverilog (b, a, x, qx, qcoef, qaux1, qaux2, q
   end
   checkrealdata ('morvikverilog', 'B', b, false);
   checkrealdata ('morvikverilog', 'A', a, false);
+  quantizers = {qx, qcoef, qaux1, qaux2, qmult, qprod, qsum};
+  names = {'QX', 'QCOEF', 'QAUX1', 'QAUX2', 'QMULT', 'QPROD', 'QSUM'};
+  for k = 1:numel (quantizers)
+    checkquantizer ('morvikverilog', names{k}, quantizers{k});
+  end
   checkunitlead ('morvikverilog', 'A(1)', a(1), qcoef);
   checkrealdata ('morvikverilog', 'X', x, true);
-  checkname (name);
+  checkname ('morvikverilog', name);
+  checkcharvector ('morvikverilog', 'FOLDER', folder);
   fx = rtlformat (qx, 'input');
   [fm, fp, fs] = roleformats (qmult, qprod, qsum);
   checkexactoutput ('morvikverilog', fs);

@@ -1,7 +1,8 @@
-function checkname (name)
-  % checkname (name): refuses a module name that is not a plain Verilog
-  % identifier (letters, digits, underscores, not starting with a digit,
-  % not a keyword of Verilog-2001).
+function checkname (fn, name)
+  % checkname (fn, name): refuses a module name NAME of function fn that is
+  % not a character vector, or not a plain Verilog identifier (letters,
+  % digits, underscores, not starting with a digit, not a keyword of
+  % Verilog-2001).
   keywords = {'always', 'and', 'assign', 'automatic', 'begin', 'buf', 'bufif0', 'bufif1', 'case', ...
               'casex', 'casez', 'cell', 'cmos', 'config', 'deassign', 'default', 'defparam', 'design', ...
               'disable', 'edge', 'else', 'end', 'endcase', 'endconfig', 'endfunction', 'endgenerate', ...
@@ -17,8 +18,13 @@ function checkname (name)
               'table', 'task', 'time', 'tran', 'tranif0', 'tranif1', 'tri', 'tri0', 'tri1', 'triand', ...
               'trior', 'trireg', 'unsigned', 'use', 'uwire', 'vectored', 'wait', 'wand', 'weak0', 'weak1', ...
               'while', 'wire', 'wor', 'xnor', 'xor'};
-  if (! ischar (name) || isempty (regexp (name, '^[A-Za-z_][A-Za-z0-9_]*$', 'once')) || any (strcmp (name, keywords)))
-    error ('morvik:rtl', ['the module name must be a Verilog identifier that is not a keyword: ' ...
-                          'letters, digits and underscores, not starting with a digit']);
+  checkcharvector (fn, 'NAME', name);
+  ## Character by character: regexp refuses text that is not valid UTF-8,
+  ## and its $ would let a final newline through.
+  identifier = all (ismember (name, ['A':'Z', 'a':'z', '0':'9', '_'])) && ! any (name(1) == '0':'9');
+  if (! identifier || any (strcmp (name, keywords)))
+    error ('morvik:rtl', ['%s: the module name must be a Verilog identifier that is not a keyword: ' ...
+                          'letters, digits and underscores, not starting with a digit; NAME is %s'], ...
+           fn, showntext (name));
   end
 end
