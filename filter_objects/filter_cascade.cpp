@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "datapath_section.h"
 #include "filter_error.h"
 
 namespace {
@@ -69,7 +70,27 @@ void checkColumns(filterCascade& cascade, int32_t nColumns) {
     }
 }
 
+// Doubles that a format of doubles quantizes stay doubles: each passes
+// through one working number, and its quantized value is a double again.
+template <typename Step> void quantizeDoubles(std::vector<double>& values, Step step) {
+    number value(0.0, number::getDefaultPrecision(), false);
+    for (double& d : values) {
+        value = d;
+        step(value);
+        d = value.todouble();
+    }
+}
+
 void quantizeValues(formatQuantizer& q, signalValues& signal) {
+    if (signal.inDoubles && formatHoldsDoubles(&q)) {
+        // Real parts first, then imaginary parts: the counts and the log do
+        // not depend on the order.
+        const auto step = [&](number& value) { q.quantize(value); };
+        quantizeDoubles(signal.re, step);
+        quantizeDoubles(signal.im, step);
+        return;
+    }
+    holdAsNumbers(signal);
     if (signal.isComplex) {
         for (int32_t k = 0; k < signal.complex.count(); ++k) {
             q.quantize(signal.complex[k].re);
@@ -84,6 +105,16 @@ void quantizeValues(formatQuantizer& q, signalValues& signal) {
 
 // Q(g × u) for every value, the product exact.
 void scaleValues(const scaleValue& scale, formatQuantizer& q, signalValues& signal) {
+    if (signal.inDoubles && formatHoldsDoubles(&q)) {
+        const auto step = [&](number& value) {
+            value *= scale.value;
+            q.quantize(value);
+        };
+        quantizeDoubles(signal.re, step);
+        quantizeDoubles(signal.im, step);
+        return;
+    }
+    holdAsNumbers(signal);
     if (signal.isComplex) {
         for (int32_t k = 0; k < signal.complex.count(); ++k) {
             signal.complex[k].re *= scale.value;
@@ -150,7 +181,10 @@ void filterThroughCascade(filterCascade& cascade, signalValues& signal, int32_t 
     for (std::size_t k = 0; k < cascade.stages.size(); ++k) {
         cascadeStage& stage = cascade.stages[k];
         runStage(stage, live[k], signal, [&](const quantizerRoles& roles) {
-            filterThroughSection(roles, stage.section, signal, nSamples, nColumns);
+            if (!filterOnDatapath(roles, stage.section, signal, nSamples, nColumns)) {
+                holdAsNumbers(signal);
+                filterThroughSection(roles, stage.section, signal, nSamples, nColumns);
+            }
         });
     }
     runFinalScale(cascade, finalScale, signal);
@@ -168,6 +202,7 @@ void traceThroughCascade(filterCascade& cascade, signalValues& signal, int32_t n
     for (std::size_t k = 0; k < cascade.stages.size(); ++k) {
         cascadeStage& stage = cascade.stages[k];
         runStage(stage, live[k], signal, [&](const quantizerRoles& roles) {
+            holdAsNumbers(signal);
             traceThroughSection(roles, stage.section, signal, nSamples, histories[k],
                                 counts[k].data());
         });

@@ -71,11 +71,6 @@ int32_t countOf(std::size_t count, const char* what) {
 
 // ---- Values out
 
-bool isExactDouble(const number& value) {
-    const double d = value.todouble();
-    return std::isnan(d) ? value.isNaN() : number(d, 53, false) == value;
-}
-
 void requireExactDoubles(const numberArray& values, const std::string& what) {
     for (int32_t k = 0; k < values.count(); ++k) {
         if (!isExactDouble(values[k])) {
@@ -99,8 +94,23 @@ formatCodes codesOf(quantizerId id, const std::string& what) {
 }
 
 // Values as doubles, or as codes of the format of quantizer `format`.
-mxArray* valuesOut(const signalValues& values, const std::string& kind, quantizerId format,
-                   int ndims, const mwSize* dims, const std::string& what) {
+mxArray* doublesOut(const signalValues& values, int ndims, const mwSize* dims) {
+    mxArray* result =
+        mxCreateNumericArray(ndims, dims, mxDOUBLE_CLASS, values.isComplex ? mxCOMPLEX : mxREAL);
+    std::copy(values.re.begin(), values.re.end(), mxGetPr(result));
+    if (values.isComplex) {
+        std::copy(values.im.begin(), values.im.end(), mxGetPi(result));
+        return keptComplex(result);
+    }
+    return result;
+}
+
+mxArray* valuesOut(signalValues& values, const std::string& kind, quantizerId format, int ndims,
+                   const mwSize* dims, const std::string& what) {
+    if (kind.empty() && values.inDoubles) {
+        return doublesOut(values, ndims, dims);
+    }
+    holdAsNumbers(values);
     if (kind.empty()) {
         return values.isComplex ? hostArrayFromCnumbers(values.complex, ndims, dims)
                                 : hostArrayFromNumbers(values.real, ndims, dims);
@@ -209,11 +219,13 @@ signalValues inputValues(const mxArray* x, double qin, const std::string& kind, 
         if (!isFullDouble(x)) {
             throw filterError("X must be a full double array");
         }
+        // Doubles as they are: the datapath reads them, the general kernels
+        // take them as numbers when they run.
         values.isComplex = isComplexHostArray(x);
+        values.inDoubles = true;
+        values.re.assign(mxGetPr(x), mxGetPr(x) + count);
         if (values.isComplex) {
-            values.complex = cnumberArrayFromHost(x, count, 1);
-        } else {
-            values.real = numberArrayFromHost(x, count, 1);
+            values.im.assign(mxGetPi(x), mxGetPi(x) + count);
         }
         return values;
     }
@@ -227,6 +239,7 @@ signalValues inputValues(const mxArray* x, double qin, const std::string& kind, 
 
 // A column of the signal's first count values, as trace mode filters it.
 signalValues firstColumn(signalValues& values, int32_t count) {
+    holdAsNumbers(values);
     signalValues column;
     column.isComplex = values.isComplex;
     if (values.isComplex) {
@@ -245,6 +258,7 @@ signalValues firstColumn(signalValues& values, int32_t count) {
 
 // The first column's outputs in a signal of count values, the rest zero.
 signalValues padded(signalValues& column, int32_t count) {
+    holdAsNumbers(column);
     signalValues all;
     all.isComplex = column.isComplex;
     const int32_t filled = column.isComplex ? column.complex.count() : column.real.count();

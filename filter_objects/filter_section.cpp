@@ -84,6 +84,12 @@ filterSection makeSection(const double* bRe, const double* bIm, int32_t nb, cons
     s.complexCoefficients = bIm != nullptr || aIm != nullptr;
     readCoefficients(s.b, s.bc, s.complexCoefficients, bRe, bIm, nb);
     readCoefficients(s.a, s.ac, s.complexCoefficients, aRe, aIm, na);
+    s.bRe.assign(bRe, bRe + nb);
+    s.aRe.assign(aRe, aRe + na);
+    if (s.complexCoefficients) {
+        s.bIm = bIm != nullptr ? std::vector<double>(bIm, bIm + nb) : std::vector<double>(nb);
+        s.aIm = aIm != nullptr ? std::vector<double>(aIm, aIm + na) : std::vector<double>(na);
+    }
     std::copy(roles, roles + sectionRoleCount, s.roles);
     restStates(s, 1);
     return s;
@@ -99,6 +105,10 @@ filterSection copySection(const filterSection& source) {
     s.a = copyOf(source.a);
     s.bc = copyOf(source.bc);
     s.ac = copyOf(source.ac);
+    s.bRe = source.bRe;
+    s.bIm = source.bIm;
+    s.aRe = source.aRe;
+    s.aIm = source.aIm;
     std::copy(source.roles, source.roles + sectionRoleCount, s.roles);
     s.nColumns = source.nColumns;
     s.atRest = source.atRest;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "quantizer_record.h"
 #include "role_quantizers.h"
@@ -24,6 +25,9 @@ struct filterSection {
     bool complexCoefficients = false;
     numberArray b, a;    // when !complexCoefficients
     cnumberArray bc, ac; // when complexCoefficients
+    // The coefficients as given, for the fixed-point datapath, which reads
+    // doubles (imaginary parts empty when real).
+    std::vector<double> bRe, bIm, aRe, aIm;
     quantizerId roles[sectionRoleCount] = {};
 
     int32_t nColumns = 1;

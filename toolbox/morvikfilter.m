@@ -67,16 +67,36 @@ classdef morvikfilter < handle
       ## multiplicand, product and sum quantizers per sample (N-by-L).
       ## Other columns of @var{y} are zero and their states unchanged.
       ## @end deftypefn
-      p = inputParser ();
-      p.FunctionName = [class(obj) '.filter'];
-      p.addParameter ('InputFormat', []);
-      p.addParameter ('InputCodes', '');
-      p.addParameter ('OutputCodes', '');
-      p.parse (varargin{:});
+      if (nargin == 2 && nargout < 2 && isa (x, 'double'))
+        ## The common call, with as little interpreted work as it takes.
+        try
+          varargout{1} = __morvik_filter__ ('filter', obj.id, x, 0, '', '', false);
+        catch err
+          error ('morvik:filterObject', '%s: %s', class (obj), ...
+                 regexprep (err.message, '^__morvik_filter__: ', ''));
+        end
+        return;
+      end
       qin = 0;
-      inkind = p.Results.InputCodes;
-      if (! isempty (p.Results.InputFormat))
-        qin = quantizerid (class (obj), p.Results.InputFormat, 'InputFormat', 4, 'the input format');
+      inkind = '';
+      outkind = '';
+      if (mod (numel (varargin), 2) != 0)
+        error ('morvik:badArgument', '%s.filter: options come as name/value pairs', class (obj));
+      end
+      for k = 1:2:numel (varargin)
+        switch (lower (varargin{k}))
+          case 'inputformat'
+            qin = quantizerid (class (obj), varargin{k+1}, 'InputFormat', k + 3, 'the input format');
+          case 'inputcodes'
+            inkind = varargin{k+1};
+          case 'outputcodes'
+            outkind = varargin{k+1};
+          otherwise
+            error ('morvik:badArgument', '%s.filter: unknown option "%s" (InputFormat, InputCodes, OutputCodes)', ...
+                   class (obj), num2str (varargin{k}));
+        end
+      end
+      if (qin != 0)
         if (iscellstr (x))
           x = char (x(:));
         end
@@ -89,12 +109,10 @@ classdef morvikfilter < handle
       end
       trace = (nargout == 3);
       if (trace)
-        [y, history, counts] = filtercall (obj, 'filter', obj.id, x, qin, inkind, ...
-                                           p.Results.OutputCodes, true);
+        [y, history, counts] = filtercall (obj, 'filter', obj.id, x, qin, inkind, outkind, true);
         varargout = {y, pages(history), counts};
       else
-        varargout{1} = filtercall (obj, 'filter', obj.id, x, qin, inkind, ...
-                                   p.Results.OutputCodes, false);
+        varargout{1} = filtercall (obj, 'filter', obj.id, x, qin, inkind, outkind, false);
       end
     end
 
