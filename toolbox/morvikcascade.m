@@ -94,7 +94,7 @@ classdef morvikcascade < morvikfilter
                  'morvikcascade: Incorrect number of inputs: an SOS matrix takes six quantizers and QOUT after it.');
         end
         L = rows (sections);
-        sets = perSection (owner, varargin(1:6), L);
+        [sets, ids] = perSection (owner, varargin(1:6), L);
         qout = varargin{7};
         outPosition = 8;
         options = varargin(8:end);
@@ -109,8 +109,7 @@ classdef morvikcascade < morvikfilter
           filtercall (obj, 'copysection', obj.id, sections{k}.id);
           held = [held, sections{k}.Quantizers];
         else
-          ids = sectionquantizers (owner, sets(k,:), 1);
-          filtercall (obj, 'addsection', obj.id, sections(k,1:3), sections(k,4:6), ids);
+          filtercall (obj, 'addsection', obj.id, sections(k,1:3), sections(k,4:6), ids(k,:));
           held = [held, sets(k,:)];
         end
         if (! isempty (outs{k}))
@@ -143,13 +142,14 @@ classdef morvikcascade < morvikfilter
   end
 end
 
-function sets = perSection (owner, q, L)
-  ## An L-by-6 cell: each role's quantizer for each section.
+function [sets, ids] = perSection (owner, q, L)
+  ## An L-by-6 cell: each role's quantizer for each section, and their ids.
   names = {'QCOEF', 'QAUX1', 'QAUX2', 'QMULT', 'QPROD', 'QSUM'};
   roles = {'the coefficient quantizer', 'the first auxiliary quantizer', ...
            'the second auxiliary quantizer', 'the multiplicand quantizer', ...
            'the product quantizer', 'the sum quantizer'};
   sets = cell (L, 6);
+  ids = zeros (L, 6);
   for j = 1:6
     if (iscell (q{j}))
       if (numel (q{j}) != L)
@@ -158,12 +158,12 @@ function sets = perSection (owner, q, L)
                owner, names{j}, j + 1, roles{j}, L, sizetext (q{j}));
       end
       for k = 1:L
-        quantizerid (owner, q{j}{k}, sprintf ('%s{%d}', names{j}, k), j + 1, ...
-                     sprintf ('%s of section %d', roles{j}, k));
+        ids(k,j) = quantizerid (owner, q{j}{k}, sprintf ('%s{%d}', names{j}, k), j + 1, ...
+                                sprintf ('%s of section %d', roles{j}, k));
         sets{k,j} = q{j}{k};
       end
     else
-      quantizerid (owner, q{j}, names{j}, j + 1, roles{j});
+      ids(:,j) = quantizerid (owner, q{j}, names{j}, j + 1, roles{j});
       sets(:,j) = q(j);
     end
   end

@@ -6,16 +6,19 @@
 ## @end deftypefn
 
 function id = quantizerid (owner, q, name, position, role)
-  classes = {'quantum.quantizer', 'quantum.unitquantizer', 'quantum.cquantizer', ...
-             'embedded.quantizer', 'ZoriDarazare.Quantizer'};
-  where = sprintf ('%s: %s (argument %d, %s)', owner, name, position, role);
-  if (! (isscalar (q) && any (cellfun (@(c) isa (q, c), classes))))
-    error ('morvik:badQuantizer', '%s must be a quantizer, got a %s', where, described (q));
+  if (! (isscalar (q) && (isa (q, 'quantum.quantizer') || isa (q, 'quantum.cquantizer') ...
+                          || isa (q, 'embedded.quantizer') || isa (q, 'ZoriDarazare.Quantizer'))))
+    error ('morvik:badQuantizer', '%s must be a quantizer, got a %s', ...
+           where (owner, name, position, role), described (q));
   end
   id = q.id;
   if (! (isa (id, 'double') && isscalar (id)) || ! __quantum_bridge__ ('exists', id))
-    error ('morvik:badQuantizer', '%s has been deleted', where);
+    error ('morvik:badQuantizer', '%s has been deleted', where (owner, name, position, role));
   end
+end
+
+function text = where (owner, name, position, role)
+  text = sprintf ('%s: %s (argument %d, %s)', owner, name, position, role);
 end
 
 function text = described (value)

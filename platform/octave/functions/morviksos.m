@@ -37,9 +37,8 @@
 ## end
 ## @end example
 ## and the quantizers count the same operations, overflows and values.
-## The cascade is a @code{morvikcascade} made for the call; use one
-## directly to keep the states exactly from call to call or to give each
-## section its own formats.
+## Use a @code{morvikcascade} to keep the states exactly from call to call
+## or to give each section its own formats.
 ##
 ## @var{x} is a full double array, real or complex: each column an
 ## independent channel, each row a sample, as for @code{morvik} (all
@@ -134,19 +133,42 @@ function [y, zf, counts] = morviksos (sos, varargin)
     error ('morviksos: Trace mode needs at least one column of X.');
   end
 
-  ## The cascade object holds every interstage value exactly.
-  options = {};
-  if (hasGain)
-    options = {'ScaleValues', g, 'ScaleQuantizers', args{10}};
-  end
-  cascade = morvikcascade (sos, section{:}, qout, options{:});
-  cleanup = onCleanup (@() delete (cascade));
-  setstates (cascade, zi);
-  if (traceMode)
-    [y, zf, counts] = filter (cascade, x);
-  else
-    y = filter (cascade, x);
-    zf = states (cascade, 'double');
+  ## The cascade's native object (the one behind morvikcascade), made for
+  ## this call from the arguments checked above; it holds every interstage
+  ## value exactly.
+  try
+    id = __morvik_filter__ ('create');
+    cleanup = onCleanup (@() __morvik_filter__ ('destroy', id));
+    ids = cellfun (@(q) q.id, section);
+    for k = 1:nSections
+      __morvik_filter__ ('addsection', id, sos(k,1:3), sos(k,4:6), ids);
+      __morvik_filter__ ('setoutput', id, k, qout.id);
+      __morvik_filter__ ('setstates', id, k, reshape (zi(:,k,:), 3, nColumns), '');
+    end
+    if (hasGain)
+      __morvik_filter__ ('setscale', id, 1, g, args{10}.id);
+    end
+    if (traceMode)
+      [y, history, counts] = __morvik_filter__ ('filter', id, x, 0, '', '', true);
+      zf = cat (3, history{:});
+      if (any (cellfun (@iscomplex, history)))
+        zf = complex (zf);
+      end
+    else
+      y = __morvik_filter__ ('filter', id, x, 0, '', '', false);
+      zf = zeros (3, nSections, nColumns);
+      complexStates = false;
+      for k = 1:nSections
+        zk = __morvik_filter__ ('states', id, k, 'double');
+        zf(:,k,:) = reshape (zk, 3, 1, nColumns);
+        complexStates = complexStates || iscomplex (zk);
+      end
+      if (complexStates)
+        zf = complex (zf);    # an assignment narrows an all-real complex array
+      end
+    end
+  catch err
+    error ('morviksos: %s', regexprep (err.message, '^__morvik_filter__: ', ''));
   end
 end
 
