@@ -403,6 +403,12 @@ void states(int, mxArray* results[], const mxArray* args[]) {
                            statesName(cascade, k));
 }
 
+// Complex states as codes come as a 1-by-2 cell: the codes of the real
+// parts, then of the imaginary parts, as states () gives them.
+const mxArray* codePart(const mxArray* z, int part) {
+    return mxIsCell(z) ? mxGetCell(z, part) : (part == 0 ? z : nullptr);
+}
+
 void setStates(int, mxArray*[], const mxArray* args[]) {
     filterCascade& cascade = objectArgument(args[0]);
     const std::size_t k = indexArgument(args[1], cascade.stages.size());
@@ -410,43 +416,56 @@ void setStates(int, mxArray*[], const mxArray* args[]) {
     const std::string kind = stringArgument(args[3], "the codes");
     filterSection& s = cascade.stages[k].section;
     const std::string what = statesName(cascade, k);
+    const bool complexCodes = !kind.empty() && mxIsCell(z);
+    if (complexCodes && (mxGetNumberOfElements(z) != 2 || mxGetCell(z, 0) == nullptr ||
+                         mxGetCell(z, 1) == nullptr)) {
+        throw filterError(what +
+                          " as complex codes are a 1-by-2 cell: real parts, imaginary parts");
+    }
+    const mxArray* first = kind.empty() ? z : codePart(z, 0);
     const bool digits = !kind.empty() && kind != "int";
-    const std::size_t rows = digits ? mxGetM(z) : mxGetNumberOfElements(z);
+    const std::size_t rows = digits ? mxGetM(first) : mxGetNumberOfElements(first);
     if (rows % static_cast<std::size_t>(s.nStates) != 0 ||
-        (!digits && static_cast<int32_t>(mxGetM(z)) != s.nStates)) {
+        (!digits && static_cast<int32_t>(mxGetM(first)) != s.nStates && rows != 0)) {
         throw filterError(what + " must be " + std::to_string(s.nStates) +
-                          "-by-C, one column per " + "column of X");
+                          "-by-C, one column per column of X");
     }
     const int32_t nColumns = countOf(rows / s.nStates, "Z");
     const int32_t n = s.nStates * nColumns;
+    signalValues values;
     if (kind.empty()) {
         if (!isFullDouble(z)) {
             throw filterError(what + " must be a full double array");
         }
-        number::setDefaultPrecision(53, false);
-        if (isComplexHostArray(z)) {
-            cnumberArray values(n);
-            for (int32_t j = 0; j < n; ++j) {
-                values[j].re = mxGetPr(z)[j];
-                values[j].im = mxGetPi(z)[j];
-            }
-            restStates(s, nColumns);
-            s.cstates = std::move(values);
-            s.states = numberArray();
-            s.complexStates = true;
-        } else {
-            numberArray values(n);
-            for (int32_t j = 0; j < n; ++j) {
-                values[j] = mxGetPr(z)[j];
-            }
-            restStates(s, nColumns);
-            s.states = std::move(values);
+        values.inDoubles = true;
+        values.isComplex = isComplexHostArray(z);
+        values.re.assign(mxGetPr(z), mxGetPr(z) + n);
+        if (values.isComplex) {
+            values.im.assign(mxGetPi(z), mxGetPi(z) + n);
         }
+        holdAsNumbers(values);
     } else {
         formatCodes codes = codesOf(s.roles[sumRole], "the sum quantizer (QSUM)");
-        numberArray values = valuesOfCodes(codes, z, codeKindNamed(kind), n, what);
-        restStates(s, nColumns);
-        s.states = std::move(values);
+        values.real = valuesOfCodes(codes, first, codeKindNamed(kind), n, what);
+        if (complexCodes) {
+            numberArray im = valuesOfCodes(codes, codePart(z, 1), codeKindNamed(kind), n,
+                                           what + " (imaginary parts)");
+            values.complex = cnumberArray(n);
+            for (int32_t j = 0; j < n; ++j) {
+                values.complex[j].re = values.real[j];
+                values.complex[j].im = im[j];
+            }
+            values.real = numberArray();
+            values.isComplex = true;
+        }
+    }
+    restStates(s, nColumns);
+    if (values.isComplex) {
+        s.cstates = std::move(values.complex);
+        s.states = numberArray();
+        s.complexStates = true;
+    } else {
+        s.states = std::move(values.real);
     }
     s.atRest = false;
 }

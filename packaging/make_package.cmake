@@ -2,9 +2,9 @@
 # sources in SOURCE_DIR:  cmake -DSOURCE_DIR=... -DVERSION=... -DOUTPUT=... -P make_package.cmake
 #
 #   DESCRIPTION, INDEX, COPYING, NEWS
-#   inst/   the classes (+quantum/) and the functions users call beside
-#           morvik, private helpers included, found by glob so that every
-#           function in the source tree is packed
+#   inst/   the classes (+quantum/, toolbox/) and the functions users call
+#           beside morvik, private helpers included, found by glob so that
+#           every function in the source tree is packed
 #   src/    the sources of the module, the bridge and the two shared
 #           libraries, and a Makefile that builds them with the project's
 #           own CMake build
@@ -36,6 +36,11 @@ endforeach()
 foreach(name ${functions})
   configure_file(${octave_sources}/functions/${name} ${stage}/inst/${name} COPYONLY)
 endforeach()
+# The filter objects' classes (toolbox/), private helpers included.
+file(GLOB_RECURSE toolbox RELATIVE ${SOURCE_DIR}/toolbox ${SOURCE_DIR}/toolbox/*.m)
+foreach(name ${toolbox})
+  configure_file(${SOURCE_DIR}/toolbox/${name} ${stage}/inst/${name} COPYONLY)
+endforeach()
 
 # src/: what the build of the binaries needs: the top-level CMakeLists.txt,
 # cmake/ and every top-level folder with a CMakeLists.txt of its own (so
@@ -60,7 +65,7 @@ configure_file(${packaging}/src.Makefile ${stage}/src/Makefile COPYONLY)
 # (+quantum/+quantizer/range.m) only carry a method's help and are no
 # functions of their own.
 set(public morvik)
-foreach(name ${classes} ${functions})
+foreach(name ${classes} ${functions} ${toolbox})
   if(NOT name MATCHES "(^|/)private/" AND NOT name MATCHES "^\\+[^/]+/\\+")
     string(REGEX REPLACE "\\.m$" "" name ${name})
     string(REPLACE "/" "." name ${name})

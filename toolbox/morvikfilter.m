@@ -66,6 +66,11 @@ classdef morvikfilter < handle
       ## per section for a cascade), @var{counts} the overflows of the
       ## multiplicand, product and sum quantizers per sample (N-by-L).
       ## Other columns of @var{y} are zero and their states unchanged.
+      ##
+      ## A call that ends in an error before filtering leaves the states and
+      ## the quantizers as they were; a call interrupted with Ctrl-C may
+      ## leave the states part way through the call (reset or set them
+      ## before going on), the quantizers' counts as far as they got.
       ## @end deftypefn
       if (nargin == 2 && nargout < 2 && isa (x, 'double'))
         ## The common call, with as little interpreted work as it takes.
@@ -160,24 +165,28 @@ classdef morvikfilter < handle
       ## @deftypefn  {} {} setstates (@var{obj}, @var{z})
       ## @deftypefnx {} {} setstates (@var{obj}, @var{z}, @var{kind})
       ## Set the states, in the layout @code{states} gives them: doubles,
-      ## or codes of the sum format with @var{kind}.  The number of columns
+      ## or codes of the sum format with @var{kind} (complex states as a
+      ## 1-by-2 cell of the real parts' and the imaginary parts' codes;
+      ## digit rows may also come as a column cell of strings).  The number of columns
       ## of @var{z} sets the number of columns the next call must have.
       ## @end deftypefn
       if (nargin < 3)
         kind = '';
       end
       info = filtercall (obj, 'info', obj.id);
-      if (! isempty (kind) && ! iscell (z))
+      if (isa (obj, 'morviksection'))
         z = {z};
       end
       for k = 1:info.nsections
         if (iscell (z))
-          part = z{k};
-          if (iscellstr (part))
-            part = char (part(:));
+          if (k > numel (z))
+            error ('morvik:badArgument', '%s.setstates: Z holds %d sections, the filter %d', ...
+                   class (obj), numel (z), info.nsections);
           end
-        elseif (isa (obj, 'morviksection'))
-          part = z;
+          part = z{k};
+          if (iscellstr (part) && columns (part) == 1)
+            part = char (part);   # a column of digit rows; 1-by-2 is a complex pair
+          end
         else
           sz = size (z);
           part = reshape (z(:,k,:), sz(1), prod (sz(3:end)));

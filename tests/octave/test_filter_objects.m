@@ -364,3 +364,18 @@
 %!         'X has 2 columns but the states of section 1 hold 1')));
 %! reset (c);
 %! assert (size (filter (c, ones (2, 2))), [2 2]);
+
+## Complex states as codes: a pair of real and imaginary parts, set and read
+## back at 80 bits.
+%!test
+%! q = quantum.quantizer ('fixed', 'floor', 'wrap', [80 70]);
+%! qc = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
+%! s = morviksection ([0.5 0.25i], [1 0.25], qc, qc, qc, q, q, q);
+%! filter (s, [1; -1i; 0.5]);
+%! z = states (s, 'hex');
+%! assert (iscell (z) && numel (z) == 2 && rows (z{1}) == 2);
+%! t = morviksection ([0.5 0.25i], [1 0.25], qc, qc, qc, q, q, q);
+%! setstates (t, z, 'hex');
+%! assert (states (t, 'hex'), z);
+%! x = [0.25; 1i];
+%! assert (filter (t, x, 'OutputCodes', 'hex'), filter (s, x, 'OutputCodes', 'hex'));
