@@ -679,15 +679,11 @@ lowOrderLoop lowOrderLoopOf(roundMode mode, bool trace, bool wide, bool m, bool 
 
 // The block loop of a call that lowOrderBlock serves, chosen once per call:
 // one round mode and one overflow mode compiled in when the three roles
-// share them, read from each role otherwise. Null when it does not serve the
-// call.
+// share them, read from each role otherwise. Null when the plan gives the
+// call to the general block loops.
 lowOrderLoop chooseLowOrderLoop(const datapathPlan& P) {
     const datapathInputs& in = P.in;
-    // The input's sums round or not, but never shift left; inputSum wants
-    // every input on the input grid and sums below 2^58 steps.
-    if (in.complexStates || !(P.unit || P.divideByIntegers) || !P.narrow || in.na > 3 ||
-        in.nb > 3 || in.na < 1 || in.nb < 1 || P.eS < P.Lx || !P.inputsOnGrid ||
-        P.sum->settings().wordLength > 59) {
+    if (P.path != servingPath::lowOrderLoop) {
         return nullptr;
     }
     const bool m = P.eM > P.Lm;

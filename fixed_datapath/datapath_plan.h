@@ -29,6 +29,7 @@ inline int128 shifted(int128 v, int64_t n) {
 struct datapathPlan {
     datapathInputs in;
     const quantizerRoles* roles = nullptr; // the call's, which outlive the plan
+    servingPath path = servingPath::blockLoop;
     bool unit = false;
 
     // The values presented to the multiplicand, product and sum quantizers

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "allocation_reserve.h"
@@ -143,7 +144,14 @@ struct quantizerScratchRelease {
     }
 };
 
+// After the call, however it ends: the test-only report of what served it.
+struct servedPathReport {
+    std::optional<servedPath> served;
+    ~servedPathReport() { reportServedPath(served); }
+};
+
 void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    servedPathReport report;
     if (nrhs < 10) {
         throw filterError("Incorrect number of inputs.");
     }
@@ -198,7 +206,8 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
                                       shape.ndims,
                                       shape.dims,
                                       trace};
-    if (filterOnFixedDatapath(roles, fixedCall, nlhs, plhs)) {
+    report.served = filterOnFixedDatapath(roles, fixedCall, nlhs, plhs);
+    if (report.served->path != servingPath::generalKernels) {
         return;
     }
     switch (

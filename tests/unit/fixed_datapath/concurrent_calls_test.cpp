@@ -101,7 +101,7 @@ std::vector<double> runFast(const quantizerRoles& roles, const std::vector<doubl
     in.nb = in.na = in.nStates = 3;
     in.nSamples = static_cast<int32_t>(x.size());
     in.nColumns = 1;
-    datapathPlanPointer plan = planFixedDatapath(in, roles, nullptr);
+    datapathPlanPointer plan = planFixedDatapath(in, roles, nullptr).plan;
     if (!plan) {
         return {};
     }

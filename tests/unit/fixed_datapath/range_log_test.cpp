@@ -77,7 +77,7 @@ std::vector<double> runFast(const quantizerRoles& roles, const logCase& t) {
     in.nStates = static_cast<int32_t>(t.zi.size());
     in.nColumns = 1;
     number::setDefaultPrecision(roles.workingPrecision, false);
-    datapathPlanPointer plan = planFixedDatapath(in, roles, nullptr);
+    datapathPlanPointer plan = planFixedDatapath(in, roles, nullptr).plan;
     EXPECT_TRUE(plan) << "not served";
     if (!plan) {
         return {};
@@ -362,7 +362,7 @@ TEST(fixedDatapathInterrupt, leavesTheCountsOfTheSamplesFiltered) {
     in.nSamples = static_cast<int32_t>(t.x.size());
     in.nColumns = 1;
     number::setDefaultPrecision(fast.roles.workingPrecision, false);
-    datapathPlanPointer plan = planFixedDatapath(in, fast.roles, nullptr);
+    datapathPlanPointer plan = planFixedDatapath(in, fast.roles, nullptr).plan;
     ASSERT_TRUE(plan);
     std::vector<double> y(t.x.size()), z(3);
     checksMade = 0;
