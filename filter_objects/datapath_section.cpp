@@ -89,7 +89,7 @@ bool filterOnDatapath(const quantizerRoles& roles, filterSection& s, signalValue
     in.nStates = s.nStates;
     in.nColumns = nColumns;
     in.trace = false;
-    datapathPlanPointer plan = planFixedDatapath(in, roles, checkBetweenBlocks);
+    datapathPlanPointer plan = planFixedDatapath(in, roles, checkBetweenBlocks).plan;
     if (!plan) {
         return false;
     }

@@ -279,6 +279,9 @@
 %! y1 = filter (s, num2hex (qin, xd), 'InputFormat', qin, 'OutputCodes', 'hex');
 %! reset (s);
 %! assert (filter (s, xd, 'OutputCodes', 'hex'), y1);
+%! % Binary rows, as num2bin gives them.
+%! reset (s);
+%! assert (filter (s, num2bin (qin, xd), 'InputFormat', qin, 'InputCodes', 'bin', 'OutputCodes', 'hex'), y1);
 %! % A cell of hex rows is text too.
 %! reset (s);
 %! assert (filter (s, cellstr (num2hex (qin, xd)), 'InputFormat', qin, 'OutputCodes', 'hex'), y1);
