@@ -11,8 +11,12 @@
 %    quantizer: filter (c, frame) against filter on one biquad, and
 %    morviksos per call.
 % 3. 10^6-sample calls: the cascade against the sum of its sections' morvik
-%    calls.
-% Times are the best of repeated direct calls in a loop (µs per call).
+%    calls (and with quantize (qout, ...) after each, the whole chain), and
+%    the peak memory per sample of the cascade's call against one morvik
+%    call's (the process's peak resident size, reset before each call
+%    through /proc/self/clear_refs).
+% Times of short calls are the best of repeated direct calls in a loop (µs
+% per call).
 
 round16 = @(f) quantum.quantizer ('fixed', 'round', 'saturate', [16 f]);
 qc = round16 (14);
@@ -77,6 +81,8 @@ printf ('  morviksos         %8.1f   %5.1fx filter on one biquad\n', tSos, tSos 
 n = 1e6;
 xl = quantize (qm, 0.5 * (2 * rand (n, 1) - 1));
 reset (c);
+filter (c, xl(1:100));
+reset (c);
 tic; yc = filter (c, xl); tLong = toc;
 tic;
 u = xl;
@@ -84,6 +90,19 @@ for k = 1:L
   u = morvik (b, a, u, zm, sets{1}{k}, sets{2}{k}, sets{3}{k}, sets{4}{k}, sets{5}{k}, sets{6}{k});
 end
 tSections = toc;
+tic;
+u = xl;
+for k = 1:L
+  u = quantize (qout{k}, morvik (b, a, u, zm, sets{1}{k}, sets{2}{k}, sets{3}{k}, sets{4}{k}, ...
+                                 sets{5}{k}, sets{6}{k}));
+end
+tChain = toc;
+assert (isequal (u, yc));
 printf ('4-section cascade, one call of 10^6 samples (s)\n');
-printf ('  morvikcascade     %8.3f   %5.2fx its sections'' morvik calls (%.3f s)\n', ...
-        tLong, tLong / tSections, tSections);
+printf ('  morvikcascade     %8.3f   %5.2fx its sections'' morvik calls (%.3f s), %5.2fx the chain with quantize (%.3f s)\n', ...
+        tLong, tLong / tSections, tSections, tLong / tChain, tChain);
+clear yc u;
+mCascade = freshCallPeak ('cascade', n);
+mMorvik = freshCallPeak ('morvik', n);
+printf ('  peak memory per sample: cascade %.1f bytes, one morvik call %.1f bytes (%.2fx)\n', ...
+        mCascade, mMorvik, mCascade / mMorvik);

@@ -70,17 +70,39 @@ bool filterOnDatapath(const quantizerRoles& roles, filterSection& s, signalValue
     if (!statesAsDoubles(s, ziRe, ziIm) || !holdAsDoubles(signal)) {
         return false;
     }
+    const bool complexInput = signal.isComplex;
+    // The complex cases hold complex states whatever the states were.
+    const bool complexStates = s.complexCoefficients || complexInput || s.complexStates;
+    // The outputs are written over the inputs: the datapath reads each
+    // sample's input before it writes that sample's output, and reads no
+    // input again afterwards. A borrowed input is copied first into an
+    // array of the call's own, the one that becomes its output, and read
+    // there. Complex outputs of a real input go to an array of their own.
+    const std::size_t count = static_cast<std::size_t>(nSamples) * nColumns;
+    if (!signal.inDoubles || static_cast<std::size_t>(signal.count()) != count) {
+        return false;
+    }
+    signalValues separate; // the outputs, when complex for a real input
+    double* yRe = nullptr;
+    double* yIm = nullptr;
+    if (complexStates == complexInput) {
+        yRe = writableRe(signal, complexInput);
+        yIm = complexInput ? writableIm(signal) : nullptr;
+    } else {
+        separate.dims = signal.dims;
+        yRe = writableRe(separate, true);
+        yIm = writableIm(separate);
+    }
     datapathInputs in{};
     in.complexCoefficients = s.complexCoefficients;
-    in.complexInput = signal.isComplex;
-    // The complex cases hold complex states whatever the states were.
-    in.complexStates = s.complexCoefficients || signal.isComplex || s.complexStates;
+    in.complexInput = complexInput;
+    in.complexStates = complexStates;
     in.bRe = s.bRe.data();
     in.aRe = s.aRe.data();
     in.bIm = s.complexCoefficients ? s.bIm.data() : nullptr;
     in.aIm = s.complexCoefficients ? s.aIm.data() : nullptr;
-    in.xRe = dataOf(signal.re);
-    in.xIm = signal.isComplex ? dataOf(signal.im) : nullptr;
+    in.xRe = signal.re;
+    in.xIm = complexInput ? signal.im : nullptr;
     in.ziRe = dataOf(ziRe);
     in.ziIm = s.complexStates ? dataOf(ziIm) : nullptr;
     in.nb = s.nb;
@@ -93,20 +115,18 @@ bool filterOnDatapath(const quantizerRoles& roles, filterSection& s, signalValue
     if (!plan) {
         return false;
     }
-    const std::size_t count = static_cast<std::size_t>(nSamples) * nColumns;
-    const std::size_t stateCount = static_cast<std::size_t>(s.nStates) * nColumns;
-    std::vector<double> yRe(count), yIm(in.complexStates ? count : 0);
-    std::vector<double> zRe(stateCount), zIm(in.complexStates ? stateCount : 0);
     datapathOutputs out{};
-    out.yRe = yRe.data();
-    out.yIm = in.complexStates ? yIm.data() : nullptr;
+    out.yRe = yRe;
+    out.yIm = yIm;
+    const std::size_t stateCount = static_cast<std::size_t>(s.nStates) * nColumns;
+    std::vector<double> zRe(stateCount), zIm(complexStates ? stateCount : 0);
     out.statesRe = zRe.data();
-    out.statesIm = in.complexStates ? zIm.data() : nullptr;
+    out.statesIm = complexStates ? zIm.data() : nullptr;
     runFixedDatapath(*plan, out, checkBetweenBlocks);
-    storeStates(s, in.complexStates, zRe, zIm);
+    storeStates(s, complexStates, zRe, zIm);
     s.atRest = false;
-    signal.re = std::move(yRe);
-    signal.im = std::move(yIm);
-    signal.isComplex = in.complexStates;
+    if (complexStates != complexInput) {
+        signal = std::move(separate);
+    }
     return true;
 }

@@ -72,12 +72,20 @@ void checkColumns(filterCascade& cascade, int32_t nColumns) {
 
 // Doubles that a format of doubles quantizes stay doubles: each passes
 // through one working number, and its quantized value is a double again.
-template <typename Step> void quantizeDoubles(std::vector<double>& values, Step step) {
+template <typename Step> void quantizeDoubles(double* values, int32_t count, Step step) {
     number value(0.0, number::getDefaultPrecision(), false);
-    for (double& d : values) {
-        value = d;
+    for (int32_t k = 0; k < count; ++k) {
+        value = values[k];
         step(value);
-        d = value.todouble();
+        values[k] = value.todouble();
+    }
+}
+
+template <typename Step> void quantizeDoubles(signalValues& signal, Step step) {
+    const int32_t count = signal.count();
+    quantizeDoubles(writableRe(signal, signal.isComplex), count, step);
+    if (signal.isComplex) {
+        quantizeDoubles(writableIm(signal), count, step);
     }
 }
 
@@ -85,9 +93,7 @@ void quantizeValues(formatQuantizer& q, signalValues& signal) {
     if (signal.inDoubles && formatHoldsDoubles(&q)) {
         // Real parts first, then imaginary parts: the counts and the log do
         // not depend on the order.
-        const auto step = [&](number& value) { q.quantize(value); };
-        quantizeDoubles(signal.re, step);
-        quantizeDoubles(signal.im, step);
+        quantizeDoubles(signal, [&](number& value) { q.quantize(value); });
         return;
     }
     holdAsNumbers(signal);
@@ -106,12 +112,10 @@ void quantizeValues(formatQuantizer& q, signalValues& signal) {
 // Q(g × u) for every value, the product exact.
 void scaleValues(const scaleValue& scale, formatQuantizer& q, signalValues& signal) {
     if (signal.inDoubles && formatHoldsDoubles(&q)) {
-        const auto step = [&](number& value) {
+        quantizeDoubles(signal, [&](number& value) {
             value *= scale.value;
             q.quantize(value);
-        };
-        quantizeDoubles(signal.re, step);
-        quantizeDoubles(signal.im, step);
+        });
         return;
     }
     holdAsNumbers(signal);

@@ -94,21 +94,12 @@ formatCodes codesOf(quantizerId id, const std::string& what) {
 }
 
 // Values as doubles, or as codes of the format of quantizer `format`.
-mxArray* doublesOut(const signalValues& values, int ndims, const mwSize* dims) {
-    mxArray* result =
-        mxCreateNumericArray(ndims, dims, mxDOUBLE_CLASS, values.isComplex ? mxCOMPLEX : mxREAL);
-    std::copy(values.re.begin(), values.re.end(), mxGetPr(result));
-    if (values.isComplex) {
-        std::copy(values.im.begin(), values.im.end(), mxGetPi(result));
-        return keptComplex(result);
-    }
-    return result;
-}
-
 mxArray* valuesOut(signalValues& values, const std::string& kind, quantizerId format, int ndims,
                    const mwSize* dims, const std::string& what) {
     if (kind.empty() && values.inDoubles) {
-        return doublesOut(values, ndims, dims);
+        const bool complex = values.isComplex;
+        mxArray* result = handOverDoubles(values);
+        return complex ? keptComplex(result) : result;
     }
     holdAsNumbers(values);
     if (kind.empty()) {
@@ -221,12 +212,7 @@ signalValues inputValues(const mxArray* x, double qin, const std::string& kind, 
         }
         // Doubles as they are: the datapath reads them, the general kernels
         // take them as numbers when they run.
-        values.isComplex = isComplexHostArray(x);
-        values.inDoubles = true;
-        values.re.assign(mxGetPr(x), mxGetPr(x) + count);
-        if (values.isComplex) {
-            values.im.assign(mxGetPi(x), mxGetPi(x) + count);
-        }
+        borrowDoubles(values, x);
         return values;
     }
     if (findQuantizer(qin) == nullptr) {
@@ -320,6 +306,7 @@ void filter(int nlhs, mxArray* results[], const mxArray* args[]) {
     const scratchRelease release{cascade};
     bindInputStage(cascade);
     signalValues signal = inputValues(x, qin, inKind, count);
+    signal.dims.assign(dims, dims + ndims);
     const quantizerId format = outputFormatOf(cascade);
     if (!trace) {
         filterThroughCascade(cascade, signal, nSamples, nColumns);
@@ -437,12 +424,8 @@ void setStates(int, mxArray*[], const mxArray* args[]) {
         if (!isFullDouble(z)) {
             throw filterError(what + " must be a full double array");
         }
-        values.inDoubles = true;
-        values.isComplex = isComplexHostArray(z);
-        values.re.assign(mxGetPr(z), mxGetPr(z) + n);
-        if (values.isComplex) {
-            values.im.assign(mxGetPi(z), mxGetPi(z) + n);
-        }
+        values.dims = {static_cast<mwSize>(s.nStates), static_cast<mwSize>(nColumns)};
+        borrowDoubles(values, z);
         holdAsNumbers(values);
     } else {
         formatCodes codes = codesOf(s.roles[sumRole], "the sum quantizer (QSUM)");

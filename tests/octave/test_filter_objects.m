@@ -382,3 +382,23 @@
 %! assert (states (t, 'hex'), z);
 %! x = [0.25; 1i];
 %! assert (filter (t, x, 'OutputCodes', 'hex'), filter (s, x, 'OutputCodes', 'hex'));
+
+## Long calls (outputs handed to Octave as arrays of their own, written in
+## place by every section): a section equals morvik, a cascade the chain of
+## morvik and quantize.
+%!test
+%! rand ('state', 29);
+%! qc = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
+%! qm = quantum.quantizer ('fixed', 'round', 'saturate', [16 15]);
+%! qp = quantum.quantizer ('fixed', 'round', 'wrap', [32 30]);
+%! qs = quantum.quantizer ('fixed', 'round', 'saturate', [40 30]);
+%! b = [0.25 0.5 0.25]; a = [1 -0.5 0.25];
+%! x = quantize (qm, rand (70000, 2) - 0.5);
+%! s = morviksection (b, a, qc, qc, qc, qm, qp, qs);
+%! [y, zf] = morvik (b, a, x, zeros (3, 2), qc, qc, qc, qm, qp, qs);
+%! assertSameBits (filter (s, x), y, 'section');
+%! assertSameBits (states (s), zf, 'states');
+%! c = morvikcascade ([b a; b a], qc, qc, qc, qm, qp, qs, qm);
+%! u = quantize (qm, morvik (b, a, x, zeros (3, 2), qc, qc, qc, qm, qp, qs));
+%! u = quantize (qm, morvik (b, a, u, zeros (3, 2), qc, qc, qc, qm, qp, qs));
+%! assertSameBits (filter (c, x), u, 'cascade');
