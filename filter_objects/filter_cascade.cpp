@@ -24,19 +24,24 @@ std::vector<liveStage> liveStages(const filterCascade& cascade) {
     for (std::size_t k = 0; k < cascade.stages.size(); ++k) {
         const cascadeStage& stage = cascade.stages[k];
         for (int role = 0; role < sectionRoleCount; ++role) {
-            live[k].roles[role] =
-                &liveQuantizer(stage.section.roles[role],
-                               "the " + std::string(roleDescription(role)) + " quantizer (" +
-                                   roleArgumentName(role) + ")" + ofSection(cascade, k));
+            live[k].roles[role] = &liveQuantizerNamedBy(stage.section.roles[role], [&] {
+                return "the " + std::string(roleDescription(role)) + " quantizer (" +
+                       roleArgumentName(role) + ")" + ofSection(cascade, k);
+            });
         }
-        live[k].scale = stage.scale.present
-                            ? &liveQuantizer(stage.scale.quantizer,
-                                             "the quantizer of the scale value before section " +
-                                                 std::to_string(k + 1))
-                            : nullptr;
+        live[k].scale =
+            stage.scale.present
+                ? &liveQuantizerNamedBy(stage.scale.quantizer,
+                                        [&] {
+                                            return "the quantizer of the scale value before "
+                                                   "section " +
+                                                   std::to_string(k + 1);
+                                        })
+                : nullptr;
         live[k].output =
             stage.output != 0
-                ? &liveQuantizer(stage.output, "the output quantizer" + ofSection(cascade, k))
+                ? &liveQuantizerNamedBy(
+                      stage.output, [&] { return "the output quantizer" + ofSection(cascade, k); })
                 : nullptr;
     }
     return live;

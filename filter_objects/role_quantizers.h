@@ -31,6 +31,13 @@ const char* roleDescription(int role);
 // it names a quantizer without a format's counts and range log.
 formatQuantizer& liveQuantizer(quantizerId id, const std::string& what);
 
+// The same, the message's subject made by what() only when there is an
+// error (every call looks its quantizers up).
+template <typename What> formatQuantizer& liveQuantizerNamedBy(quantizerId id, What what) {
+    auto* format = dynamic_cast<formatQuantizer*>(findQuantizer(id));
+    return format != nullptr ? *format : liveQuantizer(id, what());
+}
+
 // morvik's six roles bound to a section's quantizers, for the kernels; the
 // section's working precision (the widest of the six word lengths) is
 // installed as the number library's default precision.
