@@ -85,7 +85,8 @@ function [files, y, counts] = morvikverilog (b, a, x, qx, qcoef, qaux1, qaux2, q
   end
   checkunitlead ('morvikverilog', 'A(1)', a(1), qcoef);
   checkrealdata ('morvikverilog', 'X', x, true);
-  checkname ('morvikverilog', name);
+  emitter = verilogemitter ();
+  emitter.checkName ('morvikverilog', name);
   checkcharvector ('morvikverilog', 'FOLDER', folder);
   fx = rtlformat (qx, 'input');
   [fm, fp, fs] = roleformats (qmult, qprod, qsum);
@@ -101,5 +102,5 @@ function [files, y, counts] = morvikverilog (b, a, x, qx, qcoef, qaux1, qaux2, q
               'of morvik. One sample per clock, fully parallel, no pipelining.', ...
               sprintf('b = [%s]', strtrim (sprintf ('%.17g ', b))), sprintf('a = [%s]', strtrim (sprintf ('%.17g ', a)))}, ...
              formatlines({'x', 'multiplicands', 'products', 'sums, states and y'}, {fx, fm, fp, fs})];
-  files = writertl (folder, dp, {dp}, {comment}, xhex, num2hex (qsum, y), counts > 0);
+  files = writertl (emitter, folder, dp, {dp}, {comment}, xhex, num2hex (qsum, y), counts > 0);
 end

@@ -69,7 +69,8 @@ function [files, y, counts] = morviksosverilog (sos, varargin)
     checkunitlead ('morviksosverilog', sprintf ('SOS(%d,4)', k), sos(k, 4), qcoef);
   end
   checkrealdata ('morviksosverilog', 'X', x, true);
-  checkname ('morviksosverilog', name);
+  emitter = verilogemitter ();
+  emitter.checkName ('morviksosverilog', name);
   checkcharvector ('morviksosverilog', 'FOLDER', folder);
   fx = rtlformat (qx, 'input');
   [fm, fp, fs] = roleformats (qmult, qprod, qsum);
@@ -105,5 +106,5 @@ function [files, y, counts] = morviksosverilog (sos, varargin)
   if (! isempty (g))
     comments{end}(end + 1:end + 2) = [{sprintf('g = %.17g', g)}, formatlines({'g*x'}, {fg})];
   end
-  files = writertl (folder, top, [sections, {top}], comments, xhex, num2hex (qout, y), counts > 0);
+  files = writertl (emitter, folder, top, [sections, {top}], comments, xhex, num2hex (qout, y), counts > 0);
 end

@@ -1,8 +1,8 @@
-function checkname (fn, name)
-  % checkname (fn, name): refuses a module name NAME of function fn that is
-  % not a character vector, or not a plain Verilog identifier (letters,
-  % digits, underscores, not starting with a digit, not a keyword of
-  % Verilog-2001).
+function verilogcheckname (fn, name)
+  % verilogcheckname (fn, name): refuses a module name NAME of function fn
+  % that is not a character vector, or not a plain Verilog identifier
+  % (letters, digits, underscores, not starting with a digit, not a keyword
+  % of Verilog-2001).
   keywords = {'always', 'and', 'assign', 'automatic', 'begin', 'buf', 'bufif0', 'bufif1', 'case', ...
               'casex', 'casez', 'cell', 'cmos', 'config', 'deassign', 'default', 'defparam', 'design', ...
               'disable', 'edge', 'else', 'end', 'endcase', 'endconfig', 'endfunction', 'endgenerate', ...

@@ -37,16 +37,16 @@ function text = verilogmodule (dp, comment)
         u = op.args{1};
         L{end + 1} = sprintf ('  // %s: %.17g = %d * 2^%d', op.name, op.m * 2^op.e, op.m, op.e);
         L{end + 1} = sprintf ('  wire signed %s %s = %s * %d''sb%s;', range (op.W), op.name, ...
-                              aligned (u, op.W, 0), op.W, twosbits (op.m, op.W));
+                              aligned (alignplan (u, op.W, u.F)), op.W, twosbits (op.m, op.W));
       case {'add', 'sub'}
         u = op.args{1};  v = op.args{2};
         sign = ifelse (strcmp (op.op, 'add'), '+', '-');
         L{end + 1} = sprintf ('  wire signed %s %s = %s %s %s;', range (op.W), op.name, ...
-                              aligned (u, op.W, op.F - u.F), sign, aligned (v, op.W, op.F - v.F));
+                              aligned (alignplan (u, op.W, op.F)), sign, aligned (alignplan (v, op.W, op.F)));
       case 'neg'
         u = op.args{1};
         L{end + 1} = sprintf ('  wire signed %s %s = -%s;', range (op.W), op.name, ...
-                              aligned (u, op.W, op.F - u.F));
+                              aligned (alignplan (u, op.W, op.F)));
       case 'quant'
         [lines, ovf] = quantize (op);
         L(end + 1:end + numel (lines)) = lines;
@@ -116,33 +116,30 @@ function s = range (W)
   s = sprintf ('[%d:0]', W - 1);
 end
 
-function e = aligned (u, W, shift)
-  % The value u times 2^shift as a W-bit signed expression: sign (or, for
-  % an unsigned code, zero) bits on the left, shift zero bits on the right.
-  n = W - u.W - shift;
+function e = aligned (a)
+  % The signed expression of the alignplan a.
   parts = {};
-  if (u.uns)
-    parts{end + 1} = sprintf ('{%d{1''b0}}', n + 1);
-  elseif (n > 0)
-    parts{end + 1} = sprintf ('{%d{%s[%d]}}', n, u.name, u.W - 1);
+  if (a.zeros > 0)
+    parts{end + 1} = sprintf ('{%d{1''b0}}', a.zeros);
+  elseif (a.signs > 0)
+    parts{end + 1} = sprintf ('{%d{%s[%d]}}', a.signs, a.name, a.signBit);
   end
-  parts{end + 1} = u.name;
-  if (shift > 0)
-    parts{end + 1} = sprintf ('{%d{1''b0}}', shift);
+  parts{end + 1} = a.name;
+  if (a.shift > 0)
+    parts{end + 1} = sprintf ('{%d{1''b0}}', a.shift);
   end
   if (numel (parts) == 1)
-    e = u.name;
+    e = a.name;
   else
     e = sprintf ('$signed({%s})', strjoin (parts, ', '));
   end
 end
 
 function [L, ovf] = quantize (op)
-  % Rounds op.args{1} to the grid 2^-f of op.fmt under its round mode,
-  % then saturates or wraps it into the format's range (quantplan says
-  % how); ovf names the wire that says the rounded value lay outside the
-  % range ('' if it never can).
-  u = op.args{1};  fmt = op.fmt;  n = op.name;  w = fmt.w;
+  % The lines of the quantization op as quantplan lays it out; ovf names
+  % the wire that says the rounded value lay outside the range ('' if it
+  % never can).
+  fmt = op.fmt;  n = op.name;  w = fmt.w;
   p = quantplan (op);
   d = p.shift;
   L = {sprintf('  // %s: %s [%d %d], %s, %s', n, ifelse (fmt.uns, 'ufixed', 'fixed'), w, fmt.f, ...
@@ -150,15 +147,13 @@ function [L, ovf] = quantize (op)
   r = [n '_r'];
   R = p.roundedWidth;
   if (d <= 0)
-    L{end + 1} = sprintf ('  wire signed %s %s = %s;', range (R), r, aligned (u, R, -d));
+    L{end + 1} = sprintf ('  wire signed %s %s = %s;', range (R), r, aligned (p.input));
   else
     Win = p.inWidth;
     in = [n '_in'];
-    L{end + 1} = sprintf ('  wire signed %s %s = %s;', range (Win), in, aligned (u, Win, 0));
-    if (! p.readsDropped)
-      L{end + 1} = sprintf ('  wire unused_%s = &{1''b0, %s[%d:0]};', n, in, d - 1);
-    elseif (! p.readsBelow && d >= 2)
-      L{end + 1} = sprintf ('  wire unused_%s = &{1''b0, %s[%d:0]};', n, in, d - 2);
+    L{end + 1} = sprintf ('  wire signed %s %s = %s;', range (Win), in, aligned (p.input));
+    if (! isempty (p.unread))
+      L{end + 1} = sprintf ('  wire unused_%s = &{1''b0, %s[%d:%d]};', n, in, p.unread(1), p.unread(2));
     end
     if (isempty (p.roundsUp))
       L{end + 1} = sprintf ('  wire signed %s %s = %s[%d:%d];', range (R), r, in, Win - 1, d);
@@ -185,29 +180,25 @@ function [L, ovf] = quantize (op)
     end
   end
 
-  % Range: the rounded integer r (R bits) against w bits.
-  top = sprintf ('%s[%d]', r, R - 1);
+  % Range: the rounded integer r (R bits) against the format's.
+  sign = sprintf ('%s[%d]', r, R - 1);
+  if (! isempty (p.guard))
+    guard = sprintf ('%s[%d:%d]', r, p.guard(1), p.guard(2));
+  end
   pos = '';  neg = '';
-  if (fmt.uns)
-    if (p.checkHigh)
-      pos = sprintf ('~%s & (|%s[%d:%d])', top, r, R - 2, w);
-    end
-    neg = top;
-    hi = repmat ('1', 1, w);
-    lo = repmat ('0', 1, w);
-  else
-    if (p.checkHigh)
-      upper = sprintf ('%s[%d:%d]', r, R - 2, w - 1);
-      pos = sprintf ('~%s & (|%s)', top, upper);
-      neg = sprintf ('%s & ~(&%s)', top, upper);
-    end
-    hi = ['0' repmat('1', 1, w - 1)];
-    lo = ['1' repmat('0', 1, w - 1)];
+  if (strcmp (p.above, 'nonnegative and a guard bit set'))
+    pos = sprintf ('~%s & (|%s)', sign, guard);
+  end
+  switch (p.below)
+    case 'negative'
+      neg = sign;
+    case 'negative and a guard bit clear'
+      neg = sprintf ('%s & ~(&%s)', sign, guard);
   end
   if (p.extend)
-    low = extended (r, R, w);
+    code = extended (r, R, p.extendBy);
   else
-    low = sprintf ('%s[%d:0]', r, w - 1);
+    code = sprintf ('%s[%d:0]', r, w - 1);
   end
   terms = {};
   if (! isempty (pos))
@@ -218,13 +209,12 @@ function [L, ovf] = quantize (op)
     L{end + 1} = sprintf ('  wire %s_neg = %s;', n, neg);
     terms{end + 1} = [n '_neg'];
   end
-  code = low;
-  if (strcmp (fmt.overflow, 'saturate'))
+  if (p.saturate)
     if (! isempty (neg))
-      code = sprintf ('%s_neg ? %d''b%s : %s', n, w, lo, code);
+      code = sprintf ('%s_neg ? %d''b%s : %s', n, w, p.smallest, code);
     end
     if (! isempty (pos))
-      code = sprintf ('%s_pos ? %d''b%s : %s', n, w, hi, code);
+      code = sprintf ('%s_pos ? %d''b%s : %s', n, w, p.largest, code);
     end
   end
   L{end + 1} = sprintf ('  wire %s%s %s = %s;', signedness (fmt.uns), range (w), n, code);
@@ -236,11 +226,11 @@ function [L, ovf] = quantize (op)
   end
 end
 
-function e = extended (r, R, w)
-  % r (R <= w bits, signed) sign-extended to w bits.
-  if (R == w)
+function e = extended (r, R, by)
+  % r (R bits, signed) with by copies of its sign bit on the left.
+  if (by == 0)
     e = r;
   else
-    e = sprintf ('{{%d{%s[%d]}}, %s}', w - R, r, R - 1, r);
+    e = sprintf ('{{%d{%s[%d]}}, %s}', by, r, R - 1, r);
   end
 end

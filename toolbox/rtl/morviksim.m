@@ -27,7 +27,7 @@ function r = morviksim (folder, name)
     print_usage ();
   end
   checkcharvector ('morviksim', 'FOLDER', folder);
-  checkname ('morviksim', name);
+  verilogcheckname ('morviksim', name);
   if (isempty (file_in_path (getenv ('PATH'), 'iverilog')) || isempty (file_in_path (getenv ('PATH'), 'vvp')))
     error ('morviksim: iverilog and vvp were not found on the PATH (Debian package iverilog)');
   end
