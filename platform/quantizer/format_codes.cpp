@@ -240,8 +240,8 @@ void formatCodes::oddParts(const number& value, bool& negative, std::int64_t& ex
     negative = value.isNegative();
     if (value.isRegular()) {
         const number::integer k = value.significand();
-        unsigned __int128 m =
-            k < 0 ? -static_cast<unsigned __int128>(k) : static_cast<unsigned __int128>(k);
+        // |k| < 2^127, so its magnitude fits the signed type.
+        const number::integer m = k < 0 ? -k : k;
         const std::uint64_t words[2] = {static_cast<std::uint64_t>(m),
                                         static_cast<std::uint64_t>(m >> 64)};
         mpz_import(odd_, 2, -1, sizeof words[0], 0, 0, words);
