@@ -3,7 +3,7 @@
 // v·2^gridExponent), so rounding to the format's step, 2^shift grid units,
 // is an addition and a shift, and the counts and the range log live in
 // plain integers until they are merged into the formatQuantizer. Value is
-// int64_t when every value of the call fits 62 bits, __int128 otherwise.
+// int64_t when every value of the call fits 62 bits, int128 otherwise.
 #pragma once
 
 #include <algorithm>
@@ -11,9 +11,7 @@
 #include <type_traits>
 
 #include "format_quantizer.h"
-
-using int128 = __int128;
-using uint128 = unsigned __int128;
+#include "int128.h"
 
 template <typename T> constexpr T largestOf() {
     using U = std::conditional_t<std::is_same_v<T, int128>, uint128, uint64_t>;

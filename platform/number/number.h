@@ -38,10 +38,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "int128.h"
+
 class number {
   public:
     // The inline significand k.
-    using integer = __int128;
+    using integer = int128;
 
     // A number of the given value, exact, recorded at the given precision
     // (rounded up to a multiple of 64 when forceMultiple is true).
@@ -212,7 +214,7 @@ class number {
         }
     }
     integer significand() const {
-        return static_cast<integer>((static_cast<unsigned __int128>(high_) << 64) | low_);
+        return static_cast<integer>((static_cast<uint128>(high_) << 64) | low_);
     }
     std::int64_t exponent() const { return exponent_; }
     // For a regular value whose significand fits 64 bits: value = k * 2^e,
@@ -297,10 +299,10 @@ class number {
     };
     static constexpr std::uint64_t defaultNaNBits = 0x7ff8000000000000u;
 
-    static unsigned __int128 magnitude(integer k) {
-        return k < 0 ? -static_cast<unsigned __int128>(k) : static_cast<unsigned __int128>(k);
+    static uint128 magnitude(integer k) {
+        return k < 0 ? -static_cast<uint128>(k) : static_cast<uint128>(k);
     }
-    static int bitLength(unsigned __int128 m) {
+    static int bitLength(uint128 m) {
         const std::uint64_t high = static_cast<std::uint64_t>(m >> 64);
         return high != 0 ? 128 - __builtin_clzll(high)
                          : (m != 0 ? 64 - __builtin_clzll(static_cast<std::uint64_t>(m)) : 0);
@@ -464,9 +466,9 @@ class number {
                 if ((shiftA | shiftB) <= 62) {
                     // Each shifted operand stays below 2^125 in magnitude.
                     const integer a = static_cast<integer>(
-                        static_cast<unsigned __int128>(static_cast<integer>(ka)) << shiftA);
+                        static_cast<uint128>(static_cast<integer>(ka)) << shiftA);
                     const integer c = static_cast<integer>(
-                        static_cast<unsigned __int128>(static_cast<integer>(kb)) << shiftB);
+                        static_cast<uint128>(static_cast<integer>(kb)) << shiftB);
                     writeInteger(subtract ? a - c : a + c, bottom);
                     return;
                 }

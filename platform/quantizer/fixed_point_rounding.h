@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "dyadic_number.h"
+#include "int128.h"
 #include "integer_rounding.h"
 #include "number.h"
 #include "quantizer_settings.h"
@@ -113,7 +114,7 @@ class fixedPointRounding {
   private:
     roundingOutcome applyGeneral(number& value);
     roundingOutcome applyInt64(number& value, std::int64_t mantissa, std::int64_t shift);
-    roundingOutcome applyInt128(number& value, __int128 mantissa, std::int64_t shift);
+    roundingOutcome applyInt128(number& value, int128 mantissa, std::int64_t shift);
     roundingOutcome applyWide(number& value, std::int64_t shift);
 
     std::uint32_t wordLength_;
@@ -129,8 +130,8 @@ class fixedPointRounding {
     // Word lengths up to 126 bits take the 128-bit path for every inline
     // value: no GMP call at all.
     bool fitsInt128_;
-    __int128 lowestInt128_ = 0;
-    __int128 highestInt128_ = 0;
+    int128 lowestInt128_ = 0;
+    int128 highestInt128_ = 0;
     // The range's ends as integers (units of 2^-f), and scratch integers
     // kept between calls so that quantizing allocates nothing once warm.
     mpz_t lowest_;

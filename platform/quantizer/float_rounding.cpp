@@ -86,9 +86,9 @@ number floatRounding::eps() const {
 bool floatRounding::roundInt128(number& value, std::int64_t step) const {
     const number::integer m = value.significand();
     const std::int64_t shift = value.exponent() - step;
-    const number::integer k =
-        shift >= 0 ? static_cast<number::integer>(static_cast<unsigned __int128>(m) << shift)
-                   : roundShifted(m, static_cast<std::uint64_t>(-shift), rounding_);
+    const number::integer k = shift >= 0
+                                  ? static_cast<number::integer>(static_cast<uint128>(m) << shift)
+                                  : roundShifted(m, static_cast<std::uint64_t>(-shift), rounding_);
     setScaledInteger(value, k, step);
     return k == 0;
 }

@@ -61,7 +61,7 @@ class floatRounding {
     roundMode rounding_;
     overflowMode overflow_;
     bool fitsInt64_;  // significands of m + 2 bits fit an int64
-    bool fitsInt128_; // and an __int128: the path of every inline value
+    bool fitsInt128_; // and an int128: the path of every inline value
     mpz_t mantissa_;
     mpz_t integer_;
     number realmax_;

@@ -47,8 +47,7 @@ inline std::int64_t keyOf(bool negative, std::int64_t top, std::uint64_t normali
 std::int64_t generalOrderKey(const number& x) {
     if (x.isRegular()) {
         const number::integer k = x.significand();
-        const unsigned __int128 m =
-            k < 0 ? -static_cast<unsigned __int128>(k) : static_cast<unsigned __int128>(k);
+        const uint128 m = k < 0 ? -static_cast<uint128>(k) : static_cast<uint128>(k);
         const int bits = static_cast<int>(x.significantBits());
         const auto normalized = static_cast<std::uint64_t>((m << (128 - bits)) >> 64);
         return keyOf(k < 0, x.topExponent(), normalized);
