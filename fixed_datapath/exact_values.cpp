@@ -1,30 +1,24 @@
 #include "exact_values.h"
 
 #include <cmath>
-#include <cstring>
+
+#include "double_fields.h"
 
 doubleParts partsOf(double value) {
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
+    const doubleFields fields = fieldsOf(value);
     doubleParts parts;
-    parts.negative = (bits >> 63) != 0;
-    const int64_t biased = static_cast<int64_t>((bits >> 52) & 0x7ff);
-    uint64_t significand = bits & ((uint64_t{1} << 52) - 1);
-    if (biased == 0x7ff) {
+    parts.negative = fields.negative;
+    if (!fields.isFinite()) {
         parts.finite = false;
         return parts;
     }
-    int64_t exponent = -1074;
-    if (biased != 0) {
-        significand |= uint64_t{1} << 52;
-        exponent = biased - 1075;
-    }
+    uint64_t significand = fields.significand();
     if (significand == 0) {
         return parts;
     }
     const int trailing = __builtin_ctzll(significand);
     significand >>= trailing;
-    parts.exponent = exponent + trailing;
+    parts.exponent = fields.exponent() + trailing;
     parts.top = parts.exponent + 64 - __builtin_clzll(significand);
     parts.mantissa =
         parts.negative ? -static_cast<int64_t>(significand) : static_cast<int64_t>(significand);

@@ -378,10 +378,7 @@ double number::todoubleSlow() const {
     numberView view;
     mpfr_srcptr x = viewOf(*this, view);
     if (mpfr_nan_p(x)) {
-        double nan;
-        const std::uint64_t bits = defaultNaNBits;
-        std::memcpy(&nan, &bits, sizeof nan);
-        return nan;
+        return doubleFromBits(defaultNaNBits);
     }
     return mpfr_get_d(x, MPFR_RNDN);
 }
