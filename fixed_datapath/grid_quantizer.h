@@ -12,6 +12,7 @@
 
 #include "format_quantizer.h"
 #include "int128.h"
+#include "wrapped_into_range.h"
 
 template <typename T> constexpr T largestOf() {
     using U = std::conditional_t<std::is_same_v<T, int128>, uint128, uint64_t>;
@@ -110,9 +111,7 @@ template <typename T> struct gridQuantizer {
     }
 
     // ((k - lowest) mod 2^w) + lowest, k given by its low bits.
-    T wrapped(unsignedT k) const {
-        return static_cast<T>((k - static_cast<unsignedT>(lowest)) & wordMask) + lowest;
-    }
+    T wrapped(unsignedT k) const { return wrappedIntoRange(k, lowest, wordMask); }
 
     T overflow(T t) {
         ++overflows;

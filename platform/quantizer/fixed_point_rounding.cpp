@@ -130,11 +130,9 @@ roundingOutcome fixedPointRounding::applyInt64(number& value, std::int64_t manti
             const bool below = farOutside ? mantissa < 0 : k < 0;
             result = below ? lowestInt64_ : highestInt64_;
         } else {
-            // ((k - lowest) mod 2^w) + lowest, in unsigned arithmetic.
             const std::uint64_t mask = (std::uint64_t{1} << wordLength_) - 1;
-            const std::uint64_t offset = farOutside ? static_cast<std::uint64_t>(-lowestInt64_)
-                                                    : static_cast<std::uint64_t>(k - lowestInt64_);
-            result = static_cast<std::int64_t>(offset & mask) + lowestInt64_;
+            const std::uint64_t low = farOutside ? 0 : static_cast<std::uint64_t>(k);
+            result = wrappedIntoRange(low, lowestInt64_, mask);
         }
     }
     setScaledInteger(value, result, -fractionLength_);
@@ -171,11 +169,8 @@ roundingOutcome fixedPointRounding::applyInt128(number& value, int128 mantissa,
             const bool below = farOutside || !fits ? mantissa < 0 : k < 0;
             result = below ? lowestInt128_ : highestInt128_;
         } else {
-            // ((k - lowest) mod 2^w) + lowest, in unsigned arithmetic.
             const uint128 mask = (uint128{1} << wordLength_) - 1;
-            const uint128 offset = farOutside ? -static_cast<uint128>(lowestInt128_)
-                                              : wrapped - static_cast<uint128>(lowestInt128_);
-            result = static_cast<int128>(offset & mask) + lowestInt128_;
+            result = wrappedIntoRange(farOutside ? uint128{0} : wrapped, lowestInt128_, mask);
         }
     }
     setScaledInteger(value, result, -fractionLength_);

@@ -18,6 +18,7 @@
 #include "number.h"
 #include "quantizer_settings.h"
 #include "rounding_outcome.h"
+#include "wrapped_into_range.h"
 
 class fixedPointRounding {
   public:
@@ -86,9 +87,7 @@ class fixedPointRounding {
             result = k < 0 ? lowestInt64_ : highestInt64_;
         } else {
             const std::uint64_t mask = (std::uint64_t{1} << wordLength_) - 1;
-            const std::uint64_t offset =
-                static_cast<std::uint64_t>(k) - static_cast<std::uint64_t>(lowestInt64_);
-            result = static_cast<std::int64_t>(offset & mask) + lowestInt64_;
+            result = wrappedIntoRange(static_cast<std::uint64_t>(k), lowestInt64_, mask);
         }
         write(value, result);
         return {true, false};
