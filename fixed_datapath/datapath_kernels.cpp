@@ -706,7 +706,7 @@ lowOrderLoop chooseLowOrderLoop(const datapathPlan& P) {
         ms.overflow != ss.overflow) {
         return lowOrderLoopOf<anyMode, anyOverflow>(in.trace, P.wideProducts, m, p, s);
     }
-    if (ms.overflow == overflowMode::wrap) {
+    if (wrapsOnOverflow(ms.overflow)) {
         return lowOrderLoopOf<1>(ms.rounding, in.trace, P.wideProducts, m, p, s);
     }
     return lowOrderLoopOf<0>(ms.rounding, in.trace, P.wideProducts, m, p, s);

@@ -23,9 +23,7 @@ formatQuantizer* servedRole(quantizer* role) {
         return nullptr;
     }
     const quantizerSettings& settings = format->settings();
-    const bool fixedPoint = settings.mode == quantizerMode::fixedPoint ||
-                            settings.mode == quantizerMode::unsignedFixedPoint;
-    if (!fixedPoint || settings.wordLength > 64 ||
+    if (!isFixedPointMode(settings.mode) || settings.wordLength > 64 ||
         settings.fractionLength > largestFractionLength ||
         settings.fractionLength < -largestFractionLength) {
         return nullptr;

@@ -148,10 +148,10 @@ void gridQuantizer<T>::configure(formatQuantizer* target, zeroTracker* tracker,
     gridExponent = gridExponentOfValues;
     shift = -settings.fractionLength - gridExponent;
     rounding = settings.rounding;
-    wrap = settings.overflow == overflowMode::wrap;
+    wrap = wrapsOnOverflow(settings.overflow);
     const uint32_t w = settings.wordLength;
     wordMask = static_cast<unsignedT>((static_cast<uint128>(1) << w) - 1);
-    if (settings.mode == quantizerMode::fixedPoint) {
+    if (isTwosComplementMode(settings.mode)) {
         lowest = -(static_cast<T>(1) << (w - 1));
         highest = (static_cast<T>(1) << (w - 1)) - 1;
     } else {

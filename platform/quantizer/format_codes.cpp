@@ -33,11 +33,6 @@ std::string decimal(mpz_srcptr value) {
     return result;
 }
 
-bool isFloatMode(quantizerMode mode) {
-    return mode == quantizerMode::floatingPoint || mode == quantizerMode::singlePrecision ||
-           mode == quantizerMode::doublePrecision;
-}
-
 } // namespace
 
 formatCodes::formatCodes(const quantizerSettings& settings)

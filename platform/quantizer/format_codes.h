@@ -50,7 +50,7 @@ class formatCodes {
 
     std::uint32_t wordLength() const { return wordLength_; }
     // Whether codes are signed (fixed): two's complement.
-    bool isSigned() const { return settings_.mode == quantizerMode::fixedPoint; }
+    bool isSigned() const { return isTwosComplementMode(settings_.mode); }
 
     // The code of value; codeFault::none on success, and code is then set.
     codeFault encode(double value, mpz_t code);
