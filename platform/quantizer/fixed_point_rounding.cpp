@@ -13,8 +13,8 @@ constexpr std::uint32_t widestInt128Word = 126;
 
 fixedPointRounding::fixedPointRounding(std::uint32_t wordLength, std::int64_t fractionLength,
                                        bool isSigned, roundMode rounding, overflowMode overflow)
-    : wordLength_(wordLength), fractionLength_(fractionLength), isSigned_(isSigned),
-      rounding_(rounding), overflow_(overflow), fitsInt64_(wordLength <= widestInt64Word),
+    : wordLength_(wordLength), fractionLength_(fractionLength), rounding_(rounding),
+      overflow_(overflow), fitsInt64_(wordLength <= widestInt64Word),
       fitsInt128_(wordLength <= widestInt128Word) {
     mpz_init(lowest_);
     mpz_init(highest_);

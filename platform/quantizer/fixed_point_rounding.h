@@ -118,7 +118,6 @@ class fixedPointRounding {
 
     std::uint32_t wordLength_;
     std::int64_t fractionLength_;
-    bool isSigned_;
     roundMode rounding_;
     overflowMode overflow_;
     // Word lengths up to 62 bits take the int64 path whenever the value's

@@ -76,10 +76,6 @@ number floatRounding::realmin() const {
     return powerOfTwo(minExponent_);
 }
 
-number floatRounding::eps() const {
-    return powerOfTwo(-fractionBits_);
-}
-
 // value := value rounded to a multiple of 2^step, for an inline value of up
 // to 127 bits; true when that is zero. |k| <= 2^(m+1) <= 2^125: neither the
 // shift nor the rounding overflows.
