@@ -6,16 +6,17 @@ function p = quantplan (op)
   % the value is exact on the format's grid after a left shift by -shift)
   % and, unless the round mode is floor, one is added when roundsUp says
   % so; the rounded integer r has roundedWidth bits; it overflows above
-  % when checkHigh and r exceeds the format's largest code, below when
-  % checkLow and r is under the smallest (a check is left out when r's
-  % width cannot reach that side), and the code kept is r's low w bits,
+  % when checkHigh and r exceeds the format's largest code (the check is
+  % left out when r's width cannot reach it), below when r is under the
+  % smallest, which an unsigned format's r always can be and a signed
+  % format's only when checkHigh, and the code kept is r's low w bits,
   % sign-extended first when r is narrower (extend).
   %
   % Fields: shift, inWidth, roundedWidth, roundsUp ('' for floor or no
   % dropped bits, else the rule: 'nonzero', 'negative and nonzero', 'half',
   % 'half and (below or positive)', 'half and (below or odd)'), readsBelow
   % (the rule reads the dropped bits under the half bit), readsDropped (the
-  % rule reads the dropped bits at all), checkHigh, checkLow, extend.
+  % rule reads the dropped bits at all), checkHigh, extend.
   u = op.args{1};  fmt = op.fmt;  w = fmt.w;
   p.shift = u.F - fmt.f;
   p.roundsUp = '';
@@ -38,12 +39,10 @@ function p = quantplan (op)
   end
   R = p.roundedWidth;
   if (fmt.uns)
-    p.checkLow = true;              % r may be negative
     p.checkHigh = R >= w + 2;       % r can exceed 2^w - 1
     p.extend = R < w + 1;
   else
-    p.checkLow = R > w;
-    p.checkHigh = R > w;
+    p.checkHigh = R > w;            % r can leave the range on either side
     p.extend = R < w;
   end
 end
