@@ -55,7 +55,7 @@ number scaledInteger(mpz_srcptr k, std::int64_t exponent) {
 
 number powerOfTwo(std::int64_t exponent) {
     number value;
-    setScaledInteger(value, std::int64_t{1}, exponent);
+    value.setScaled(std::int64_t{1}, exponent);
     return value;
 }
 

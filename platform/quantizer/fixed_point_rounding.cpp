@@ -68,7 +68,7 @@ std::int64_t fixedPointRounding::unitsBound(const number& value, bool ceiling) c
     }
     std::int64_t mantissa = 0;
     std::int64_t exponent = 0;
-    if (!smallMantissa(value, mantissa, exponent)) {
+    if (!value.smallSignificand(mantissa, exponent)) {
         return never;
     }
     const std::int64_t shift = exponent + fractionLength_;
@@ -135,7 +135,7 @@ roundingOutcome fixedPointRounding::applyInt64(number& value, std::int64_t manti
             result = wrappedIntoRange(low, lowestInt64_, mask);
         }
     }
-    setScaledInteger(value, result, -fractionLength_);
+    value.setScaled(result, -fractionLength_);
     return outcome;
 }
 
@@ -173,7 +173,7 @@ roundingOutcome fixedPointRounding::applyInt128(number& value, int128 mantissa,
             result = wrappedIntoRange(farOutside ? uint128{0} : wrapped, lowestInt128_, mask);
         }
     }
-    setScaledInteger(value, result, -fractionLength_);
+    value.setScaled(result, -fractionLength_);
     return outcome;
 }
 

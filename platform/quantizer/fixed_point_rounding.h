@@ -45,7 +45,7 @@ class fixedPointRounding {
         }
         std::int64_t mantissa = 0;
         std::int64_t exponent = 0;
-        if (fitsInt64_ && smallMantissa(value, mantissa, exponent)) {
+        if (fitsInt64_ && value.smallSignificand(mantissa, exponent)) {
             return applyInt64(value, mantissa, exponent + fractionLength_);
         }
         return applyGeneral(value);
@@ -66,7 +66,7 @@ class fixedPointRounding {
     int64Rounding roundInt64(const number& value, std::int64_t& k) const {
         std::int64_t mantissa = 0;
         std::int64_t exponent = 0;
-        if (!fitsInt64_ || !smallMantissa(value, mantissa, exponent)) {
+        if (!fitsInt64_ || !value.smallSignificand(mantissa, exponent)) {
             return int64Rounding::none;
         }
         // value = mantissa * 2^shift units.
@@ -93,9 +93,7 @@ class fixedPointRounding {
         return {true, false};
     }
     // value := k units of 2^-f, the result that roundedInRange() found.
-    void write(number& value, std::int64_t k) const {
-        setScaledInteger(value, k, -fractionLength_);
-    }
+    void write(number& value, std::int64_t k) const { value.setScaled(k, -fractionLength_); }
 
     // The ceiling (or floor) of value in units of 2^-f as an int64: a value
     // within one unit of an integer strictly above the ceiling of the

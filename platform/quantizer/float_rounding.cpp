@@ -85,7 +85,7 @@ bool floatRounding::roundInt128(number& value, std::int64_t step) const {
     const number::integer k = shift >= 0
                                   ? static_cast<number::integer>(static_cast<uint128>(m) << shift)
                                   : roundShifted(m, static_cast<std::uint64_t>(-shift), rounding_);
-    setScaledInteger(value, k, step);
+    value.setScaled(k, step);
     return k == 0;
 }
 
@@ -107,7 +107,7 @@ roundingOutcome floatRounding::apply(number& value) {
     // usual case), else from the number.
     std::int64_t mantissa = 0;
     std::int64_t exponent = 0;
-    const bool small = fitsInt64_ && smallMantissa(value, mantissa, exponent);
+    const bool small = fitsInt64_ && value.smallSignificand(mantissa, exponent);
     if (!small) {
         value.normalize(); // after raw access a value may sit in the wide form
         if (!value.isRegular() && !value.isWide()) {
@@ -136,7 +136,7 @@ roundingOutcome floatRounding::apply(number& value) {
             const std::int64_t k =
                 roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding_);
             outcome.underflow = k == 0;
-            setScaledInteger(value, k, step);
+            value.setScaled(k, step);
             roundedTop = k != 0 ? step + bitLength(k) : roundedTop;
         }
     } else if (fitsInt128_ && value.isRegular()) {

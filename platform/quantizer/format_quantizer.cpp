@@ -121,7 +121,7 @@ void formatQuantizer::quantize(number& value) {
     }
     logValue(value);
     if (unitVariant_ && isWithinEpsOfOne(value)) {
-        setScaledInteger(value, std::int64_t{1}, 0);
+        value.setScaled(std::int64_t{1}, 0);
         return;
     }
     roundingOutcome outcome;
