@@ -50,36 +50,16 @@ number numberOf(double value) {
 }
 
 number numberOf(int128 v, int64_t e) {
-    // Most values fit one double exactly: fewer than 54 bits, and a result
-    // in the normal range.
-    const int128 limit = static_cast<int128>(1) << 53;
-    if (v > -limit && v < limit && e >= -1022 && e <= 1023 - 53) {
-        return numberOf(
-            std::ldexp(static_cast<double>(static_cast<int64_t>(v)), static_cast<int>(e)));
-    }
-    // Three pieces of at most 42 bits, each exact as a double.
-    constexpr int piece = 42;
-    const uint128 mask = (static_cast<uint128>(1) << piece) - 1;
-    const double low = static_cast<double>(static_cast<int64_t>(static_cast<uint128>(v) & mask));
-    const double middle =
-        static_cast<double>(static_cast<int64_t>((static_cast<uint128>(v) >> piece) & mask));
-    const double high = static_cast<double>(static_cast<int64_t>(v >> (2 * piece)));
-    number result = numberOf(std::ldexp(high, 2 * piece));
-    result += numberOf(std::ldexp(middle, piece));
-    result += numberOf(low);
-    result *= numberOf(std::ldexp(1.0, static_cast<int>(e)));
+    number result = numberOf(0.0);
+    result.setScaled(v, e);
     return result;
 }
 
 int128 integerOf(const number& value, int64_t e) {
-    number rest = value;
-    rest *= numberOf(std::ldexp(1.0, static_cast<int>(-e)));
-    // Each double takes the nearest 53 bits; three of them cover 126.
-    int128 v = 0;
-    for (int k = 0; k < 3; ++k) {
-        const double part = rest.todouble();
-        v += static_cast<int128>(part);
-        rest -= numberOf(part);
+    if (value.isZero()) {
+        return 0;
     }
-    return v;
+    // A value of fewer than 127 bits is held inline: significand() ·
+    // 2^exponent(), the exponent at or above the grid's.
+    return static_cast<int128>(static_cast<uint128>(value.significand()) << (value.exponent() - e));
 }
