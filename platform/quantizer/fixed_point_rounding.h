@@ -28,16 +28,8 @@ class fixedPointRounding {
     fixedPointRounding(const fixedPointRounding&) = delete;
     fixedPointRounding& operator=(const fixedPointRounding&) = delete;
 
-    // Replaces value by its quantized value.
-    roundingOutcome apply(number& value) {
-        std::int64_t k = 0;
-        if (roundedInRange(value, k)) {
-            write(value, k);
-            return {false, k == 0};
-        }
-        return applyBeyondRange(value);
-    }
-    // The same for a value that roundedInRange() did not take.
+    // Replaces value by its quantized value: any value, and the path of
+    // every value that roundInt64() does not take.
     roundingOutcome applyBeyondRange(number& value) {
         if (value.isZero()) {
             value.setZero(false); // one zero: -0 becomes +0
@@ -52,16 +44,12 @@ class fixedPointRounding {
     }
 
     // The usual case of a filter, read without writing: a value of at most
-    // 63 bits into a format of at most 62 whose rounded integer k (in units
-    // of 2^-f) lies in the range; k, and true. Bits below the format's step
-    // are rounded off, or the value already lies on the grid. False for any
-    // other value, which apply() handles.
-    bool roundedInRange(const number& value, std::int64_t& k) const {
-        return roundInt64(value, k) == int64Rounding::inRange;
-    }
-
-    // The same, telling a k outside the range (which applyOutOfRange()
-    // completes) from a value this path does not take.
+    // 63 bits into a format of at most 62, and its rounded integer k (in
+    // units of 2^-f): bits below the format's step are rounded off, or the
+    // value already lies on the grid. inRange when k lies in the range
+    // (write() completes it), outOfRange when it does not (applyOutOfRange()
+    // completes it), none for any other value, which applyBeyondRange()
+    // takes.
     enum class int64Rounding { none, inRange, outOfRange };
     int64Rounding roundInt64(const number& value, std::int64_t& k) const {
         std::int64_t mantissa = 0;
@@ -92,7 +80,7 @@ class fixedPointRounding {
         write(value, result);
         return {true, false};
     }
-    // value := k units of 2^-f, the result that roundedInRange() found.
+    // value := k units of 2^-f, the in-range result that roundInt64() found.
     void write(number& value, std::int64_t k) const { value.setScaled(k, -fractionLength_); }
 
     // The ceiling (or floor) of value in units of 2^-f as an int64: a value

@@ -59,8 +59,6 @@ class formatCodes {
 
     // Whether code lies in [lowest, highest] of the format's codes.
     bool isCode(mpz_srcptr code) const;
-    mpz_srcptr lowestCode() const { return lowestCode_; }
-    mpz_srcptr highestCode() const { return highestCode_; }
 
     // The w-bit pattern of a code, and the code of a pattern (< 2^w).
     void pattern(mpz_t result, mpz_srcptr code);
