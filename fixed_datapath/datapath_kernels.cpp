@@ -6,7 +6,6 @@
 // first, which also keeps the order in which zeros reach the logs.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <type_traits>
@@ -16,6 +15,7 @@
 #include "complex_arithmetic.h"
 #include "datapath_plan.h"
 #include "df2.h"
+#include "double_fields.h"
 #include "exact_values.h"
 #include "input_sum.h"
 
@@ -230,12 +230,11 @@ inline bool inputOnGrid(double inputScale, int64_t inputGrid, double x, int128& 
             return true;
         }
     } else if (magnitude < 0x1p124) {
-        uint64_t bits;
-        std::memcpy(&bits, &t, sizeof bits);
-        const int exponent = static_cast<int>((bits >> 52) & 0x7ff) - 1075;
-        const int128 significand =
-            static_cast<int64_t>((bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52));
-        v = (bits >> 63) != 0 ? -(significand << exponent) : significand << exponent;
+        // A normal double: |t| = significand·2^exponent, exponent >= 10.
+        const doubleFields fields = fieldsOf(t);
+        const int exponent = static_cast<int>(fields.exponent());
+        const int128 significand = static_cast<int64_t>(fields.significand());
+        v = fields.negative ? -(significand << exponent) : significand << exponent;
         return true;
     }
     return onGrid(partsOf(x), inputGrid, 124, v);
@@ -696,7 +695,7 @@ lowOrderLoop chooseLowOrderLoop(const datapathPlan& P) {
         ms.overflow != ss.overflow) {
         return lowOrderLoopOf<anyMode, anyOverflow>(in.trace, P.wideProducts, m, p, s);
     }
-    if (ms.overflow == overflowMode::wrap) {
+    if (wrapsOnOverflow(ms.overflow)) {
         return lowOrderLoopOf<1>(ms.rounding, in.trace, P.wideProducts, m, p, s);
     }
     return lowOrderLoopOf<0>(ms.rounding, in.trace, P.wideProducts, m, p, s);

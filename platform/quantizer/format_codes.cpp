@@ -4,34 +4,17 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "double_fields.h"
+
 namespace {
 
-constexpr std::uint64_t doubleFractionMask = (std::uint64_t{1} << 52) - 1;
 constexpr std::uint64_t doubleQuietBit = std::uint64_t{1} << 51;
-
-std::uint64_t bitsOf(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-double doubleOf(std::uint64_t bits) {
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 // A finite nonzero double as odd * 2^exponent, odd > 0.
 void oddSignificand(double value, std::uint64_t& odd, std::int64_t& exponent) {
-    const std::uint64_t bits = bitsOf(value);
-    const std::int64_t biased = static_cast<std::int64_t>((bits >> 52) & 0x7ff);
-    odd = bits & doubleFractionMask;
-    if (biased == 0) {
-        exponent = -1074;
-    } else {
-        odd |= std::uint64_t{1} << 52;
-        exponent = biased - 1075;
-    }
+    const doubleFields fields = fieldsOf(value);
+    odd = fields.significand();
+    exponent = fields.exponent();
     const int zeros = __builtin_ctzll(odd);
     odd >>= zeros;
     exponent += zeros;
@@ -44,11 +27,6 @@ std::string decimal(mpz_srcptr value) {
     mp_get_memory_functions(nullptr, nullptr, &release);
     release(text, std::strlen(text) + 1);
     return result;
-}
-
-bool isFloatMode(quantizerMode mode) {
-    return mode == quantizerMode::floatingPoint || mode == quantizerMode::singlePrecision ||
-           mode == quantizerMode::doublePrecision;
 }
 
 } // namespace
@@ -113,7 +91,7 @@ void formatCodes::codeOfPattern(mpz_t result, mpz_srcptr pattern) {
 codeFault formatCodes::encode(double value, mpz_t code) {
     if (settings_.mode == quantizerMode::doublePrecision) {
         // Every double is a value of the format, its bits the code.
-        mpz_set_ui(code, bitsOf(value));
+        mpz_set_ui(code, doubleBits(value));
         return codeFault::none;
     }
     return isFloatMode(settings_.mode) ? encodeFloat(value, code) : encodeFixed(value, code);
@@ -124,7 +102,7 @@ codeFault formatCodes::decode(mpz_srcptr code, double& value) {
         return codeFault::notACode;
     }
     if (settings_.mode == quantizerMode::doublePrecision) {
-        value = doubleOf(mpz_get_ui(code));
+        value = doubleFromBits(mpz_get_ui(code));
         return codeFault::none;
     }
     return isFloatMode(settings_.mode) ? decodeFloat(code, value) : decodeFixed(code, value);
@@ -187,7 +165,7 @@ void formatCodes::floatNaN(bool negative, std::uint64_t doubleFraction, mpz_t co
 codeFault formatCodes::encodeFloat(double value, mpz_t code) {
     const bool negative = std::signbit(value);
     if (std::isnan(value)) {
-        floatNaN(negative, bitsOf(value) & doubleFractionMask, code);
+        floatNaN(negative, fieldsOf(value).fraction, code);
         return codeFault::none;
     }
     mpz_set_ui(code, 0);
@@ -361,7 +339,7 @@ codeFault formatCodes::decodeFloat(mpz_srcptr code, double& value) {
             mpz_tdiv_q_2exp(scratch_, scratch_, static_cast<mp_bitcnt_t>(fractionBits_ - 52));
         }
         const std::uint64_t fraction = mpz_get_ui(scratch_) | doubleQuietBit;
-        value = doubleOf(signBit | (std::uint64_t{0x7ff} << 52) | fraction);
+        value = doubleFromBits(signBit | (std::uint64_t{0x7ff} << 52) | fraction);
         return codeFault::none;
     }
     std::int64_t exponent = minExponent_ - fractionBits_;

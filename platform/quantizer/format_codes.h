@@ -52,7 +52,7 @@ class formatCodes {
 
     std::uint32_t wordLength() const { return wordLength_; }
     // Whether codes are signed (fixed): two's complement.
-    bool isSigned() const { return settings_.mode == quantizerMode::fixedPoint; }
+    bool isSigned() const { return isTwosComplementMode(settings_.mode); }
 
     // The code of value; codeFault::none on success, and code is then set.
     codeFault encode(double value, mpz_t code);
@@ -66,8 +66,6 @@ class formatCodes {
 
     // Whether code lies in [lowest, highest] of the format's codes.
     bool isCode(mpz_srcptr code) const;
-    mpz_srcptr lowestCode() const { return lowestCode_; }
-    mpz_srcptr highestCode() const { return highestCode_; }
 
     // The w-bit pattern of a code, and the code of a pattern (< 2^w).
     void pattern(mpz_t result, mpz_srcptr code);
