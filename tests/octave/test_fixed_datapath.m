@@ -622,7 +622,8 @@
 %!       for first = [-1.5 -2^-20]
 %!         x(1) = first;
 %!         args = {b{1}, a{1}, x, zi, qc, qc, qc, qm, qp, qs};
-%!         what = sprintf ('b %s, a %s, x(1) %g, %s', num2str (1 ./ b{1}), mat2str (a{1}), first, mode{1});
+%!         what = sprintf ('1/b %s, a %s, x(1) %g, %s', mat2str (1 ./ b{1}), mat2str (a{1}), first, ...
+%!                         mode{1});
 %!         checkCall (args, {qm, qp, qs}, 2, what, 'low-order loop');
 %!         checkCall (args, {qm, qp, qs}, 3, [what ' trace'], 'low-order loop');
 %!       end
