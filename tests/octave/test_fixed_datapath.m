@@ -97,6 +97,9 @@
 %!  if (! isequal (generalCounts, fastCounts))
 %!    error ('counts differ: %s', what);
 %!  end
+%!  if (isempty (forced) || isempty (served))
+%!    error ('no path reported in MORVIK_SERVED_PATH: %s', what);
+%!  end
 %!  if (! strcmp (forced, 'general (forced)'))
 %!    error ('MORVIK_GENERAL_PATH=1 ran on "%s": %s', forced, what);
 %!  end
@@ -388,7 +391,8 @@
 %!       x = [-2^(w - 1); 2^(w - 1) - 1; -2^(w - 1) + 1; 2^(w - 2); 3];
 %!       for lead = [-3 3] * 2^-109
 %!         args = {[0.5 0.25], [lead -0.5], x, [0; 0], qc, qc, qc, qm, qp, qs};
-%!         what = sprintf ('lead %g, multiplicand of %d bits, %s %s', lead, w, mode{1}, overflow{1});
+%!         what = sprintf ('lead %d*2^-109, multiplicand of %d bits, %s %s', lead * 2^109, w, ...
+%!                         mode{1}, overflow{1});
 %!         checkCall (args, {qm, qp, qs}, 2 + (lead > 0), what, path);
 %!       end
 %!     end
