@@ -127,22 +127,23 @@
 %!  if (isempty (v))
 %!    return;
 %!  end
-%!  [~, e] = log2 (v);
-%!  m = uint64 (v .* 2 .^ (53 - e));  # the significand, an integer below 2^53
+%!  [f, e] = log2 (v);
+%!  m = uint64 (f * 2^53);  # the significand, an integer below 2^53
 %!  lowestBit = bitand (m, bitcmp (m) + 1);
 %!  low = min (e - 53 + log2 (double (lowestBit)));
 %!  top = max (e);
 %!endfunction
 
-## The path the module takes for a call whose multiplicand, product and
-## sum quantizers are fixed or ufixed formatQuantizers up to 64 bits with
-## finite coefficients and states, from the conditions fixed_datapath.h
-## states: the general kernels for values too far apart (exact products or
-## sums beyond 125 bits), a -0 state or fewer than two samples, the
-## low-order loop for real calls of order 2 at most on int64 values (every
-## format and value within 61 bits, sums up to 59 bits, every input on the
-## input grid, a unit lead or one divided on integers), the block loop
-## otherwise.
+## The path the module takes for a call that the kernels accept, whose
+## multiplicand, product and sum quantizers are fixed or ufixed
+## formatQuantizers up to 64 bits and whose coefficients and states are
+## finite, from the conditions fixed_datapath.h states: the general kernels
+## for fewer than two samples, a -0 state, values too far apart (exact
+## products or states beyond 125 bits, sums beyond 124) or grids out of
+## range, the first that applies; the low-order loop for real calls of
+## order 2 at most on int64 values (every format and value within 61 bits,
+## sums up to 59 bits, every input on the input grid, a unit lead or one
+## divided on integers); the block loop otherwise.
 %!function path = expectedPath (args, nout)
 %!  [b, a, x, zi, qc, ~, ~, qm, qp, qs] = args{:};
 %!  realCall = isreal (b) && isreal (a) && isreal (x) && isreal (zi);
@@ -176,18 +177,17 @@
 %!  else
 %!    stateGrid = min ([eS, eP, zLow]);  widestState = max ([topS, topP, zTop]);
 %!  end
-%!  tooFar = cTop - cLow + wM > 125 || cLow + eM < -1074 || cLow + eM > 1023 ...
-%!           || widestSum - formatsGrid > 124 ...
-%!           || widestState - stateGrid > 125 || stateGrid < -1000;
+%!  tooFar = cTop - cLow + wM > 125 || widestSum - formatsGrid > 124 ...
+%!           || widestState - stateGrid > 125;
+%!  gridOut = cLow + eM < -1074 || cLow + eM > 1023 || stateGrid < -1000;
 %!  zeroStates = [real(zi(:)); imag(zi(:))];
-%!  ## Each reason that applies, any one of them accepted.
-%!  reasons = {'general (too few samples)', 'general (values too far apart)', ...
-%!             'general (state not served)'};
-%!  tooFew = rows (x) * used < 2;
 %!  negativeZero = any (zeroStates == 0 & signbit (zeroStates));
-%!  reasons = reasons([tooFew, tooFar, negativeZero]);
+%!  ## The first reason that applies, in the order of the header's list.
+%!  reasons = {'general (too few samples)', 'general (state not served)', ...
+%!             'general (values too far apart)', 'general (grid out of range)'};
+%!  reasons = reasons([rows(x) * used < 2, negativeZero, tooFar, gridOut]);
 %!  if (! isempty (reasons))
-%!    path = reasons;
+%!    path = reasons{1};
 %!    return;
 %!  end
 %!  narrow = max ([wM wP wS]) <= 61 && widestState - stateGrid <= 61 ...
@@ -275,9 +275,10 @@
 ## has that reason alone, beside a served call at the limit where there is
 ## one: the quantizers the datapath takes (fixed and ufixed up to 64 bits,
 ## fraction lengths up to +-900, not the unit variant), coefficients and
-## states it takes (finite, no -0 state), values close enough together, a
-## call the kernels accept, and two samples filtered (trace mode filters
-## the first column only).
+## states it takes (finite, no -0 state), values close enough together,
+## the products' grid within the doubles' exponents and the states' from
+## 2^-1000, a call the kernels accept, and two samples filtered (trace mode
+## filters the first column only).
 %!test
 %! q = quantum.quantizer ('fixed', 'floor', 'saturate', [16 12]);
 %! b = [0.5 0.25];  a = [1 -0.5];  x = [0.5; -0.25; 1.5];  z = [0; 0];
@@ -291,6 +292,8 @@
 %! coarser = quantum.quantizer ('fixed', 'floor', 'saturate', [16 -901]);
 %! manySteps = quantum.quantizer ('fixed', 'floor', 'saturate', [64 -8]);
 %! fineSums = quantum.quantizer ('fixed', 'floor', 'saturate', [16 76]);
+%! coarseSteps = quantum.quantizer ('fixed', 'floor', 'saturate', [16 -30]);
+%! tiny = quantum.quantizer ('fixed', 'floor', 'saturate', [16 900]);
 %! cases = {
 %!   % b, a, x, zi, multiplicand, product, sum, outputs, path
 %!   b, a, x, z, q, q, q, 2, 'low-order loop'
@@ -319,6 +322,11 @@
 %!   b, a, x, z, q, manySteps, fineSums, 2, 'general (values too far apart)'
 %!   b, a, x, [2^70; 2^-54], q, q, q, 2, 'block loop'
 %!   b, a, x, [2^70; 2^-55], q, q, q, 2, 'general (values too far apart)'
+%!   [2^-1065 2^-1066], 1, x, z, q, q, q, 2, 'general (grid out of range)'
+%!   [2^-1061 2^-1062], 1, x, z, q, q, q, 2, 'low-order loop'
+%!   [2^1000 2^999], 1, x, z, coarseSteps, q, q, 2, 'general (grid out of range)'
+%!   b, a, x, [2^-1000; 0], q, tiny, tiny, 2, 'block loop'
+%!   b, a, x, [2^-1001; 0], q, tiny, tiny, 2, 'general (grid out of range)'
 %!   b, a, x, [0; 0; 0], q, q, q, 2, 'general (kernel error)'
 %!   b, [0 -0.5], x, z, q, q, q, 2, 'general (kernel error)'
 %! };
