@@ -1,7 +1,17 @@
-% How the methods of the quantizer classes are called: the calls that go
-% wrong (each message names the argument by position and role, what was
-% expected and what was given), and the class's tests and demos run by its
-% file.
+% How the methods of the quantizer classes are called: get beside set, the
+% calls that go wrong (each message names the argument by position and
+% role, what was expected and what was given), and the class's tests and
+% demos run by its file.
+
+%!test
+%! % get mirrors set: every setting, one by its name (any case), or several.
+%! q = quantum.unitquantizer ('fixed', 'round', 'wrap', [8 6]);
+%! assert (get (q), struct ('Mode', 'fixed', 'RoundMode', 'round', ...
+%!                          'OverflowMode', 'wrap', 'Format', [8 6]));
+%! assert (get (q, 'roundmode'), 'round');
+%! assert (get (q, {'Mode'; 'FORMAT'}), {'fixed'; [8 6]});
+%! set (q, 'Format', [12 11]);
+%! assert (get (q, 'Format'), q.Format);
 
 %!test
 %! % Each bad call and the message it gets, whole.
@@ -20,6 +30,8 @@
 %!   'hex2num (q, {''180'', ''18''})', 'quantum:badCode', 'quantum.quantizer: hex2num: each code must hold exactly 3 hex digits for a word of 12 bits, not 2 (element 2 of h, argument 2)'
 %!   'hex2num (q, 384)',           'quantum:badArgument', 'quantum.quantizer: hex2num: argument 2 (h, the hex codes) must be a char matrix with one code a row, or a cell array of strings, got a 1-by-1 double'
 %!   'bin2num (''0101'', q)',      'quantum:badArgument', 'quantum.quantizer: bin2num: argument 1 (q, the quantizer) must be a quantum.quantizer, got a 1-by-4 char; the call is bin2num (q, s)'
+%!   'get (q, ''Colour'')',        'quantum:badSetting',  'quantum.quantizer: get: argument 2 (the setting''s name) must be Mode, RoundMode, OverflowMode or Format, got ''Colour'''
+%!   'get (q, 3)',                 'quantum:badSetting',  'quantum.quantizer: get: argument 2 (the setting''s name) must be Mode, RoundMode, OverflowMode or Format, got a 1-by-1 double'
 %!   'set (8, q)',                 'quantum:badArgument', 'quantum.quantizer: set: argument 1 (q, the quantizer) must be a quantum.quantizer, got a 1-by-1 double; the call is set (q, name, value, ...)'
 %!   'set (q, 3, ''fixed'')',      'quantum:badSetting',  'quantum.quantizer: a setting''s name must be Mode, RoundMode, OverflowMode or Format, got a 1-by-1 double'
 %!   'quantum.unitquantizer (''fixed'', {8})', 'quantum:badSetting', 'quantum.unitquantizer: argument 2 (a setting) must be a name or a numeric format, got a 1-by-1 cell'

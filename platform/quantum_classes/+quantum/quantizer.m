@@ -73,7 +73,7 @@ classdef quantizer < handle
   % @code{realmin}, @code{wordlength}, @code{fractionlength},
   % @code{exponentlength}, @code{noverflows}, @code{nunderflows},
   % @code{noperations}, @code{maxlog}, @code{minlog}, @code{reset},
-  % @code{set}, @code{num2int}, @code{int2num}, @code{num2hex},
+  % @code{get}, @code{set}, @code{num2int}, @code{int2num}, @code{num2hex},
   % @code{hex2num}, @code{num2bin}, @code{bin2num}, @code{disp},
   % @code{delete}. The quantizer is always the first argument:
   % @code{quantize (q, x)}.
@@ -147,6 +147,46 @@ classdef quantizer < handle
       f = callBridge (q, 'format', q.id);
     end
 
+    function value = get (q, name)
+      % -*- texinfo -*-
+      % @deftypefn  {} {@var{s} =} get (@var{q})
+      % @deftypefnx {} {@var{value} =} get (@var{q}, @var{name})
+      % @deftypefnx {} {@var{values} =} get (@var{q}, @{@var{name}, @dots{}@})
+      % The settings of @var{q}, as @code{set} names them: without a name
+      % a struct with the fields @qcode{"Mode"}, @qcode{"RoundMode"},
+      % @qcode{"OverflowMode"} and @qcode{"Format"}; with a name
+      % (case-insensitive) that setting's value, the same as
+      % @code{q.@var{name}}; with a cell array of names a cell array of
+      % their values, of its shape.
+      %
+      % Example:
+      % @example
+      % @group
+      % q = quantum.quantizer ("fixed", "round", [8 6]);
+      % get (q, "roundmode")                # "round"
+      % get (q, @{"Mode", "Format"@})         # @{"fixed", [8 6]@}
+      % s = get (q);  s.OverflowMode        # "saturate"
+      % @end group
+      % @end example
+      % @seealso{set}
+      % @end deftypefn
+      checkCall (q, 'get', 'get (q, name)');
+      names = {'Mode', 'RoundMode', 'OverflowMode', 'Format'};
+      if (nargin < 2)
+        value = struct ('Mode', q.Mode, 'RoundMode', q.RoundMode, ...
+                        'OverflowMode', q.OverflowMode, 'Format', q.Format);
+        return;
+      end
+      if (iscellstr (name))
+        value = cell (size (name));
+        for k = 1:numel (name)
+          value{k} = q.(settingName (q, name{k}, names));
+        end
+      else
+        value = q.(settingName (q, name, names));
+      end
+    end
+
     function set.Mode (q, value)
       set (q, 'Mode', value);
     end
@@ -196,6 +236,7 @@ classdef quantizer < handle
       % q.Format = [12 11];
       % @end group
       % @end example
+      % @seealso{get}
       % @end deftypefn
       checkCall (q, 'set', 'set (q, name, value, ...)');
       if (numel (varargin) == 0 || mod (numel (varargin), 2) != 0)
@@ -816,6 +857,22 @@ function checkExportedValues (q, fn, x)
   error ('quantum:badArgument', ...
          '%s: %s: argument 2 (x, the values to export) must be a full real double array, got %s%s', ...
          class (q), fn, argDescription (x), hint);
+end
+
+function name = settingName (q, name, names)
+  % The setting a name given to get stands for, matched without regard to case.
+  if (ischar (name) && isrow (name) && any (strcmpi (name, names)))
+    name = names{strcmpi (name, names)};
+    return;
+  end
+  if (ischar (name) && (isrow (name) || isempty (name)))
+    given = shownText (name);
+  else
+    given = argDescription (name);
+  end
+  error ('quantum:badSetting', ...
+         '%s: get: argument 2 (the setting''s name) must be Mode, RoundMode, OverflowMode or Format, got %s', ...
+         class (q), given);
 end
 
 function s = argDescription (v)
