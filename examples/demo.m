@@ -15,6 +15,8 @@
 % after addpath(fullfile(pwd, 'build', 'octave')) at the repository's root:
 %   run('examples/demo.m')                                 % into tempdir()
 %   demo_png = '/home/me/demo.png'; run('examples/demo.m') % into demo_png
+% The installed package has it too; after pkg load morvik:
+%   run(fullfile(pkg('list', 'morvik'){1}.dir, 'examples', 'demo.m'))
 % The picture goes to the file named by demo_png, an absolute name (run
 % works inside examples/ while the script runs), or, if demo_png is unset,
 % to morvik_demo.png in tempdir(). The script writes nothing else and
