@@ -15,7 +15,8 @@ MKOCTFILE ?= mkoctfile
 OCTAVE_CONFIG ?= octave-config
 CMAKE ?= cmake
 ARCH := $(shell $(OCTAVE_CONFIG) -p CANONICAL_HOST_TYPE)-$(shell $(OCTAVE_CONFIG) -p API_VERSION)
-JOBS := $(or $(patsubst -j%,%,$(filter -j%,$(MAKEFLAGS))),1)
+# Expanded in the recipe: make puts -jN into MAKEFLAGS only once it runs one.
+JOBS = $(or $(patsubst -j%,%,$(filter -j%,$(MAKEFLAGS))),1)
 ARCHDIR = ../inst/$(ARCH)
 
 .PHONY: all
