@@ -33,7 +33,7 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 demo: build
-	$(OCTAVE) --eval "addpath('$(abspath $(BUILD))/octave'); demo_png = '$(abspath $(BUILD))/morvik_demo.png'; run('examples/demo.m')"
+	$(OCTAVE) --eval "addpath('$(abspath $(BUILD))/octave'); demo_png = '$(abspath $(BUILD))/morvik_demo.png'; run('examples/morvik_demo.m')"
 
 bench: build
 	$(OCTAVE) --eval "addpath('$(abspath $(BUILD))/octave'); addpath('bench'); run_benchmarks()"

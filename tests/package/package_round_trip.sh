@@ -47,12 +47,18 @@ run_octave "$in_prefix pkg install -local '$tarball'" >"$work/install.log" 2>&1 
 step "installed (pkg install)"
 # What pkg install showed: the build's steps and the compiler's progress,
 # and no unit test or benchmark among what it compiled.
-for shown in 'morvik: compiling with' 'Building CXX object fixed_datapath/' 'Built target morvik$'; do
+for shown in 'morvik: compiling with 4 jobs' 'Building CXX object fixed_datapath/' 'Built target morvik$'; do
   grep -q "$shown" "$work/install.log" ||
     { echo "pkg install did not show '$shown':"; cat "$work/install.log"; exit 1; }
 done
 if grep -E 'Built target .*(_tests|bench)' "$work/install.log"; then
   echo "pkg install compiled tests or benchmarks"
+  exit 1
+fi
+# pkg indexes every folder of the package for lookfor, the examples' too,
+# and warns of a file there named like one of Octave's functions.
+if grep -B1 -A1 'shadows' "$work/install.log"; then
+  echo "pkg install warned of a shadowed function"
   exit 1
 fi
 
