@@ -5,6 +5,7 @@
 #   make package installs what is missing, writes the Octave package
 #                $(BUILD)/morvik-<version>.tar.gz
 #   make bench-datapath   the fixed-point datapath's benchmark (about a minute)
+#   make bench-sweep      a word-length sweep on each engine (about a minute)
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -12,7 +13,7 @@ PACKAGES = octave liboctave-dev libmpfr-dev libgmp-dev cmake g++ make pkg-config
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 OCTAVE = octave-cli --norc --no-history --quiet --no-window-system
 
-.PHONY: deps build test demo bench bench-datapath package format clean
+.PHONY: deps build test demo bench bench-datapath bench-sweep package format clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
@@ -34,6 +35,9 @@ demo: build
 
 bench: build
 	$(OCTAVE) --eval "addpath('$(abspath $(BUILD))/octave'); addpath('bench'); run_benchmarks()"
+
+bench-sweep: build
+	$(OCTAVE) --eval "addpath('$(abspath $(BUILD))/octave'); addpath('bench'); run_sweep_benchmark();"
 
 package: build
 	cmake --build $(BUILD) --target morvik_package

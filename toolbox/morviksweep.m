@@ -74,8 +74,9 @@
 ## runner @file{morviksweepjob.m}, and returns the job files' names.  Each
 ## job is one run of the runner, inside @var{folder}, on one job file or
 ## its number, and writes @file{job_NNNN.result.mat} beside it; the runner
-## loads morvik from the build folder the split ran from, or as the
-## installed package where that folder does not exist:
+## finds morvik where the split found it (the build folder, or the
+## package's folders), or loads the installed package where those do not
+## exist:
 ## @example
 ## cd FOLDER
 ## parallel -q octave-cli --norc --quiet morviksweepjob.m @{@} ::: job_*.mat
@@ -143,7 +144,7 @@ function varargout = morviksweep (varargin)
   [problem, options] = setup (varargin{1:4}, varargin(5:end));
   switch (options.Engine)
     case 'serial'
-      results = sweepchunk (problem, 1:numel (problem.candidates));
+      results = sweepchunk (problem, problem.candidates, 1:numel (problem.candidates));
     case 'parcellfun'
       results = parcellfunsweep (problem, options.Processes, fn);
     case 'gnuparallel'
@@ -188,11 +189,11 @@ function [problem, options] = setup (sos, g, x, candidates, args)
   else
     error ('%s: Cost must be "bits", "multiplier" or a function handle.', fn);
   end
-  ## Every candidate's quantizers once, so that a bad format set stops the
-  ## sweep here rather than in a worker.
-  for k = 1:numel (candidates)
-    datapathquantizers (candidates(k), options.RoundMode, options.OverflowMode, fn, ! isempty (g));
-  end
+  ## The first candidate's quantizers, so that a sweep whose format sets
+  ## lack a role stops here; the others are made where they run (their
+  ## making is a fair part of the work), and an error there ends the sweep
+  ## with its message.
+  datapathquantizers (candidates(1), options.RoundMode, options.OverflowMode, fn, ! isempty (g));
   u = x;
   if (! isempty (g))
     u = g * x;
@@ -226,10 +227,17 @@ function results = parcellfunsweep (problem, processes, fn)
   n = numel (problem.candidates);
   processes = min (processes, n);
   ## One task per process, the candidates dealt out in turn so that each
-  ## gets a share of every part of the grid; the problem goes once per task.
+  ## gets a share of every part of the grid; the signals go once per task,
+  ## each task's candidates with it.
   chunks = arrayfun (@(p) p:processes:n, 1:processes, 'UniformOutput', false);
-  parts = parcellfun (processes, @sweepchunk, repmat ({problem}, 1, processes), chunks, ...
-                      'UniformOutput', false, 'VerboseLevel', 0);
+  candidates = cellfun (@(chunk) problem.candidates(chunk), chunks, 'UniformOutput', false);
+  common = rmfield (problem, 'candidates');
+  parts = parcellfun (processes, @sweepchunk, repmat ({common}, 1, processes), candidates, chunks, ...
+                      'UniformOutput', false, 'VerboseLevel', 0, 'ErrorHandler', @taskfailure);
+  failed = find (cellfun (@(part) isfield (part, 'failure'), parts), 1);
+  if (! isempty (failed))
+    error ('%s', parts{failed}.failure);
+  end
   results = [parts{:}];
 end
 
@@ -265,6 +273,11 @@ function results = gnuparallelsweep (problem, options, fn)
   end
   m = load (fullfile (folder, 'sweep.mat'));
   results = collectresults (folder, m.manifest, fn);
+end
+
+function failure = taskfailure (err, varargin)
+  ## What a parcellfun task that failed gives back: its message.
+  failure = struct ('failure', err.message);
 end
 
 function removefolder (folder)
@@ -337,6 +350,8 @@ end
 %! assert (isequal (local, serial) && isequal (jobs, serial) && isequal (merged, serial));
 
 %!error <needs the role gain> morviksweep (sos, 0.5, x, c)
+%!error <wordlength must be a whole number> morviksweep (sos, [], x, [c(1); setfield(c(2), 'sum', [0 4])], 'Print', false)
+%!error <wordlength must be a whole number> morviksweep (sos, [], x, [c(1); setfield(c(2), 'sum', [0 4])], 'Print', false, 'Engine', 'parcellfun', 'Processes', 2)
 %!error <Engine must be> morviksweep (sos, [], x, c, 'Engine', 'cluster', 'Print', false)
 %!error <Cost must be> morviksweep (sos, [], x, c, 'Cost', 3)
 

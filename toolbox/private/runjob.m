@@ -7,11 +7,11 @@ function runjob (file, fn)
     error ('%s: JOBFILE must be a file name.', fn);
   end
   job = load (file);
-  if (! all (isfield (job, {'id', 'number', 'indices', 'problem'})))
+  if (! all (isfield (job, {'id', 'number', 'indices', 'problem', 'candidates'})))
     error ('%s: %s is not a job file of a sweep.', fn, file);
   end
   result = struct ('id', job.id, 'number', job.number, ...
-                   'results', sweepchunk (job.problem, job.indices));
+                   'results', sweepchunk (job.problem, job.candidates, job.indices));
   [folder, name] = fileparts (file);
   target = fullfile (folder, [name '.result.mat']);
   partial = [target '.partial'];

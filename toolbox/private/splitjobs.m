@@ -1,7 +1,7 @@
 ## files = splitjobs (folder, problem, options, fn): the sweep problem as
 ## independent job files in folder (made if missing, refused if it holds a
-## sweep already): job_0001.mat ... job_NNNN.mat, each with the whole
-## problem and its share of the candidates, dealt out in turn; sweep.mat,
+## sweep already): job_0001.mat ... job_NNNN.mat, each with the signals and
+## design and its share of the candidates, dealt out in turn; sweep.mat,
 ## the manifest that the merge reads; and morviksweepjob.m, the runner.
 ## Returns the job files' full names. Every name written is ours: folder is
 ## only ever a place.
@@ -29,14 +29,15 @@ function files = splitjobs (folder, problem, options, fn)
                                     randi (2 ^ 31)), ...
                      'jobs', jobs, 'candidates', problem.candidates, ...
                      'costname', problem.costname);
-  toolbox = fileparts (mfilename ('fullpath'));
-  if (strcmp (fliplr (strtok (fliplr (toolbox), filesep ())), 'private'))
-    toolbox = fileparts (toolbox);
-  end
+  ## Where this session finds morvik's module and morviksweep: the build
+  ## folder (one place), or an installed package's two.
+  toolbox = unique ({fileparts(which ('morvik')), fileparts(which ('morviksweep'))});
   files = cell (jobs, 1);
+  common = rmfield (problem, 'candidates');
   for j = 1:jobs
-    job = struct ('id', manifest.id, 'number', j, 'indices', j:jobs:n, 'problem', problem, ...
-                  'toolbox', toolbox);
+    indices = j:jobs:n;
+    job = struct ('id', manifest.id, 'number', j, 'indices', indices, 'problem', common, ...
+                  'candidates', problem.candidates(indices), 'toolbox', {toolbox});
     files{j} = fullfile (folder, sprintf ('job_%04d.mat', j));
     save ('-binary', files{j}, '-struct', 'job');
   end
@@ -51,9 +52,9 @@ function writerunner (file)
     '% the folder on a job file or its number (a job array''s task id):'
     '%   octave-cli --norc --quiet morviksweepjob.m job_0001.mat'
     '%   octave-cli --norc --quiet morviksweepjob.m 1'
-    '% It loads morvik from the build folder that the split ran from, or, where'
-    '% that folder does not exist, as the installed package. Exits with status 1'
-    '% when the job fails.'
+    '% It finds morvik where the split found it (the build folder or the package''s'
+    '% folders), or, where those do not exist, loads the installed package. Exits'
+    '% with status 1 when the job fails.'
     'args = argv ();'
     'try'
     '  job = args{end};'
@@ -61,8 +62,8 @@ function writerunner (file)
     '    job = sprintf (''job_%04d.mat'', str2double (job));'
     '  end'
     '  where = load (job, ''toolbox'');'
-    '  if (exist (where.toolbox, ''dir''))'
-    '    addpath (where.toolbox);'
+    '  if (all (cellfun (@(folder) exist (folder, ''dir'') == 7, where.toolbox)))'
+    '    addpath (where.toolbox{:});'
     '  else'
     '    pkg load morvik'
     '  end'

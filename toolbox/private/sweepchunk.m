@@ -1,22 +1,23 @@
-## results = sweepchunk (problem, indices): the figures of the candidates
-## problem.candidates(indices) of a sweep, one struct per candidate. Every
-## engine of morviksweep evaluates through here, on the same data, so their
-## figures agree bit for bit.
+## results = sweepchunk (problem, candidates, indices): the figures of the
+## format sets candidates of a sweep, candidate k being the sweep's number
+## indices(k): one struct per candidate. Every engine of morviksweep
+## evaluates through here, on the same data, so their figures agree bit for
+## bit.
 ##
 ## problem holds sos, g (the design), x, ideal (the ideal filter's output
-## on x), candidates, roundmode, overflowmode and cost (see morviksweep).
+## on x), roundmode, overflowmode and cost (see morviksweep).
 ## A candidate runs as one morviksos call on fresh quantizers; its SQNR is
 ## against ideal, its overflows those of the gain, multiplicand, product,
 ## sum and output quantizers.
-function results = sweepchunk (problem, indices)
+function results = sweepchunk (problem, candidates, indices)
   results = struct ('index', {}, 'sqnr', {}, 'overflows', {}, 'roleoverflows', {}, ...
                     'multipliers', {}, 'statebits', {}, 'productbits', {}, ...
                     'multiplierbits', {}, 'cost', {});
   fn = 'morviksweep';
   hasGain = ! isempty (problem.g);
   nSections = rows (problem.sos);
-  for index = indices(:)'
-    c = problem.candidates(index);
+  for k = 1:numel (indices)
+    c = candidates(k);
     q = datapathquantizers (c, problem.roundmode, problem.overflowmode, fn, hasGain);
     sosq = quantize (q.coefficient, problem.sos);
     gq = problem.g;
@@ -29,7 +30,7 @@ function results = sweepchunk (problem, indices)
     else
       y = morviksos (sosq, problem.x, zeros (3, nSections), roles{:});
     end
-    r.index = index;
+    r.index = indices(k);
     r.sqnr = 10 * log10 (sum (problem.ideal .^ 2) / sum ((y - problem.ideal) .^ 2));
     r.roleoverflows = zeros (1, 5);
     names = {'gain', 'multiplicand', 'product', 'sum', 'output'};
