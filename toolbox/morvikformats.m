@@ -37,7 +37,9 @@
 ## the integer part and @var{f} need.  Each role needs one of the two.
 ## @item @qcode{"Headroom"}, @var{h}
 ## Bits of headroom beyond the logged range (default 0): the format holds
-## 2^@var{h} times the values seen.  May be negative or fractional.
+## 2^@var{h} times the values seen.  May be negative or fractional.  A
+## struct that leaves a role out gives it the default, here and for the
+## two options below.
 ## @item @qcode{"Signedness"}, @var{s}
 ## @qcode{"signed"} (default: fixed, two's complement), @qcode{"unsigned"}
 ## (ufixed; refused for a role that saw a negative value) or
@@ -116,9 +118,10 @@ function [row, format] = propose (fn, source, role, options)
   [lo, hi] = rangeof (source, fn, role);
   w = roleoption (options.WordLength, role, fn, 'WordLength');
   f = roleoption (options.FractionLength, role, fn, 'FractionLength');
-  headroom = roleoption (options.Headroom, role, fn, 'Headroom');
-  signedness = roleoption (options.Signedness, role, fn, 'Signedness');
-  roundmode = roleoption (options.RoundMode, role, fn, 'RoundMode');
+  ## A struct that leaves a role out gives it the default.
+  headroom = roleoption (options.Headroom, role, fn, 'Headroom', 0);
+  signedness = roleoption (options.Signedness, role, fn, 'Signedness', 'signed');
+  roundmode = roleoption (options.RoundMode, role, fn, 'RoundMode', 'round');
   if (isempty (w) == isempty (f))
     error ('%s: role %s needs a word length or a fraction length (WordLength or FractionLength), not both.', ...
            fn, role);
@@ -238,7 +241,7 @@ end
 ## The table: what was seen, the format's range and the headroom it leaves.
 %!test
 %! [t, f] = morvikformats (struct ('m', [-3 -1], 'p', [0 0.75]), 'WordLength', 8, ...
-%!                         'Signedness', struct ('m', 'signed', 'p', 'auto'), 'Print', false);
+%!                         'Signedness', struct ('p', 'auto'), 'Print', false);
 %! assert ({t.role}, {'m', 'p'});
 %! assert (t(1).seen, [-3 -1]);
 %! assert (t(1).range, [-4 4-2^-5]);
