@@ -152,8 +152,9 @@ function r = morvikerror (sos, g, x, formats, varargin)
     error ('%s: FORMATS must be a struct with a field per role, or one per section (%d).', ...
            fn, nSections);
   end
-  q = arrayfun (@(set) datapathquantizers (set, options.RoundMode, options.OverflowMode, fn, ...
-                                           ! isempty (g)), formats);
+  ## The gain's roles come from the first format set only.
+  q = arrayfun (@(k) datapathquantizers (formats(k), options.RoundMode, options.OverflowMode, fn, ...
+                                         k == 1 && ! isempty (g)), 1:numel (formats));
   section = @(k) q(min (k, numel (q)));
 
   ## The quantized coefficients; those in morvik's unit band lead with 1.
@@ -406,6 +407,14 @@ end
 %! end
 %! assert (r.coefficients.g, gq);
 %! assert (r.overflows, struct ('gain', 0, 'multiplicand', 0, 'product', 0, 'sum', 0, 'output', 0));
+%! ## Formats of its own for section 2 (its gain roles unused).
+%! f2b = f2;  f2b.multiplicand = [14 9];
+%! r = morvikerror (sos2, 0.0244, x, [f2, f2b], 'Print', false);
+%! u = morviksos (quantize (qc, sos2(1,:)), gq, x, zeros (3, 1), qc, qc, qc, fx ([18 13]), ...
+%!                fx ([32 26]), fx ([32 26]), fx ([18 13]), fx ([18 16]));
+%! u = morviksos (quantize (qc, sos2(2,:)), u, zeros (3, 1), qc, qc, qc, fx ([14 9]), ...
+%!                fx ([32 26]), fx ([32 26]), fx ([18 13]));
+%! assert (num2hex (r.output), num2hex (u));
 
 ## The noise model on a biquad where it holds (a busy two-tone input, no
 ## overflow): for round to nearest the predicted output noise power is
