@@ -352,6 +352,24 @@ end
 %! fail ("morviksweep (sos, 0.5, x, bad, 'Print', false, 'Engine', 'parcellfun', 'Processes', 2)", ...
 %!       'wordlength must be a whole number');
 
+## Split and merge by hand: a merge names the jobs without a result, a
+## folder holds one sweep, and the merged result is the serial one.
+%!test
+%! folder = tempname ();
+%! unwind_protect
+%!   files = morviksweep ('split', folder, sos, [], x, c(1:3), 'Jobs', 2);
+%!   assert (files, {fullfile(folder, 'job_0001.mat'); fullfile(folder, 'job_0002.mat')});
+%!   morviksweep ('run', files{2});
+%!   fail ("morviksweep ('merge', folder)", 'no result yet for job 1 of 2');
+%!   fail ("morviksweep ('split', folder, sos, [], x, c(1:3))", 'holds a sweep already');
+%!   morviksweep ('run', files{1});
+%!   s = morviksweep ('merge', folder, 'Print', false);
+%!   assert (isequal (s, morviksweep (sos, [], x, c(1:3), 'Print', false)));
+%! unwind_protect_cleanup
+%!   confirm_recursive_rmdir (false, 'local');
+%!   rmdir (folder, 's');
+%! end_unwind_protect
+
 %!error <needs the role gain> morviksweep (sos, 0.5, x, c)
 %!error <wordlength must be a whole number> morviksweep (sos, [], x, [c(1); setfield(c(2), 'sum', [0 4])], 'Print', false)
 %!error <Engine must be> morviksweep (sos, [], x, c, 'Engine', 'cluster', 'Print', false)
