@@ -484,7 +484,7 @@ end
 %! % A 4th-order low-pass with 16-bit multiplicands and outputs: the
 %! % summary, and the picture in a temporary file.
 %! sos = [1 2 1 1 -1.2 0.5; 1 2 1 1 -1.5 0.75];
-%! f = struct ('coefficient', [16 14], 'multiplicand', [16 12], 'product', [32 26], ...
+%! f = struct ('coefficient', [16 13], 'multiplicand', [16 12], 'product', [32 26], ...
 %!             'sum', [32 26], 'output', [16 12], 'gain', [16 14], 'gaincoefficient', [16 20]);
 %! n = (0:19999)';
 %! x = 0.45 * sin (2*pi*0.0123*n) + 0.45 * sin (2*pi*0.2377*n);
