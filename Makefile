@@ -6,16 +6,17 @@
 #                from the sources in seconds: it builds nothing (pkg install
 #                compiles the package) and needs cmake only
 #   make bench-datapath   the fixed-point datapath's benchmark (about a minute)
+#   make bench-sweep      a word-length sweep on each engine (about a minute)
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
-PACKAGES = octave liboctave-dev libmpfr-dev libgmp-dev cmake g++ make pkg-config libgtest-dev gnuplot iverilog verilator
+PACKAGES = octave liboctave-dev libmpfr-dev libgmp-dev cmake g++ make pkg-config libgtest-dev gnuplot iverilog verilator octave-parallel parallel
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 OCTAVE = octave-cli --norc --no-history --quiet --no-window-system
 # The version, from the top-level project() where it lives.
 VERSION = $(shell sed -n 's/^project.morvik VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
-.PHONY: deps build test demo bench bench-datapath package format clean
+.PHONY: deps build test demo bench bench-datapath bench-sweep package format clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
@@ -37,6 +38,9 @@ demo: build
 
 bench: build
 	$(OCTAVE) --eval "addpath('$(abspath $(BUILD))/octave'); addpath('bench'); run_benchmarks()"
+
+bench-sweep: build
+	$(OCTAVE) --eval "addpath('$(abspath $(BUILD))/octave'); addpath('bench'); run_sweep_benchmark();"
 
 package:
 	@mkdir -p $(BUILD)
