@@ -5,6 +5,9 @@
 #   make package installs what is missing, writes the Octave package
 #                $(BUILD)/morvik-<version>.tar.gz
 #   make bench-datapath   the fixed-point datapath's benchmark (about a minute)
+#   make sanitize         builds into build-sanitize under AddressSanitizer and
+#                UndefinedBehaviorSanitizer, runs the unit tests and the quicker
+#                Octave tests there
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -12,7 +15,7 @@ PACKAGES = octave liboctave-dev libmpfr-dev libgmp-dev cmake g++ make pkg-config
 SUDO = $(if $(filter 0,$(shell id -u)),,sudo)
 OCTAVE = octave-cli --norc --no-history --quiet --no-window-system
 
-.PHONY: deps build test demo bench bench-datapath package format clean
+.PHONY: deps build test sanitize demo bench bench-datapath package format clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
@@ -28,6 +31,39 @@ build: deps
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Undefined behaviour is fatal. The low-order loop reads its modes at run time
+# (MORVIK_RUNTIME_MODE_LOOPS): its 416 compile-time variants would take many
+# minutes to compile under the sanitizers.
+SANITIZE_BUILD = build-sanitize
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+# No leak checks: the number library keeps its wide values' limbs behind
+# structures in pages of its own, which LeakSanitizer does not scan, and
+# Octave leaks at exit.
+UBSAN_ENV = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+UNIT_ASAN_ENV = ASAN_OPTIONS=detect_leaks=0
+# octave-cli itself is not instrumented: the modules need the ASan runtime
+# preloaded. Two frames of each allocation's stack, not thirty, make Octave's
+# own allocations several times cheaper; rerun a failing test without
+# malloc_context_size for the full stacks.
+OCTAVE_ASAN_ENV = LD_PRELOAD=$(shell g++ -print-file-name=libasan.so) \
+  ASAN_OPTIONS=detect_leaks=0:malloc_context_size=2
+OCTAVE_SIDE_TESTS = ^(octave_|demo_|relocated_|package_)
+# Left out: a unit test that reads glibc's allocator statistics (ASan has an
+# allocator of its own); the module faults, which limit the address space
+# with ulimit -v where ASan reserves terabytes of it, and measure resident
+# memory that ASan's quarantine inflates; the package round trip, which
+# builds a package of its own without the sanitizers.
+UNIT_SKIPPED = $(OCTAVE_SIDE_TESTS)|^formatQuantizer\.releasesScratchLeftByWideValues$$
+OCTAVE_SKIPPED = ^(octave_test_module_faults|package_round_trip)$$
+
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DMORVIK_RUNTIME_MODE_LOOPS=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	$(UBSAN_ENV) $(UNIT_ASAN_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -E '$(UNIT_SKIPPED)'
+	$(UBSAN_ENV) $(OCTAVE_ASAN_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) \
+	  -R '$(OCTAVE_SIDE_TESTS)' -E '$(OCTAVE_SKIPPED)'
 
 demo: build
 	$(OCTAVE) --eval "addpath('$(abspath $(BUILD))/octave'); demo_png = '$(abspath $(BUILD))/morvik_demo.png'; run('examples/demo.m')"
