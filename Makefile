@@ -37,33 +37,28 @@ test: build
 # minutes to compile under the sanitizers.
 SANITIZE_BUILD = build-sanitize
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
-# No leak checks: the number library keeps its wide values' limbs behind
-# structures in pages of its own, which LeakSanitizer does not scan, and
-# Octave leaks at exit.
-UBSAN_ENV = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-UNIT_ASAN_ENV = ASAN_OPTIONS=detect_leaks=0
 # octave-cli itself is not instrumented: the modules need the ASan runtime
-# preloaded. Two frames of each allocation's stack, not thirty, make Octave's
-# own allocations several times cheaper; rerun a failing test without
-# malloc_context_size for the full stacks.
-OCTAVE_ASAN_ENV = LD_PRELOAD=$(shell g++ -print-file-name=libasan.so) \
+# preloaded (every test gets it; the instrumented unit tests load it first
+# anyway). No leak checks: the number library keeps its wide values' limbs
+# behind structures in pages of its own, which LeakSanitizer does not scan,
+# and Octave leaks at exit. Two frames of each allocation's stack, not
+# thirty, make Octave's own allocations several times cheaper; rerun a
+# failing test without malloc_context_size for the full stacks.
+SANITIZE_ENV = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  LD_PRELOAD=$(shell g++ -print-file-name=libasan.so) \
   ASAN_OPTIONS=detect_leaks=0:malloc_context_size=2
-OCTAVE_SIDE_TESTS = ^(octave_|demo_|relocated_|package_)
-# Left out: a unit test that reads glibc's allocator statistics (ASan has an
-# allocator of its own); the module faults, which limit the address space
-# with ulimit -v where ASan reserves terabytes of it, and measure resident
-# memory that ASan's quarantine inflates; the package round trip, which
-# builds a package of its own without the sanitizers.
-UNIT_SKIPPED = $(OCTAVE_SIDE_TESTS)|^formatQuantizer\.releasesScratchLeftByWideValues$$
-OCTAVE_SKIPPED = ^(octave_test_module_faults|package_round_trip)$$
+# Left out: the module faults, which limit the address space with ulimit -v
+# where ASan reserves terabytes of it, and measure resident memory that
+# ASan's quarantine inflates; the package round trip, which builds a package
+# of its own without the sanitizers; a unit test that reads glibc's
+# allocator statistics (ASan has an allocator of its own).
+SANITIZE_SKIPPED = ^(octave_test_module_faults|package_round_trip|formatQuantizer\.releasesScratchLeftByWideValues)$$
 
 sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DMORVIK_RUNTIME_MODE_LOOPS=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	$(UBSAN_ENV) $(UNIT_ASAN_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -E '$(UNIT_SKIPPED)'
-	$(UBSAN_ENV) $(OCTAVE_ASAN_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) \
-	  -R '$(OCTAVE_SIDE_TESTS)' -E '$(OCTAVE_SKIPPED)'
+	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -E '$(SANITIZE_SKIPPED)'
 
 demo: build
 	$(OCTAVE) --eval "addpath('$(abspath $(BUILD))/octave'); demo_png = '$(abspath $(BUILD))/morvik_demo.png'; run('examples/demo.m')"

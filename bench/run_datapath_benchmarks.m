@@ -156,17 +156,25 @@ function r = row (name, b, a, x, q, qc, nout, loopNs, bytes, zi)
 end
 
 function r = callRow (name, b, a, x, q, qc)
+  ## A call's fixed cost: morvik and filter both called 1000 times in a
+  ## loop of direct calls with their arguments in local variables, so that
+  ## the harness adds the same to both.
   zi = zeros (max (numel (b), numel (a)), 1);
-  call = @() morvikCall (b, a, x, zi, qc, q, 2);
-  ns = timed (@() repeated (call, 1000), 1000);
   fz = zeros (max (numel (b), numel (a)) - 1, 1);
-  filterNs = timed (@() repeated (@() filter (b, a, x, fz), 1000), 1000);
+  ns = timed (@() morvikCalls (b, a, x, zi, qc, q.m, q.p, q.s, 1000), 1000);
+  filterNs = timed (@() filterCalls (b, a, x, fz, 1000), 1000);
   r = struct ('name', name, 'morvikNs', ns, 'loopNs', NaN, 'filterNs', filterNs, 'bytes', NaN);
 end
 
-function repeated (f, count)
+function morvikCalls (b, a, x, zi, qc, qm, qp, qs, count)
   for k = 1:count
-    f ();
+    [y, zf] = morvik (b, a, x, zi, qc, qc, qc, qm, qp, qs);
+  end
+end
+
+function filterCalls (b, a, x, zi, count)
+  for k = 1:count
+    [y, zf] = filter (b, a, x, zi);
   end
 end
 

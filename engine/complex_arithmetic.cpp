@@ -1,7 +1,5 @@
 #include "complex_arithmetic.h"
 
-#include "quantizer_roles.h"
-
 namespace {
 
 // The constants 0, 1 and 2 are made afresh on every use, at the current
@@ -16,8 +14,9 @@ number constant(double value) {
 // formed before any is quantized; each is product-quantized before it is
 // combined and each combination is sum-quantized, real part first. result
 // may be the left operand: it is written only after the products are formed.
-void fourProducts(cnumber& result, const number& leftRe, const number& leftIm,
-                  const number& rightRe, const number& rightIm, complexScratch& scratch) {
+void fourProducts(const quantizerRoles& roles, cnumber& result, const number& leftRe,
+                  const number& leftIm, const number& rightRe, const number& rightIm,
+                  complexScratch& scratch) {
     scratch.p1 = leftRe;
     scratch.p1 *= rightRe;
     scratch.p2 = leftIm;
@@ -26,63 +25,65 @@ void fourProducts(cnumber& result, const number& leftRe, const number& leftIm,
     scratch.p3 *= rightIm;
     scratch.p4 = leftIm;
     scratch.p4 *= rightRe;
-    productQuantize(scratch.p1);
-    productQuantize(scratch.p2);
+    roles.productQuantize(scratch.p1);
+    roles.productQuantize(scratch.p2);
     scratch.p1 -= scratch.p2;
-    sumQuantize(scratch.p1);
-    productQuantize(scratch.p3);
-    productQuantize(scratch.p4);
+    roles.sumQuantize(scratch.p1);
+    roles.productQuantize(scratch.p3);
+    roles.productQuantize(scratch.p4);
     scratch.p3 += scratch.p4;
-    sumQuantize(scratch.p3);
+    roles.sumQuantize(scratch.p3);
     result.re = scratch.p1;
     result.im = scratch.p3;
 }
 
 } // namespace
 
-cnumber complexAdd(const cnumber& a, const cnumber& b) {
+cnumber complexAdd(const quantizerRoles& roles, const cnumber& a, const cnumber& b) {
     cnumber sum = a;
     sum.re += b.re;
-    sumQuantize(sum.re);
+    roles.sumQuantize(sum.re);
     sum.im += b.im;
-    sumQuantize(sum.im);
+    roles.sumQuantize(sum.im);
     return sum;
 }
 
-cnumber& complexMultiply(cnumber& f, const cnumber& s) {
+cnumber& complexMultiply(const quantizerRoles& roles, cnumber& f, const cnumber& s) {
     complexScratch scratch;
-    return complexMultiply(f, s, scratch);
+    return complexMultiply(roles, f, s, scratch);
 }
 
-cnumber& complexMultiply(cnumber& f, const cnumber& s, complexScratch& scratch) {
+cnumber& complexMultiply(const quantizerRoles& roles, cnumber& f, const cnumber& s,
+                         complexScratch& scratch) {
     // The state side is quantized on copies; f, the coefficient side, is not.
     scratch.sr = s.re;
     scratch.si = s.im;
-    multiplicandQuantize(scratch.sr);
-    multiplicandQuantize(scratch.si);
-    fourProducts(f, f.re, f.im, scratch.sr, scratch.si, scratch);
+    roles.multiplicandQuantize(scratch.sr);
+    roles.multiplicandQuantize(scratch.si);
+    fourProducts(roles, f, f.re, f.im, scratch.sr, scratch.si, scratch);
     return f;
 }
 
-cnumber& divideByReal(cnumber& z, const number& d) {
-    multiplicandQuantize(z.re);
-    multiplicandQuantize(z.im);
+cnumber& divideByReal(const quantizerRoles& roles, cnumber& z, const number& d) {
+    roles.multiplicandQuantize(z.re);
+    roles.multiplicandQuantize(z.im);
     const number reciprocal = constant(1.0) / d;
     z.re *= reciprocal;
-    productQuantize(z.re);
+    roles.productQuantize(z.re);
     z.im *= reciprocal;
-    productQuantize(z.im);
+    roles.productQuantize(z.im);
     return z;
 }
 
-cnumber& divideByComplex(cnumber& z, const cnumber& d) {
+cnumber& divideByComplex(const quantizerRoles& roles, cnumber& z, const cnumber& d) {
     complexScratch scratch;
-    return divideByComplex(z, d, scratch);
+    return divideByComplex(roles, z, d, scratch);
 }
 
-cnumber& divideByComplex(cnumber& z, const cnumber& d, complexScratch& scratch) {
-    multiplicandQuantize(z.re);
-    multiplicandQuantize(z.im);
+cnumber& divideByComplex(const quantizerRoles& roles, cnumber& z, const cnumber& d,
+                         complexScratch& scratch) {
+    roles.multiplicandQuantize(z.re);
+    roles.multiplicandQuantize(z.im);
     const number t1 = d.im * d.im;
     const number t2 = d.re * d.re;
     const number magnitude = t2 + t1;
@@ -91,13 +92,13 @@ cnumber& divideByComplex(cnumber& z, const cnumber& d, complexScratch& scratch) 
     number ri = constant(0.0);
     ri = (-d.im) / magnitude;
     // The receiver was quantized in place above; the reciprocal is not.
-    fourProducts(z, z.re, z.im, rr, ri, scratch);
+    fourProducts(roles, z, z.re, z.im, rr, ri, scratch);
     return z;
 }
 
-bool isComplexUnitLead(const cnumber& d) {
+bool isComplexUnitLead(const quantizerRoles& roles, const cnumber& d) {
     const number one = constant(1.0);
-    const number tolerance = constant(2.0) * coefficientQuantizer->eps;
+    const number tolerance = constant(2.0) * roles.coefficientQuantizer->eps;
     if (!(d.im == constant(0.0))) {
         return false;
     }

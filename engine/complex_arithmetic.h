@@ -5,11 +5,12 @@
 // the state-side operand passes the multiplicand quantizer, every real product
 // the product quantizer, every real sum or difference the sum quantizer.
 // Coefficients, reciprocals, squared magnitudes and the unit-band bounds are
-// never quantized.
+// never quantized. The roles are the call's.
 #pragma once
 
 #include "cnumber.h"
 #include "number.h"
+#include "quantizer_roles.h"
 
 // The working values of one complex operation: the multiplicand-quantized
 // copies of the state side and the four real products. A kernel keeps one
@@ -26,27 +27,29 @@ struct complexScratch {
 };
 
 // (Q_s(a.re + b.re), Q_s(a.im + b.im)); neither operand changes.
-cnumber complexAdd(const cnumber& a, const cnumber& b);
+cnumber complexAdd(const quantizerRoles& roles, const cnumber& a, const cnumber& b);
 
 // f := f × s, f being a working copy of a coefficient. s is multiplicand-
 // quantized on copies, so a stored state never changes; the four real
 // products are all formed before any is product-quantized, then combined
 // with sum quantization. Returns f.
-cnumber& complexMultiply(cnumber& f, const cnumber& s);
-cnumber& complexMultiply(cnumber& f, const cnumber& s, complexScratch& scratch);
+cnumber& complexMultiply(const quantizerRoles& roles, cnumber& f, const cnumber& s);
+cnumber& complexMultiply(const quantizerRoles& roles, cnumber& f, const cnumber& s,
+                         complexScratch& scratch);
 
 // z := z / d for a real d: both parts are multiplicand-quantized in place,
 // then multiplied by the unquantized reciprocal 1 / d and product-quantized.
 // The sum quantizer does not run. Returns z.
-cnumber& divideByReal(cnumber& z, const number& d);
+cnumber& divideByReal(const quantizerRoles& roles, cnumber& z, const number& d);
 
 // z := z / d for a complex d: both parts are multiplicand-quantized in place,
 // then multiplied by the unquantized reciprocal (d.re / m, -d.im / m),
 // m = d.re² + d.im², with the four-product pattern of complexMultiply.
 // Returns z.
-cnumber& divideByComplex(cnumber& z, const cnumber& d);
-cnumber& divideByComplex(cnumber& z, const cnumber& d, complexScratch& scratch);
+cnumber& divideByComplex(const quantizerRoles& roles, cnumber& z, const cnumber& d);
+cnumber& divideByComplex(const quantizerRoles& roles, cnumber& z, const cnumber& d,
+                         complexScratch& scratch);
 
 // True when d.im is exactly zero and 1 - 2·eps < d.re < 1 + 2·eps, eps being
 // the coefficient quantizer's; such a leading coefficient counts as one.
-bool isComplexUnitLead(const cnumber& d);
+bool isComplexUnitLead(const quantizerRoles& roles, const cnumber& d);

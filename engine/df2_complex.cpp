@@ -8,7 +8,6 @@
 #include "complex_arithmetic.h"
 #include "df2.h"
 #include "filter_error.h"
-#include "quantizer_roles.h"
 #include "real_steps.h"
 
 namespace {
@@ -33,11 +32,11 @@ void setWorkingCopy(cnumber& copy, const number& coefficient, const cnumber& zer
     copy.im = zero.im;
 }
 
-bool leadIsUnit(const cnumber& lead) {
-    return isComplexUnitLead(lead);
+bool leadIsUnit(const quantizerRoles& roles, const cnumber& lead) {
+    return isComplexUnitLead(roles, lead);
 }
-bool leadIsUnit(const number& lead) {
-    return isUnitLead(lead);
+bool leadIsUnit(const quantizerRoles& roles, const number& lead) {
+    return isUnitLead(roles, lead);
 }
 
 bool isZero(const cnumber& value) {
@@ -48,43 +47,46 @@ bool isZero(const number& value) {
     return value == zeroNumber();
 }
 
-cnumber& normalise(cnumber& w, const cnumber& lead, complexScratch& scratch) {
-    return divideByComplex(w, lead, scratch);
+cnumber& normalise(const quantizerRoles& roles, cnumber& w, const cnumber& lead,
+                   complexScratch& scratch) {
+    return divideByComplex(roles, w, lead, scratch);
 }
-cnumber& normalise(cnumber& w, const number& lead, complexScratch& /*scratch*/) {
-    return divideByReal(w, lead);
+cnumber& normalise(const quantizerRoles& roles, cnumber& w, const number& lead,
+                   complexScratch& /*scratch*/) {
+    return divideByReal(roles, w, lead);
 }
 
 // Sums into the accumulator, real part first, each part sum-quantized: the
 // values and quantize calls of complexAdd, without a new cnumber.
-void subtractQuantized(cnumber& accumulator, const cnumber& term) {
+void subtractQuantized(const quantizerRoles& roles, cnumber& accumulator, const cnumber& term) {
     accumulator.re -= term.re;
-    sumQuantize(accumulator.re);
+    roles.sumQuantize(accumulator.re);
     accumulator.im -= term.im;
-    sumQuantize(accumulator.im);
+    roles.sumQuantize(accumulator.im);
 }
 
-void addQuantized(cnumber& accumulator, const cnumber& term) {
+void addQuantized(const quantizerRoles& roles, cnumber& accumulator, const cnumber& term) {
     accumulator.re += term.re;
-    sumQuantize(accumulator.re);
+    roles.sumQuantize(accumulator.re);
     accumulator.im += term.im;
-    sumQuantize(accumulator.im);
+    roles.sumQuantize(accumulator.im);
 }
 
 // The input sample enters the feedback sum unquantized. A real sample is not
 // promoted: only the real part receives it, and the imaginary part passes no
 // quantizer here.
-void addInput(cnumber& w, const cnumber& sample) {
-    addQuantized(w, sample);
+void addInput(const quantizerRoles& roles, cnumber& w, const cnumber& sample) {
+    addQuantized(roles, w, sample);
 }
-void addInput(cnumber& w, const number& sample) {
+void addInput(const quantizerRoles& roles, cnumber& w, const number& sample) {
     w.re += sample;
-    sumQuantize(w.re);
+    roles.sumQuantize(w.re);
 }
 
 template <typename Coefficient, typename Sample>
-void filterColumn(cnumber* y, cnumber* zi, const Coefficient* b, const Coefficient* a,
-                  const Sample* x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates) {
+void filterColumn(const quantizerRoles& roles, cnumber* y, cnumber* zi, const Coefficient* b,
+                  const Coefficient* a, const Sample* x, int32_t nb, int32_t na, int32_t nSamples,
+                  int32_t nStates) {
     if (nStates != std::max(nb, na)) {
         throw filterError("morvik:ziLength",
                           "df2: length(zi) must be equal to max(length(b),length(a)).");
@@ -92,7 +94,7 @@ void filterColumn(cnumber* y, cnumber* zi, const Coefficient* b, const Coefficie
     const cnumber zero = zeroCnumber();
     cnumber w = zero;
     cnumber v = zero;
-    const bool unit = leadIsUnit(a[0]);
+    const bool unit = leadIsUnit(roles, a[0]);
     if (!unit && isZero(a[0])) {
         throw filterError("morvik:zeroLead",
                           "The leading denominator coefficient must not be zero.");
@@ -106,17 +108,17 @@ void filterColumn(cnumber* y, cnumber* zi, const Coefficient* b, const Coefficie
         w = zero;
         for (int32_t k = na - 1; k >= 1; --k) {
             setWorkingCopy(term, a[k], zero);
-            subtractQuantized(w, complexMultiply(term, zi[k - 1], scratch));
+            subtractQuantized(roles, w, complexMultiply(roles, term, zi[k - 1], scratch));
         }
-        addInput(w, x[t]);
+        addInput(roles, w, x[t]);
         if (!unit) {
-            normalise(w, a[0], scratch);
+            normalise(roles, w, a[0], scratch);
         }
         // Feed-forward, on the states as they were before this sample's shift.
         v = zero;
         for (int32_t k = nb - 1; k >= 1; --k) {
             setWorkingCopy(term, b[k], zero);
-            addQuantized(v, complexMultiply(term, zi[k - 1], scratch));
+            addQuantized(roles, v, complexMultiply(roles, term, zi[k - 1], scratch));
         }
         // Shift: swapping moves each state one place along and brings the
         // oldest to zi[0], where w replaces it, without copying any value.
@@ -127,7 +129,7 @@ void filterColumn(cnumber* y, cnumber* zi, const Coefficient* b, const Coefficie
         zi[0] = w;
         // Output: complexAdd(v, b[0] × w), v being a working value.
         setWorkingCopy(term, b[0], zero);
-        addQuantized(v, complexMultiply(term, w, scratch));
+        addQuantized(roles, v, complexMultiply(roles, term, w, scratch));
         y[t] = v;
     }
 }
@@ -135,22 +137,22 @@ void filterColumn(cnumber* y, cnumber* zi, const Coefficient* b, const Coefficie
 } // namespace
 
 // AllComplex
-void df2(cnumber* y, cnumber* zi, const cnumber* b, const cnumber* a, const cnumber* x, int32_t nb,
-         int32_t na, int32_t nSamples, int32_t nStates) {
-    filterColumn(y, zi, b, a, x, nb, na, nSamples, nStates);
+void df2(const quantizerRoles& roles, cnumber* y, cnumber* zi, const cnumber* b, const cnumber* a,
+         const cnumber* x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates) {
+    filterColumn(roles, y, zi, b, a, x, nb, na, nSamples, nStates);
 }
 // ComplexCoefficients
-void df2(cnumber* y, cnumber* zi, const cnumber* b, const cnumber* a, const number* x, int32_t nb,
-         int32_t na, int32_t nSamples, int32_t nStates) {
-    filterColumn(y, zi, b, a, x, nb, na, nSamples, nStates);
+void df2(const quantizerRoles& roles, cnumber* y, cnumber* zi, const cnumber* b, const cnumber* a,
+         const number* x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates) {
+    filterColumn(roles, y, zi, b, a, x, nb, na, nSamples, nStates);
 }
 // ComplexInput
-void df2(cnumber* y, cnumber* zi, const number* b, const number* a, const cnumber* x, int32_t nb,
-         int32_t na, int32_t nSamples, int32_t nStates) {
-    filterColumn(y, zi, b, a, x, nb, na, nSamples, nStates);
+void df2(const quantizerRoles& roles, cnumber* y, cnumber* zi, const number* b, const number* a,
+         const cnumber* x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates) {
+    filterColumn(roles, y, zi, b, a, x, nb, na, nSamples, nStates);
 }
 // ComplexStates
-void df2(cnumber* y, cnumber* zi, const number* b, const number* a, const number* x, int32_t nb,
-         int32_t na, int32_t nSamples, int32_t nStates) {
-    filterColumn(y, zi, b, a, x, nb, na, nSamples, nStates);
+void df2(const quantizerRoles& roles, cnumber* y, cnumber* zi, const number* b, const number* a,
+         const number* x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates) {
+    filterColumn(roles, y, zi, b, a, x, nb, na, nSamples, nStates);
 }

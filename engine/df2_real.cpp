@@ -5,11 +5,10 @@
 
 #include "df2.h"
 #include "filter_error.h"
-#include "quantizer_roles.h"
 #include "real_steps.h"
 
-void df2(number* y, number* zi, const number* b, const number* a, const number* x, int32_t nb,
-         int32_t na, int32_t nSamples, int32_t nStates) {
+void df2(const quantizerRoles& roles, number* y, number* zi, const number* b, const number* a,
+         const number* x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates) {
     if (nStates != std::max(nb, na)) {
         throw filterError("morvik:ziLength",
                           "df2: length(zi) must be equal to max(length(b),length(a)).");
@@ -18,7 +17,7 @@ void df2(number* y, number* zi, const number* b, const number* a, const number* 
                       number::getDefaultForceMultiplePrecision());
     number w = zero;
     number v = zero;
-    const bool unit = isUnitLead(a[0]);
+    const bool unit = isUnitLead(roles, a[0]);
     if (!unit && a[0] == zero) {
         throw filterError("morvik:zeroLead",
                           "The leading denominator coefficient must not be zero.");
@@ -32,23 +31,23 @@ void df2(number* y, number* zi, const number* b, const number* a, const number* 
         // the next term is taken.
         w = zero;
         for (int32_t i = na - 1; i >= 1; --i) {
-            multiplyInto(product, multiplicand, a[i], zi[i - 1]);
+            multiplyInto(roles, product, multiplicand, a[i], zi[i - 1]);
             w -= product;
-            sumQuantize(w);
+            roles.sumQuantize(w);
         }
         // The input enters unquantized, after all feedback terms.
         w += x[n];
-        sumQuantize(w);
+        roles.sumQuantize(w);
         if (!unit) {
             // Q_p(Q_m(sum) ÷ a[0]), on the working sum, not on a state.
-            divideInPlace(w, a[0]);
+            divideInPlace(roles, w, a[0]);
         }
         // Feed-forward, on the states as they were before this sample's shift.
         v = zero;
         for (int32_t j = nb - 1; j >= 1; --j) {
-            multiplyInto(product, multiplicand, b[j], zi[j - 1]);
+            multiplyInto(roles, product, multiplicand, b[j], zi[j - 1]);
             v += product;
-            sumQuantize(v);
+            roles.sumQuantize(v);
         }
         // Shift: swapping moves each state one place along and brings the
         // oldest to zi[0], where w replaces it, without copying any value.
@@ -57,9 +56,9 @@ void df2(number* y, number* zi, const number* b, const number* a, const number* 
         }
         zi[0] = w;
         // Output: Q_s(v + Q_p(b[0] × Q_m(w))), v being a working value.
-        multiplyInto(product, multiplicand, b[0], w);
+        multiplyInto(roles, product, multiplicand, b[0], w);
         v += product;
-        sumQuantize(v);
+        roles.sumQuantize(v);
         y[n] = v;
     }
 }

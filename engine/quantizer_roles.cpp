@@ -1,18 +1,21 @@
 #include "quantizer_roles.h"
 
-quantizer* coefficientQuantizer = nullptr;
-quantizer* auxQuantizer1 = nullptr;
-quantizer* auxQuantizer2 = nullptr;
-quantizer* multiplicandQuantizer = nullptr;
-quantizer* productQuantizer = nullptr;
-quantizer* sumQuantizer = nullptr;
+#include <algorithm>
 
-formatQuantizer* multiplicandFormat = nullptr;
-formatQuantizer* productFormat = nullptr;
-formatQuantizer* sumFormat = nullptr;
-
-void learnRoleFormats() {
-    multiplicandFormat = dynamic_cast<formatQuantizer*>(multiplicandQuantizer);
-    productFormat = dynamic_cast<formatQuantizer*>(productQuantizer);
-    sumFormat = dynamic_cast<formatQuantizer*>(sumQuantizer);
+quantizerRoles bindRoles(quantizer& coefficient, quantizer& aux1, quantizer& aux2,
+                         quantizer& multiplicand, quantizer& product, quantizer& sum) {
+    quantizerRoles roles;
+    roles.coefficientQuantizer = &coefficient;
+    roles.auxQuantizer1 = &aux1;
+    roles.auxQuantizer2 = &aux2;
+    roles.multiplicandQuantizer = &multiplicand;
+    roles.productQuantizer = &product;
+    roles.sumQuantizer = &sum;
+    roles.multiplicandFormat = dynamic_cast<formatQuantizer*>(&multiplicand);
+    roles.productFormat = dynamic_cast<formatQuantizer*>(&product);
+    roles.sumFormat = dynamic_cast<formatQuantizer*>(&sum);
+    for (const quantizer* role : {&coefficient, &aux1, &aux2, &multiplicand, &product, &sum}) {
+        roles.workingPrecision = std::max(roles.workingPrecision, role->wordLength);
+    }
+    return roles;
 }

@@ -1,7 +1,5 @@
 #include "real_steps.h"
 
-#include "quantizer_roles.h"
-
 namespace {
 
 number atDefaultPrecision(double value) {
@@ -10,44 +8,45 @@ number atDefaultPrecision(double value) {
 
 } // namespace
 
-number realAdd(const number& lhs, const number& rhs) {
+number realAdd(const quantizerRoles& roles, const number& lhs, const number& rhs) {
     number sum = lhs;
     sum += rhs;
-    sumQuantize(sum);
+    roles.sumQuantize(sum);
     return sum;
 }
 
-number realMultiply(const number& f, const number& s) {
+number realMultiply(const quantizerRoles& roles, const number& f, const number& s) {
     number multiplicand;
     number product;
-    multiplyInto(product, multiplicand, f, s);
+    multiplyInto(roles, product, multiplicand, f, s);
     return product;
 }
 
-number realDivide(const number& s, const number& d) {
+number realDivide(const quantizerRoles& roles, const number& s, const number& d) {
     number quotient = s;
-    divideInPlace(quotient, d);
+    divideInPlace(roles, quotient, d);
     return quotient;
 }
 
-void multiplyInto(number& product, number& multiplicand, const number& f, const number& s) {
+void multiplyInto(const quantizerRoles& roles, number& product, number& multiplicand,
+                  const number& f, const number& s) {
     multiplicand = s;
-    multiplicandQuantize(multiplicand);
+    roles.multiplicandQuantize(multiplicand);
     product = f;
     product *= multiplicand;
-    productQuantize(product);
+    roles.productQuantize(product);
 }
 
-void divideInPlace(number& value, const number& d) {
-    multiplicandQuantize(value);
+void divideInPlace(const quantizerRoles& roles, number& value, const number& d) {
+    roles.multiplicandQuantize(value);
     value /= d;
-    productQuantize(value);
+    roles.productQuantize(value);
 }
 
-bool isUnitLead(const number& a0) {
+bool isUnitLead(const quantizerRoles& roles, const number& a0) {
     const number one = atDefaultPrecision(1.0);
     const number two = atDefaultPrecision(2.0);
-    const number tolerance = two * coefficientQuantizer->eps;
+    const number tolerance = two * roles.coefficientQuantizer->eps;
     if (!(one - tolerance < a0)) {
         return false;
     }

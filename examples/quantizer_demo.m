@@ -4,6 +4,7 @@
 %
 % Run in Octave after addpath('build/octave'):
 %   run('examples/quantizer_demo.m')
+% It prints, writes nothing and leaves no variable of its own behind.
 
 x = 0.7;
 printf('x = %.17g quantized in several formats:\n', x);
@@ -51,3 +52,5 @@ a = [1 -0.5];
 printf('\na = %s: quantum.quantizer gives %s, quantum.unitquantizer gives %s\n', ...
        mat2str(a), mat2str(quantize(quantum.quantizer('round', [16 15]), a), 17), ...
        mat2str(quantize(quantum.unitquantizer('round', [16 15]), a), 17));
+
+clear x settings k q y name ramp qs qw a ans

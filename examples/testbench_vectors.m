@@ -10,15 +10,12 @@
 % its output with the second, word for word.
 %
 % In Octave, after addpath('build/octave'):
-%   source('examples/testbench_vectors.m')                 % into a new temporary folder
-%   folder = 'tb'; source('examples/testbench_vectors.m')  % into tb/
-
-if (! exist ('folder', 'var'))
-  folder = tempname ();
-end
-if (! isfolder (folder))
-  mkdir (folder);
-end
+%   source('examples/testbench_vectors.m')                 % shows the files, keeps none
+%   folder = 'tb'; source('examples/testbench_vectors.m')  % writes them into tb/
+% The files go into the folder named by folder (made if missing), or, if
+% folder is unset, into a temporary folder that is removed again once they
+% are shown. The script leaves x (the stimulus) and y (the expected
+% response) and no other variable of its own; folder stays as you set it.
 
 % The design, in double precision: a Butterworth low-pass of order 4
 % with cut-off 0.05 of the sampling rate, by the bilinear transform, as
@@ -83,15 +80,47 @@ end
 
 % The vectors: the input words and the expected output words, two's
 % complement, as many hex digits as the word needs (4 and 6).
-xfile = fullfile (folder, 'x.hex');
-yfile = fullfile (folder, 'y.hex');
-vectors = {xfile, num2hex(qin, x); yfile, num2hex(qout, y)};
-for k = 1:rows (vectors)
-  [fid, msg] = fopen (vectors{k,1}, 'w');
-  if (fid < 0)
-    error ('testbench_vectors: cannot write %s: %s', vectors{k,1}, msg);
+keep = exist ('folder', 'var');
+if (keep)
+  vectors_folder = folder;
+  if (! isfolder (vectors_folder))
+    mkdir (vectors_folder);
   end
-  fprintf (fid, '%s\n', cellstr (vectors{k,2}){:});
-  fclose (fid);
+else
+  vectors_folder = tempname ();
+  mkdir (vectors_folder);
 end
-printf ('\n%d samples: stimulus %s, expected response %s\n', rows (x), xfile, yfile);
+vectors = {'x.hex', '16-bit stimulus', num2hex(qin, x);
+           'y.hex', '24-bit expected response', num2hex(qout, y)};
+unwind_protect
+  printf ('\n%d words in each file, one per line:\n', rows (x));
+  for k = 1:rows (vectors)
+    file = fullfile (vectors_folder, vectors{k,1});
+    [fid, msg] = fopen (file, 'w');
+    if (fid < 0)
+      error ('testbench_vectors: cannot write %s: %s', file, msg);
+    end
+    fprintf (fid, '%s\n', cellstr (vectors{k,3}){:});
+    fclose (fid);
+    words = strsplit (strtrim (fileread (file)), "\n");
+    printf ('  %s  %-25s %s ...\n', vectors{k,1}, vectors{k,2}, strjoin (words(1:5), ' '));
+  end
+  if (keep)
+    printf ('in %s\n', vectors_folder);
+  else
+    printf ('(in a temporary folder, now removed: set folder to keep them)\n');
+  end
+unwind_protect_cleanup
+  if (! keep)
+    for k = 1:rows (vectors)
+      file = fullfile (vectors_folder, vectors{k,1});
+      if (exist (file, 'file'))
+        delete (file);
+      end
+    end
+    rmdir (vectors_folder);
+  end
+end_unwind_protect
+
+clear K sos g k Q scale fixed qcoef qin qgain qmult qprod qsum qout sosq gq n history ...
+      counts stages q r keep vectors_folder vectors file fid msg words ans

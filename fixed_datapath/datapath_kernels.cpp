@@ -6,7 +6,6 @@
 // first, which also keeps the order in which zeros reach the logs.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <type_traits>
@@ -16,9 +15,9 @@
 #include "complex_arithmetic.h"
 #include "datapath_plan.h"
 #include "df2.h"
+#include "double_fields.h"
 #include "exact_values.h"
 #include "input_sum.h"
-#include "quantizer_roles.h"
 
 namespace {
 
@@ -84,13 +83,6 @@ template <typename T> struct lane {
 };
 
 // ---- counts and range logs -------------------------------------------------
-
-int32_t countedEvents() {
-    const uint32_t sum = static_cast<uint32_t>(sumQuantizer->eventCount) +
-                         static_cast<uint32_t>(productQuantizer->eventCount) +
-                         static_cast<uint32_t>(multiplicandQuantizer->eventCount);
-    return static_cast<int32_t>(sum);
-}
 
 template <typename T> void mergeCounts(const datapathPlan& P, lane<T>& L) {
     L.m.operations += L.servedSamples * P.multiplicandCalls;
@@ -188,7 +180,7 @@ template <typename T> __attribute__((noinline)) lane<T> merged(const datapathPla
 // merged: the three counted roles' event counts and the overflows not yet
 // added to them, each as often as its object is counted.
 template <typename T> uint32_t pendingEvents(const datapathPlan& P, const lane<T>& L) {
-    return static_cast<uint32_t>(countedEvents()) + P.multiplicandWeight * L.m.overflows +
+    return static_cast<uint32_t>(P.roles->countedEvents()) + P.multiplicandWeight * L.m.overflows +
            P.productWeight * (L.p.overflows + L.wideProduct.overflows) +
            P.sumWeight * (L.s.overflows + L.input.overflows);
 }
@@ -238,12 +230,11 @@ inline bool inputOnGrid(double inputScale, int64_t inputGrid, double x, int128& 
             return true;
         }
     } else if (magnitude < 0x1p124) {
-        uint64_t bits;
-        std::memcpy(&bits, &t, sizeof bits);
-        const int exponent = static_cast<int>((bits >> 52) & 0x7ff) - 1075;
-        const int128 significand =
-            static_cast<int64_t>((bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52));
-        v = (bits >> 63) != 0 ? -(significand << exponent) : significand << exponent;
+        // A normal double: |t| = significand·2^exponent, exponent >= 10.
+        const doubleFields fields = fieldsOf(t);
+        const int exponent = static_cast<int>(fields.exponent());
+        const int128 significand = static_cast<int64_t>(fields.significand());
+        v = fields.negative ? -(significand << exponent) : significand << exponent;
         return true;
     }
     return onGrid(partsOf(x), inputGrid, 124, v);
@@ -261,7 +252,7 @@ template <typename T> inline T sumWithInput(lane<T>& L, T sum, int128 input) {
 // quantizer itself.
 template <typename T> __attribute__((noinline)) T divideByNumbers(const datapathPlan& P, T km) {
     number q = quotientOf(P, km);
-    productQuantizer->quantize(q);
+    P.roles->productQuantizer->quantize(q);
     return static_cast<T>(integerOf(q, P.eP));
 }
 
@@ -385,7 +376,8 @@ __attribute__((noinline)) void generalStep(datapathPlan& P, T* z, double x, doub
     }
     const number input = numberOf(x);
     number output = numberOf(0.0);
-    df2(&output, states.data(), P.bReal.data(), P.aReal.data(), &input, P.in.nb, P.in.na, 1, n);
+    df2(*P.roles, &output, states.data(), P.bReal.data(), P.aReal.data(), &input, P.in.nb, P.in.na,
+        1, n);
     for (int32_t k = 0; k < n; ++k) {
         z[k] = stateInteger<T>(P, states[k]);
     }
@@ -400,7 +392,7 @@ void generalComplexStep(const std::vector<Coefficient>& b, const std::vector<Coe
     for (int32_t k = 0; k < n; ++k) {
         states.push_back({stateNumber(P, z[k].re), stateNumber(P, z[k].im)});
     }
-    df2(&y, states.data(), b.data(), a.data(), &x, P.in.nb, P.in.na, 1, n);
+    df2(*P.roles, &y, states.data(), b.data(), a.data(), &x, P.in.nb, P.in.na, 1, n);
     for (int32_t k = 0; k < n; ++k) {
         z[k].re = stateInteger<T>(P, states[k].re);
         z[k].im = stateInteger<T>(P, states[k].im);
@@ -690,14 +682,10 @@ lowOrderLoop lowOrderLoopOf(roundMode mode, bool trace, bool wide, bool m, bool 
 // one round mode and one overflow mode compiled in when the three roles
 // share them, read from each role otherwise (always, in a build with
 // MORVIK_RUNTIME_MODE_LOOPS, which compiles 32 of the 416 variants). Null
-// when it does not serve the call.
+// when the plan gives the call to the general block loops.
 lowOrderLoop chooseLowOrderLoop(const datapathPlan& P) {
     const datapathInputs& in = P.in;
-    // The input's sums round or not, but never shift left; inputSum wants
-    // every input on the input grid and sums below 2^58 steps.
-    if (in.complexStates || !(P.unit || P.divideByIntegers) || !P.narrow || in.na > 3 ||
-        in.nb > 3 || in.na < 1 || in.nb < 1 || P.eS < P.Lx || !P.inputsOnGrid ||
-        P.sum->settings().wordLength > 59) {
+    if (P.path != servingPath::lowOrderLoop) {
         return nullptr;
     }
     const bool m = P.eM > P.Lm;
@@ -713,7 +701,7 @@ lowOrderLoop chooseLowOrderLoop(const datapathPlan& P) {
         ms.overflow != ss.overflow) {
         return lowOrderLoopOf<anyMode, anyOverflow>(in.trace, P.wideProducts, m, p, s);
     }
-    if (ms.overflow == overflowMode::wrap) {
+    if (wrapsOnOverflow(ms.overflow)) {
         return lowOrderLoopOf<1>(ms.rounding, in.trace, P.wideProducts, m, p, s);
     }
     return lowOrderLoopOf<0>(ms.rounding, in.trace, P.wideProducts, m, p, s);
@@ -753,9 +741,9 @@ __attribute__((noinline)) complexValue<T> normalise(datapathPlan& P, T re, T im)
     prepareGeneral(P);
     cnumber u{numberOf(static_cast<int128>(re), P.eS), numberOf(static_cast<int128>(im), P.eS)};
     if (P.in.complexCoefficients) {
-        divideByComplex(u, P.aComplex[0]);
+        divideByComplex(*P.roles, u, P.aComplex[0]);
     } else {
-        divideByReal(u, P.aReal[0]);
+        divideByReal(*P.roles, u, P.aReal[0]);
     }
     return {stateInteger<T>(P, u.re), stateInteger<T>(P, u.im)};
 }
@@ -963,7 +951,6 @@ void runCall(datapathPlan& P, const datapathOutputs& out, interruptCheck check) 
 } // namespace
 
 void runFixedDatapath(datapathPlan& P, const datapathOutputs& out, interruptCheck check) {
-    number::setDefaultPrecision(P.workingPrecision, false);
     if (P.in.complexStates) {
         if (P.narrow) {
             runCall<int64_t, complexValue<int64_t>>(P, out, check);

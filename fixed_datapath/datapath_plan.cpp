@@ -1,12 +1,12 @@
 #include "datapath_plan.h"
 
 #include <algorithm>
-#include <cstring>
+#include <utility>
 
 #include "complex_arithmetic.h"
+#include "double_fields.h"
 #include "exact_values.h"
 #include "format_quantizer.h"
-#include "quantizer_roles.h"
 #include "real_steps.h"
 
 namespace {
@@ -17,15 +17,12 @@ constexpr int64_t widestValue = 125;
 constexpr int64_t widestOperand = 124;
 constexpr int64_t largestFractionLength = 900;
 
-formatQuantizer* servedRole(quantizer* role) {
-    auto* format = dynamic_cast<formatQuantizer*>(role);
+formatQuantizer* servedRole(formatQuantizer* format) {
     if (format == nullptr || format->isUnitVariant()) {
         return nullptr;
     }
     const quantizerSettings& settings = format->settings();
-    const bool fixedPoint = settings.mode == quantizerMode::fixedPoint ||
-                            settings.mode == quantizerMode::unsignedFixedPoint;
-    if (!fixedPoint || settings.wordLength > 64 ||
+    if (!isFixedPointMode(settings.mode) || settings.wordLength > 64 ||
         settings.fractionLength > largestFractionLength ||
         settings.fractionLength < -largestFractionLength) {
         return nullptr;
@@ -40,29 +37,21 @@ struct spread {
     bool allFinite = true;
     bool negativeZero = false;
 
-    // partsOf's exponents, from the bits directly: this runs over every
-    // input sample.
+    // partsOf's exponents, from the fields directly (inline): this runs
+    // over every input sample.
     void add(double value) {
-        uint64_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        const int64_t biased = static_cast<int64_t>((bits >> 52) & 0x7ff);
-        uint64_t significand = bits & ((uint64_t{1} << 52) - 1);
-        if (biased == 0x7ff) {
+        const doubleFields fields = fieldsOf(value);
+        if (!fields.isFinite()) {
             allFinite = false;
             return;
         }
-        if (biased != 0) {
-            significand |= uint64_t{1} << 52;
-        }
+        const uint64_t significand = fields.significand();
         if (significand == 0) {
-            negativeZero = negativeZero || (bits >> 63) != 0;
+            negativeZero = negativeZero || fields.negative;
             return;
         }
-        const int64_t exponent =
-            (biased != 0 ? biased - 1075 : -1074) + __builtin_ctzll(significand);
-        low = std::min(low, exponent);
-        top = std::max(top,
-                       (biased != 0 ? biased - 1075 : -1074) + 64 - __builtin_clzll(significand));
+        low = std::min(low, fields.exponent() + __builtin_ctzll(significand));
+        top = std::max(top, fields.exponent() + 64 - __builtin_clzll(significand));
     }
     // A long array is read in chunks with check between them, so that Ctrl-C
     // is seen here as between the loops' blocks.
@@ -98,152 +87,189 @@ std::vector<gridCoefficient> onCoefficientGrid(const double* values, int32_t cou
     return result;
 }
 
-bool leadIsUnit(const datapathInputs& in) {
+bool leadIsUnit(const datapathInputs& in, const quantizerRoles& roles) {
     if (in.complexCoefficients) {
         const cnumber lead{numberOf(in.aRe[0]), numberOf(in.aIm == nullptr ? 0.0 : in.aIm[0])};
-        return isComplexUnitLead(lead);
+        return isComplexUnitLead(roles, lead);
     }
-    return isUnitLead(numberOf(in.aRe[0]));
+    return isUnitLead(roles, numberOf(in.aRe[0]));
 }
 
-} // namespace
+// ---- The fallback checks of fixed_datapath.h, one for each reason and
+// named as it is, in the order planning makes them: each is true when the
+// call falls back for that reason.
 
-void datapathPlanDeleter::operator()(datapathPlan* plan) const {
-    delete plan;
+// The general kernels end the call in an error, on its first column: zi's
+// length is not max(nb, na), or the lead is zero outside the unit band. They
+// run on every column, even one without samples, but trace mode runs them
+// once per sample: a call without a column, or a trace without a sample,
+// ends in none. (b and a are never empty: the gateway refuses them first.)
+bool kernelError(const datapathInputs& in, bool unit) {
+    if (in.nb < 1 || in.na < 1) {
+        return true;
+    }
+    if (in.nColumns < 1 || (in.trace && in.nSamples < 1)) {
+        return false;
+    }
+    const bool zeroLead =
+        in.aRe[0] == 0.0 && (!in.complexCoefficients || in.aIm == nullptr || in.aIm[0] == 0.0);
+    return in.nStates != std::max(in.nb, in.na) || (!unit && zeroLead);
 }
 
-datapathPlanPointer planFixedDatapath(const datapathInputs& in, interruptCheck check) {
-    // Calls of no sample or one have nothing to gain: the datapath's set-up
-    // costs what the general kernels spend on a sample.
+// Calls of no sample or one have nothing to gain: the datapath's set-up
+// costs what the general kernels spend on a sample.
+bool tooFewSamples(const datapathInputs& in) {
     const int64_t samplesFiltered =
         static_cast<int64_t>(in.nSamples) * (in.trace ? std::min(in.nColumns, 1) : in.nColumns);
-    if (in.nStates != std::max(in.nb, in.na) || in.nb < 1 || in.na < 1 || samplesFiltered < 2) {
-        return nullptr;
-    }
-    formatQuantizer* const multiplicand = servedRole(multiplicandQuantizer);
-    formatQuantizer* const product = servedRole(productQuantizer);
-    formatQuantizer* const sum = servedRole(sumQuantizer);
-    if (multiplicand == nullptr || product == nullptr || sum == nullptr) {
-        return nullptr;
-    }
-    datapathPlanPointer plan(new datapathPlan);
-    datapathPlan& P = *plan;
-    P.in = in;
-    const quantizer* const roles[] = {coefficientQuantizer,  auxQuantizer1,    auxQuantizer2,
-                                      multiplicandQuantizer, productQuantizer, sumQuantizer};
-    for (const quantizer* role : roles) {
-        P.workingPrecision = std::max<unsigned long>(P.workingPrecision, role->wordLength);
-    }
-    // As the general path leaves it, and before any number is made.
-    number::setDefaultPrecision(P.workingPrecision, false);
+    return samplesFiltered < 2;
+}
 
-    // Coefficients: all finite; the lead decides the normalisation.
+// A multiplicand, product or sum quantizer that servedRole refuses; the
+// roles' objects otherwise.
+bool roleNotServed(datapathPlan& P, const quantizerRoles& roles) {
+    P.multiplicand = servedRole(roles.multiplicandFormat);
+    P.product = servedRole(roles.productFormat);
+    P.sum = servedRole(roles.sumFormat);
+    return P.multiplicand == nullptr || P.product == nullptr || P.sum == nullptr;
+}
+
+// The coefficients' spread: those of the products, and the lead apart.
+struct coefficientSpread {
     spread products;
     spread lead;
-    products.add(in.bRe, in.nb);
-    products.add(in.aRe + 1, in.na - 1);
-    lead.add(in.aRe[0]);
+};
+
+// A coefficient, the lead included, that is NaN or +-Inf.
+bool coefficientNotServed(const datapathInputs& in, coefficientSpread& c) {
+    c.products.add(in.bRe, in.nb);
+    c.products.add(in.aRe + 1, in.na - 1);
+    c.lead.add(in.aRe[0]);
     if (in.complexCoefficients) {
-        products.add(in.bIm, in.nb);
+        c.products.add(in.bIm, in.nb);
         if (in.aIm != nullptr) {
-            products.add(in.aIm + 1, in.na - 1);
-            lead.add(in.aIm[0]);
+            c.products.add(in.aIm + 1, in.na - 1);
+            c.lead.add(in.aIm[0]);
         }
     }
-    if (!products.allFinite || !lead.allFinite) {
-        return nullptr;
-    }
-    P.unit = leadIsUnit(in);
-    if (!P.unit && lead.empty()) {
-        return nullptr; // a zero lead: the general kernels report it
-    }
+    return !c.products.allFinite || !c.lead.allFinite;
+}
 
-    const quantizerSettings& ms = multiplicand->settings();
-    const quantizerSettings& ps = product->settings();
-    const quantizerSettings& ss = sum->settings();
-    P.eM = -ms.fractionLength;
-    P.eP = -ps.fractionLength;
-    P.eS = -ss.fractionLength;
-    const int64_t topP = P.eP + ps.wordLength;
-    const int64_t topS = P.eS + ss.wordLength;
+int64_t usedColumns(const datapathInputs& in) {
+    return in.trace ? std::min<int64_t>(in.nColumns, 1) : in.nColumns;
+}
 
+// An initial state that is NaN, +-Inf or -0.
+bool stateNotServed(const datapathInputs& in, interruptCheck check, spread& states) {
+    const int64_t stateCount = static_cast<int64_t>(in.nStates) * usedColumns(in);
+    states.add(in.ziRe, stateCount, check);
+    states.add(in.ziIm, stateCount, check);
+    return !states.allFinite || states.negativeZero;
+}
+
+// The grids of the products, the sums and the states (P.Lp, P.Ls, P.Lm) and
+// the widths above them, which the two checks below test and which then
+// choose the integer type.
+struct extents {
+    int64_t coefficientGrid = 0; // the coefficients' finest bit
+    int64_t coefficientTop = 0;
+    int64_t widestSum = 0;   // the top of the sums and products
+    int64_t widestState = 0; // the top of the states
+};
+
+extents measure(datapathPlan& P, const spread& products, const spread& states) {
+    extents e;
     // Products: coefficient times multiplicand, on the coefficients' finest bit.
-    const int64_t coefficientGrid = products.empty() ? 0 : products.low;
-    const int64_t coefficientTop = products.empty() ? 0 : products.top;
-    const int64_t productGrid = coefficientGrid + P.eM;
-    if (coefficientTop - coefficientGrid + ms.wordLength > widestValue || productGrid < -1074 ||
-        productGrid > 1023) {
-        return nullptr;
+    e.coefficientGrid = products.empty() ? 0 : products.low;
+    e.coefficientTop = products.empty() ? 0 : products.top;
+    P.Lp = e.coefficientGrid + P.eM;
+    // Sums: of sum and product values on the finer of their grids.
+    const int64_t topP = P.eP + P.product->settings().wordLength;
+    const int64_t topS = P.eS + P.sum->settings().wordLength;
+    P.Ls = std::min(P.eS, P.eP);
+    e.widestSum = std::max(topS, topP);
+    // States: the initial ones and those the recursion stores.
+    P.Lm = P.unit ? P.eS : std::min(P.eS, P.eP);
+    e.widestState = P.unit ? topS : std::max(topS, topP);
+    if (!states.empty()) {
+        P.Lm = std::min(P.Lm, states.low);
+        e.widestState = std::max(e.widestState, states.top);
     }
+    return e;
+}
 
-    // Sums: of sum and product values on the finer of their grids; a sum
-    // that takes in an input on the input's finest bit when the inputs'
-    // spread allows, otherwise on the sum grid, with the samples that do not
-    // fit taken by the general step.
-    const int64_t formatsGrid = std::min(P.eS, P.eP);
-    const int64_t widestSum = std::max(topS, topP);
-    if (widestSum - formatsGrid > widestOperand) {
-        return nullptr;
-    }
-    const int64_t usedColumns = in.trace ? std::min<int64_t>(in.nColumns, 1) : in.nColumns;
+// Coefficients, states or formats so far apart in magnitude that the exact
+// products or the states need more than widestValue bits, or the sums more
+// than widestOperand.
+bool valuesTooFarApart(const datapathPlan& P, const extents& e) {
+    const int64_t productWidth =
+        e.coefficientTop - e.coefficientGrid + P.multiplicand->settings().wordLength;
+    return productWidth > widestValue || e.widestSum - P.Ls > widestOperand ||
+           e.widestState - P.Lm > widestValue;
+}
+
+// The products' grid outside the doubles' exponents, or the states' grid too
+// fine to keep every nonzero state a normal double.
+bool gridOutOfRange(const datapathPlan& P) {
+    return P.Lp < -1074 || P.Lp > 1023 || P.Lm < -1000;
+}
+
+// ---- What planning learns of a call the datapath serves.
+
+// The inputs' grid: a sum that takes in an input does so on the input's
+// finest bit when the inputs' spread allows, otherwise on the sum grid, with
+// the samples that do not fit taken by the general step.
+void placeInputs(datapathPlan& P, interruptCheck check) {
+    const datapathInputs& in = P.in;
     spread inputs;
-    const int64_t inputCount = static_cast<int64_t>(in.nSamples) * usedColumns;
+    const int64_t inputCount = static_cast<int64_t>(in.nSamples) * usedColumns(in);
     inputs.add(in.xRe, inputCount, check);
     if (in.complexInput) {
         inputs.add(in.xIm, inputCount, check);
     }
-    int64_t inputGrid = P.eS;
+    const int64_t topS = P.eS + P.sum->settings().wordLength;
+    P.Lx = P.eS;
     if (!inputs.empty() && inputs.low < P.eS &&
         std::max(topS, inputs.top) - inputs.low <= widestOperand) {
-        inputGrid = inputs.low;
+        P.Lx = inputs.low;
     }
+    P.inputsOnGrid = inputs.empty() || inputs.low >= P.Lx;
+}
 
-    // States: the initial ones and those the recursion stores.
-    spread states;
-    const int64_t stateCount = static_cast<int64_t>(in.nStates) * usedColumns;
-    states.add(in.ziRe, stateCount, check);
-    states.add(in.ziIm, stateCount, check);
-    if (!states.allFinite || states.negativeZero) {
-        return nullptr;
-    }
-    int64_t stateGrid = P.unit ? P.eS : std::min(P.eS, P.eP);
-    int64_t widestState = P.unit ? topS : std::max(topS, topP);
-    if (!states.empty()) {
-        stateGrid = std::min(stateGrid, states.low);
-        widestState = std::max(widestState, states.top);
-    }
-    if (widestState - stateGrid > widestValue || stateGrid < -1000) {
-        return nullptr;
-    }
-
-    P.multiplicand = multiplicand;
-    P.product = product;
-    P.sum = sum;
+// Which zero tracker each role's object uses, and how often each object is
+// counted among the three roles.
+void shareObjects(datapathPlan& P) {
     P.multiplicandZeros = &P.zeros[0];
-    P.productZeros = product == multiplicand ? &P.zeros[0] : &P.zeros[1];
-    P.sumZeros = sum == multiplicand ? &P.zeros[0] : sum == product ? P.productZeros : &P.zeros[2];
+    P.productZeros = P.product == P.multiplicand ? &P.zeros[0] : &P.zeros[1];
+    P.sumZeros = P.sum == P.multiplicand ? &P.zeros[0]
+                 : P.sum == P.product    ? P.productZeros
+                                         : &P.zeros[2];
     const auto weight = [&](const formatQuantizer* object) {
-        return static_cast<uint32_t>((object == multiplicand) + (object == product) +
-                                     (object == sum));
+        return static_cast<uint32_t>((object == P.multiplicand) + (object == P.product) +
+                                     (object == P.sum));
     };
-    P.multiplicandWeight = weight(multiplicand);
-    P.productWeight = weight(product);
-    P.sumWeight = weight(sum);
-    P.Lm = stateGrid;
-    P.Lp = productGrid;
-    P.Ls = formatsGrid;
-    P.Lx = inputGrid;
-    P.inputsOnGrid = inputs.empty() || inputs.low >= inputGrid;
-    const int64_t narrowest = 61;
-    P.narrow = ms.wordLength <= narrowest && ps.wordLength <= narrowest &&
-               ss.wordLength <= narrowest && widestState - stateGrid <= narrowest &&
-               widestSum - formatsGrid <= narrowest - 1;
-    // Coefficients of many bits (unquantized doubles): the products alone
-    // are formed and quantized in 128 bits.
-    P.wideProducts = P.narrow && coefficientTop - coefficientGrid + ms.wordLength > narrowest;
+    P.multiplicandWeight = weight(P.multiplicand);
+    P.productWeight = weight(P.product);
+    P.sumWeight = weight(P.sum);
+}
 
-    // Quantize calls per sample that the kernels count in bulk; the real
-    // division counts its own.
+// The datapath runs on int64 when every value fits 62 bits; coefficients of
+// many bits (unquantized doubles) then have their products alone formed and
+// quantized in 128 bits.
+void chooseWidths(datapathPlan& P, const extents& e) {
+    const int64_t narrowest = 61;
+    P.narrow = P.multiplicand->settings().wordLength <= narrowest &&
+               P.product->settings().wordLength <= narrowest &&
+               P.sum->settings().wordLength <= narrowest && e.widestState - P.Lm <= narrowest &&
+               e.widestSum - P.Ls <= narrowest - 1;
+    P.wideProducts =
+        P.narrow &&
+        e.coefficientTop - e.coefficientGrid + P.multiplicand->settings().wordLength > narrowest;
+}
+
+// Quantize calls per sample that the kernels count in bulk; the real
+// division counts its own.
+void countCalls(datapathPlan& P) {
+    const datapathInputs& in = P.in;
     const uint64_t terms = static_cast<uint64_t>(in.na) + in.nb - 1;
     if (in.complexStates) {
         P.multiplicandCalls = 2 * terms;
@@ -254,21 +280,94 @@ datapathPlanPointer planFixedDatapath(const datapathInputs& in, interruptCheck c
         P.productCalls = terms;
         P.sumCalls = terms + 1;
     }
+}
 
-    P.bRe = onCoefficientGrid(in.bRe, in.nb, coefficientGrid);
-    P.aRe = onCoefficientGrid(in.aRe, in.na, coefficientGrid, 1);
+void placeCoefficients(datapathPlan& P, const extents& e) {
+    const datapathInputs& in = P.in;
+    P.bRe = onCoefficientGrid(in.bRe, in.nb, e.coefficientGrid);
+    P.aRe = onCoefficientGrid(in.aRe, in.na, e.coefficientGrid, 1);
     if (in.complexCoefficients) {
-        P.bIm = onCoefficientGrid(in.bIm, in.nb, coefficientGrid);
-        P.aIm = onCoefficientGrid(in.aIm, in.na, coefficientGrid, 1);
+        P.bIm = onCoefficientGrid(in.bIm, in.nb, e.coefficientGrid);
+        P.aIm = onCoefficientGrid(in.aIm, in.na, e.coefficientGrid, 1);
     }
+}
 
-    if (!P.unit && !in.complexStates) {
-        // q / (steps of the product format / 2) = km·2^(eM - eP + 1) / a[0].
-        const doubleParts a0 = partsOf(in.aRe[0]);
-        P.leadNegative = a0.negative;
-        P.divisor = a0.mantissa < 0 ? -a0.mantissa : a0.mantissa;
-        P.divisionShift = P.eM - P.eP + 1 - a0.exponent;
-        P.divideByIntegers = P.divisionShift + ms.wordLength <= widestValue;
+// The real division by a lead other than one.
+void planDivision(datapathPlan& P) {
+    if (P.unit || P.in.complexStates) {
+        return;
     }
-    return plan;
+    // q / (steps of the product format / 2) = km·2^(eM - eP + 1) / a[0].
+    const doubleParts a0 = partsOf(P.in.aRe[0]);
+    P.leadNegative = a0.negative;
+    P.divisor = a0.mantissa < 0 ? -a0.mantissa : a0.mantissa;
+    P.divisionShift = P.eM - P.eP + 1 - a0.exponent;
+    P.divideByIntegers = P.divisionShift + P.multiplicand->settings().wordLength <= widestValue;
+}
+
+// The low-order loop serves real calls of order 2 at most on int64 values
+// whose lead is one or divided on integers. The input's sums round or not,
+// but never shift left; inputSum wants every input on the input grid and
+// sums below 2^58 steps.
+bool lowOrderLoopServes(const datapathPlan& P) {
+    const datapathInputs& in = P.in;
+    return !in.complexStates && (P.unit || P.divideByIntegers) && P.narrow && in.na <= 3 &&
+           in.nb <= 3 && in.na >= 1 && in.nb >= 1 && P.eS >= P.Lx && P.inputsOnGrid &&
+           P.sum->settings().wordLength <= 59;
+}
+
+datapathPlanning fallingBack(fallbackReason reason) {
+    return datapathPlanning{nullptr, servedPath{servingPath::generalKernels, reason}};
+}
+
+} // namespace
+
+void datapathPlanDeleter::operator()(datapathPlan* plan) const {
+    delete plan;
+}
+
+datapathPlanning planFixedDatapath(const datapathInputs& in, const quantizerRoles& roles,
+                                   interruptCheck check) {
+    const bool unit = in.na >= 1 && leadIsUnit(in, roles);
+    if (kernelError(in, unit)) {
+        return fallingBack(fallbackReason::kernelError);
+    }
+    if (tooFewSamples(in)) {
+        return fallingBack(fallbackReason::tooFewSamples);
+    }
+    datapathPlanPointer plan(new datapathPlan);
+    datapathPlan& P = *plan;
+    P.in = in;
+    P.roles = &roles;
+    P.unit = unit;
+    if (roleNotServed(P, roles)) {
+        return fallingBack(fallbackReason::roleNotServed);
+    }
+    P.eM = -P.multiplicand->settings().fractionLength;
+    P.eP = -P.product->settings().fractionLength;
+    P.eS = -P.sum->settings().fractionLength;
+    coefficientSpread coefficients;
+    if (coefficientNotServed(in, coefficients)) {
+        return fallingBack(fallbackReason::coefficientNotServed);
+    }
+    spread states;
+    if (stateNotServed(in, check, states)) {
+        return fallingBack(fallbackReason::stateNotServed);
+    }
+    const extents e = measure(P, coefficients.products, states);
+    if (valuesTooFarApart(P, e)) {
+        return fallingBack(fallbackReason::valuesTooFarApart);
+    }
+    if (gridOutOfRange(P)) {
+        return fallingBack(fallbackReason::gridOutOfRange);
+    }
+    placeInputs(P, check);
+    shareObjects(P);
+    chooseWidths(P, e);
+    countCalls(P);
+    placeCoefficients(P, e);
+    planDivision(P);
+    P.path = lowOrderLoopServes(P) ? servingPath::lowOrderLoop : servingPath::blockLoop;
+    const servedPath served{P.path, fallbackReason::none};
+    return datapathPlanning{std::move(plan), served};
 }

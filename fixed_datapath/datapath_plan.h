@@ -11,6 +11,7 @@
 #include "fixed_datapath.h"
 #include "grid_quantizer.h"
 #include "number.h"
+#include "quantizer_roles.h"
 
 // A coefficient part as an integer on the coefficients' grid; negative keeps
 // the sign of a zero, which signs a zero product.
@@ -27,7 +28,8 @@ inline int128 shifted(int128 v, int64_t n) {
 
 struct datapathPlan {
     datapathInputs in;
-    unsigned long workingPrecision = 0;
+    const quantizerRoles* roles = nullptr; // the call's, which outlive the plan
+    servingPath path = servingPath::blockLoop;
     bool unit = false;
 
     // The values presented to the multiplicand, product and sum quantizers

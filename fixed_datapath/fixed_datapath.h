@@ -19,15 +19,29 @@
 // and the samples that loop leaves (an input it cannot split), run the
 // general loops of datapath_kernels.cpp.
 //
+// Planning says which loop serves a call (serving_path.h): the low-order
+// loop when it takes the call, the general block loops otherwise.
+//
 // What falls back:
-//  - the whole call, before any work (planFixedDatapath returns nothing):
-//    a multiplicand, product or sum quantizer that is not a fixed or ufixed
-//    formatQuantizer, is wider than 64 bits, is the unit variant, or has a
-//    fraction length beyond +-900; a coefficient or initial state that is
-//    NaN, +-Inf or (for states) -0; coefficients, states or formats so far
-//    apart in magnitude that their exact products or sums need more than 125
-//    bits; a call that ends in an error of the kernels (wrong zi length, a
-//    zero leading coefficient); a call of no sample or one;
+//  - the whole call, before any work: planFixedDatapath returns no plan and
+//    the reason, that of the first of these checks that fails, in this order
+//    (the checks of datapath_plan.cpp bear the same names):
+//      kernelError           the call ends in an error of the kernels (wrong
+//                            zi length, a zero leading coefficient outside
+//                            the unit band)
+//      tooFewSamples         a call of no sample or one
+//      roleNotServed         a multiplicand, product or sum quantizer that is
+//                            not a fixed or ufixed formatQuantizer, is wider
+//                            than 64 bits, is the unit variant, or has a
+//                            fraction length beyond +-900
+//      coefficientNotServed  a coefficient that is NaN or +-Inf
+//      stateNotServed        an initial state that is NaN, +-Inf or -0
+//      valuesTooFarApart     coefficients, states or formats so far apart in
+//                            magnitude that their exact products or states
+//                            need more than 125 bits, or sums more than 124
+//      gridOutOfRange        the products' grid outside the doubles'
+//                            exponents, or the states' grid below 2^-1000
+//    (the gateway adds one of its own, forced, for MORVIK_GENERAL_PATH=1);
 //  - one sample, through the general kernel's step: an input that is NaN,
 //    +-Inf or too far from the sum grid to be held exactly;
 //  - one normalisation, through the number library: a real division whose
@@ -37,6 +51,9 @@
 
 #include <cstdint>
 #include <memory>
+
+#include "quantizer_roles.h"
+#include "serving_path.h"
 
 // The host's data of one call; an imaginary pointer is null where that
 // operand is real.
@@ -81,13 +98,21 @@ struct datapathPlanDeleter {
 };
 using datapathPlanPointer = std::unique_ptr<datapathPlan, datapathPlanDeleter>;
 
-// Learns the bound quantizers' settings and the grids of the call's values,
-// calling check between chunks of a long input. Returns null when the call
-// is not served; then nothing has been done. The six quantizer roles must be
-// bound.
-datapathPlanPointer planFixedDatapath(const datapathInputs& inputs, interruptCheck check);
+// What planning found: a plan and the loop that serves the call, or no plan
+// and the reason the call falls back.
+struct datapathPlanning {
+    datapathPlanPointer plan;
+    servedPath served;
+};
 
-// Runs the call. Sets the number library's default precision to the
-// working precision, as the general path does. If check throws, the counts
-// of every quantizer are brought up to date before the exception leaves.
+// Learns the roles' settings and the grids of the call's values, calling
+// check between chunks of a long input. Without a plan nothing has been
+// done. The plan keeps a pointer to roles, which must outlive it; the caller
+// has installed the roles' working precision as the number library's
+// default, as for the general kernels.
+datapathPlanning planFixedDatapath(const datapathInputs& inputs, const quantizerRoles& roles,
+                                   interruptCheck check);
+
+// Runs the call. If check throws, the counts of every quantizer are brought
+// up to date before the exception leaves.
 void runFixedDatapath(datapathPlan& plan, const datapathOutputs& outputs, interruptCheck check);

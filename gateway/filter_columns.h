@@ -11,31 +11,37 @@
 // nStates-by-(nSamples + 1). Other columns of y keep their zeros.
 //
 // The caller guarantees nColumns >= 1 in trace mode and that every count,
-// (nSamples + 1)·nStates included, fits int32.
+// (nSamples + 1)·nStates included, fits int32. The roles are the call's.
 #pragma once
 
 #include <cstdint>
 
 #include "host_interface.h"
+#include "quantizer_roles.h"
 #include "working_array.h"
 
 // AllReal
-void filterColumns(numberArray& y, numberArray& zi, const numberArray& b, const numberArray& a,
-                   const numberArray& x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates,
-                   int32_t nColumns, bool trace, mxArray** thirdOutput, mxArray** secondOutput);
+void filterColumns(const quantizerRoles& roles, numberArray& y, numberArray& zi,
+                   const numberArray& b, const numberArray& a, const numberArray& x, int32_t nb,
+                   int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
+                   mxArray** thirdOutput, mxArray** secondOutput);
 // AllComplex
-void filterColumns(cnumberArray& y, cnumberArray& zi, const cnumberArray& b, const cnumberArray& a,
-                   const cnumberArray& x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates,
-                   int32_t nColumns, bool trace, mxArray** thirdOutput, mxArray** secondOutput);
+void filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
+                   const cnumberArray& b, const cnumberArray& a, const cnumberArray& x, int32_t nb,
+                   int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
+                   mxArray** thirdOutput, mxArray** secondOutput);
 // ComplexCoefficients
-void filterColumns(cnumberArray& y, cnumberArray& zi, const cnumberArray& b, const cnumberArray& a,
-                   const numberArray& x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates,
-                   int32_t nColumns, bool trace, mxArray** thirdOutput, mxArray** secondOutput);
+void filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
+                   const cnumberArray& b, const cnumberArray& a, const numberArray& x, int32_t nb,
+                   int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
+                   mxArray** thirdOutput, mxArray** secondOutput);
 // ComplexInput
-void filterColumns(cnumberArray& y, cnumberArray& zi, const numberArray& b, const numberArray& a,
-                   const cnumberArray& x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates,
-                   int32_t nColumns, bool trace, mxArray** thirdOutput, mxArray** secondOutput);
+void filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
+                   const numberArray& b, const numberArray& a, const cnumberArray& x, int32_t nb,
+                   int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
+                   mxArray** thirdOutput, mxArray** secondOutput);
 // ComplexStates
-void filterColumns(cnumberArray& y, cnumberArray& zi, const numberArray& b, const numberArray& a,
-                   const numberArray& x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates,
-                   int32_t nColumns, bool trace, mxArray** thirdOutput, mxArray** secondOutput);
+void filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
+                   const numberArray& b, const numberArray& a, const numberArray& x, int32_t nb,
+                   int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
+                   mxArray** thirdOutput, mxArray** secondOutput);

@@ -15,8 +15,8 @@ namespace {
 // Outputs of this many values or more are handed over without a copy.
 constexpr int64_t handedOverFrom = 65536;
 
-bool generalPathForced() {
-    const char* value = std::getenv("MORVIK_GENERAL_PATH");
+bool environmentIsOne(const char* name) {
+    const char* value = std::getenv(name);
     return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
@@ -24,19 +24,12 @@ const double* imaginaryOf(const mxArray* array) {
     return isComplexHostArray(array) ? mxGetPi(array) : nullptr;
 }
 
-// Between blocks of samples, with the block's counts merged already: Ctrl-C,
-// and a shortage that GMP met inside one of the datapath's rare general
-// steps, end the call there.
-void checkBetweenBlocks() {
-    checkAllocationReserve();
-    checkForInterrupt();
-}
-
 } // namespace
 
-bool filterOnFixedDatapath(const fixedDatapathCall& call, int nlhs, mxArray* plhs[]) {
-    if (generalPathForced()) {
-        return false;
+servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapathCall& call,
+                                 int nlhs, mxArray* plhs[]) {
+    if (environmentIsOne("MORVIK_GENERAL_PATH")) {
+        return servedPath{servingPath::generalKernels, fallbackReason::forced};
     }
     armAllocationReserve();
     datapathInputs in{};
@@ -64,9 +57,9 @@ bool filterOnFixedDatapath(const fixedDatapathCall& call, int nlhs, mxArray* plh
     in.nStates = call.nStates;
     in.nColumns = call.nColumns;
     in.trace = call.trace;
-    datapathPlanPointer plan = planFixedDatapath(in, checkBetweenBlocks);
-    if (!plan) {
-        return false;
+    const datapathPlanning planning = planFixedDatapath(in, roles, checkBetweenBlocks);
+    if (!planning.plan) {
+        return planning.served;
     }
 
     // Real outputs of many values are handed over without Octave's copy;
@@ -109,7 +102,7 @@ bool filterOnFixedDatapath(const fixedDatapathCall& call, int nlhs, mxArray* plh
     } else {
         out.counts = counts != nullptr ? mxGetPr(counts) : nullptr;
     }
-    runFixedDatapath(*plan, out, checkBetweenBlocks);
+    runFixedDatapath(*planning.plan, out, checkBetweenBlocks);
 
     if (in.complexStates) {
         y = keptComplex(y);
@@ -129,5 +122,16 @@ bool filterOnFixedDatapath(const fixedDatapathCall& call, int nlhs, mxArray* plh
     if (counts != nullptr) {
         plhs[2] = counts;
     }
-    return true;
+    return planning.served;
+}
+
+void reportServedPath(const std::optional<servedPath>& served) {
+    if (!environmentIsOne("MORVIK_REPORT_PATH")) {
+        return;
+    }
+    if (served) {
+        setenv("MORVIK_SERVED_PATH", nameOf(*served), 1);
+    } else {
+        unsetenv("MORVIK_SERVED_PATH");
+    }
 }

@@ -1,10 +1,24 @@
 // The choice, made once per call at case selection, between the fixed-point
-// datapath (fixed_datapath/) and the general kernels.
+// datapath (fixed_datapath/) and the general kernels, and its report to tests.
+//
+// For tests only, two environment variables, read on every call:
+//  - MORVIK_GENERAL_PATH=1 (exactly "1") sends every call to the general
+//    kernels;
+//  - MORVIK_REPORT_PATH=1 (exactly "1") has every call set MORVIK_SERVED_PATH,
+//    after its work, to the name of what served it (serving_path.h): "block
+//    loop", "low-order loop", or "general (reason)" with the reason forced,
+//    kernel error, too few samples, role not served, coefficient not served,
+//    state not served, values too far apart or grid out of range; a call
+//    that ends before its path is chosen (an error in its arguments) unsets
+//    it. Otherwise MORVIK_SERVED_PATH is left as it is.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "host_interface.h"
+#include "quantizer_roles.h"
+#include "serving_path.h"
 
 // What the gateway has measured of the call.
 struct fixedDatapathCall {
@@ -23,7 +37,12 @@ struct fixedDatapathCall {
 };
 
 // Runs the call on the fixed-point datapath and stores its outputs, when the
-// datapath serves it and MORVIK_GENERAL_PATH is not 1 in the environment
-// (read on every call: tests set it to force the general kernels). Returns
-// false, having done nothing, otherwise.
-bool filterOnFixedDatapath(const fixedDatapathCall& call, int nlhs, mxArray* plhs[]);
+// datapath serves it and MORVIK_GENERAL_PATH is not 1. Returns what serves
+// the call: one of the datapath's loops, the call done, or the general
+// kernels and the reason, nothing done.
+servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapathCall& call,
+                                 int nlhs, mxArray* plhs[]);
+
+// When MORVIK_REPORT_PATH is 1, sets MORVIK_SERVED_PATH to served's name, or
+// unsets it without one; otherwise does nothing.
+void reportServedPath(const std::optional<servedPath>& served);

@@ -5,7 +5,6 @@
 #include "complex_output.h"
 #include "interrupt_check.h"
 #include "quantized_nan.h"
-#include "working_precision.h"
 
 namespace {
 
@@ -13,9 +12,10 @@ namespace {
 // many keeps a conversion of 10^8 values interruptible.
 constexpr int32_t valuesBetweenInterruptChecks = 65536;
 
-// A value as Octave receives it. A NaN reads as Octave's own NaN, positive
-// and quiet: the filter's arithmetic makes its NaNs (Inf - Inf, 0 * Inf) or
-// carries them from an input, and a number keeps no NaN's sign or payload.
+// A value as Octave receives it. Every NaN reads as Octave's own NaN,
+// positive and quiet: the NaNs the filter's arithmetic makes (Inf - Inf,
+// 0 * Inf) are that NaN already, and one carried from an input, whose sign
+// and payload a number keeps, is given back as that NaN too.
 double hostValue(const number& value) {
     const double result = value.todouble();
     return std::isnan(result) ? defaultNaN() : result;
@@ -25,10 +25,6 @@ int32_t elementCount(int32_t m, int32_t n) {
     // The gateway has checked that the product fits; a negative count gives
     // an array without elements.
     return m > 0 && n > 0 ? m * n : 0;
-}
-
-void installWorkingPrecision() {
-    number::setDefaultPrecision(maxWordLength(), false);
 }
 
 void writeReal(const numberArray& array, double* re, int64_t count) {
@@ -71,7 +67,6 @@ bool isComplexHostArray(const mxArray* array) {
 numberArray numberArrayFromHost(const mxArray* source, int32_t m, int32_t n) {
     const int32_t count = elementCount(m, n);
     numberArray array(count);
-    installWorkingPrecision();
     const double* re = mxGetPr(source);
     for (int32_t k = 0; k < count; ++k) {
         array[k] = re[k];
@@ -86,7 +81,6 @@ cnumberArray cnumberArrayFromHost(const mxArray* source, int32_t m, int32_t n) {
     const int32_t count = elementCount(m, n);
     cnumberArray array(count);
     const bool complex = isComplexHostArray(source);
-    installWorkingPrecision();
     const double* re = mxGetPr(source);
     const double* im = complex ? mxGetPi(source) : nullptr;
     for (int32_t k = 0; k < count; ++k) {

@@ -1,8 +1,7 @@
-// Conversions between host double arrays and working arrays. A conversion
-// from the host constructs its elements under the default precision in force
-// before it, then installs the working precision (force-multiple flag off),
-// then assigns the values, so every later number of the call is made at the
-// working precision. The caller passes counts that match the arrays.
+// Conversions between host double arrays and working arrays. The gateway
+// has installed the call's working precision (force-multiple flag off), so
+// the values converted, and every later number of the call, are made at it.
+// The caller passes counts that match the arrays.
 #pragma once
 
 #include <cstdint>

@@ -17,6 +17,12 @@
 // test), so it may be called often.
 void checkForInterrupt();
 
+// The check of every loop between blocks of samples (the general kernels'
+// column drivers and the fixed-point datapath alike): a shortage that GMP
+// met since the last check (std::bad_alloc, see allocation_reserve.h), then
+// Ctrl-C.
+void checkBetweenBlocks();
+
 // How many samples a driver filters between two checks: a few thousand, so
 // that even the slowest datapath answers Ctrl-C well within 0.1 s.
 constexpr std::int32_t samplesBetweenInterruptChecks = 4096;

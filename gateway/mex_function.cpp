@@ -1,8 +1,8 @@
 // mexFunction: the module's entry point, called by the host for every call
 // of morvik(b, a, x, zi, q5, ..., q10). It checks the call, binds the six
-// quantizers to their roles, converts the numeric arguments into working
-// arrays at the working precision, runs the column driver of the call's
-// arithmetic case and returns y in x's shape.
+// quantizers to the call's roles, installs the working precision, converts
+// the numeric arguments into working arrays, runs the column driver of the
+// call's arithmetic case and returns y in x's shape.
 //
 // Errors are thrown as filterError and caught here; the host's error call,
 // with the error's identifier (morvik:internal for any other exception), is
@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "allocation_reserve.h"
@@ -104,8 +105,9 @@ template <typename Coefficient, typename Sample, typename State> struct workingA
 };
 
 template <typename Coefficient, typename Sample, typename State>
-void runArithmeticCase(const mxArray* const numeric[4], const callShape& shape,
-                       const callCounts& counts, bool trace, int nlhs, mxArray* plhs[]) {
+void runArithmeticCase(const quantizerRoles& roles, const mxArray* const numeric[4],
+                       const callShape& shape, const callCounts& counts, bool trace, int nlhs,
+                       mxArray* plhs[]) {
     armAllocationReserve();
     workingArrays<Coefficient, Sample, State> arrays;
     arrays.b = arrayFromHost<Coefficient>(numeric[0], counts.nb, 1);
@@ -116,7 +118,7 @@ void runArithmeticCase(const mxArray* const numeric[4], const callShape& shape,
     // Without a second output place the final states are not built.
     mxArray** secondOutput = nlhs >= 2 ? &plhs[1] : nullptr;
     mxArray** thirdOutput = trace ? &plhs[2] : nullptr;
-    filterColumns(arrays.y, arrays.zi, arrays.b, arrays.a, arrays.x, counts.nb, counts.na,
+    filterColumns(roles, arrays.y, arrays.zi, arrays.b, arrays.a, arrays.x, counts.nb, counts.na,
                   counts.nSamples, counts.nStates, counts.nColumns, trace, thirdOutput,
                   secondOutput);
     // b, a and x are released (in that order) before y is converted, so that
@@ -130,9 +132,11 @@ void runArithmeticCase(const mxArray* const numeric[4], const callShape& shape,
 // After the call, however it ends, the bound quantizers give back scratch
 // that an unusually wide value of the call left large.
 struct quantizerScratchRelease {
+    const quantizerRoles& roles;
     ~quantizerScratchRelease() {
-        for (quantizer* role : {coefficientQuantizer, auxQuantizer1, auxQuantizer2,
-                                multiplicandQuantizer, productQuantizer, sumQuantizer}) {
+        for (quantizer* role :
+             {roles.coefficientQuantizer, roles.auxQuantizer1, roles.auxQuantizer2,
+              roles.multiplicandQuantizer, roles.productQuantizer, roles.sumQuantizer}) {
             if (auto* format = dynamic_cast<formatQuantizer*>(role)) {
                 format->releaseScratch();
             }
@@ -141,7 +145,14 @@ struct quantizerScratchRelease {
     }
 };
 
+// After the call, however it ends: the test-only report of what served it.
+struct servedPathReport {
+    std::optional<servedPath> served;
+    ~servedPathReport() { reportServedPath(served); }
+};
+
 void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    servedPathReport report;
     if (nrhs < 10) {
         throw filterError("morvik:nargin", "Incorrect number of inputs.");
     }
@@ -172,14 +183,17 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
     const callCounts counts = checkedCounts(numeric, shape, trace);
 
-    coefficientQuantizer = &bindQuantizer(prhs[4]);
-    auxQuantizer1 = &bindQuantizer(prhs[5]);
-    auxQuantizer2 = &bindQuantizer(prhs[6]);
-    multiplicandQuantizer = &bindQuantizer(prhs[7]);
-    productQuantizer = &bindQuantizer(prhs[8]);
-    sumQuantizer = &bindQuantizer(prhs[9]);
-    learnRoleFormats();
-    const quantizerScratchRelease scratchRelease;
+    // Bound in the order of the arguments, which decides the error reported.
+    quantizer& coefficient = bindQuantizer(prhs[4]);
+    quantizer& aux1 = bindQuantizer(prhs[5]);
+    quantizer& aux2 = bindQuantizer(prhs[6]);
+    quantizer& multiplicand = bindQuantizer(prhs[7]);
+    quantizer& product = bindQuantizer(prhs[8]);
+    quantizer& sum = bindQuantizer(prhs[9]);
+    const quantizerRoles roles = bindRoles(coefficient, aux1, aux2, multiplicand, product, sum);
+    const quantizerScratchRelease scratchRelease{roles};
+    // Every number of the call, on either path, is made at it.
+    number::setDefaultPrecision(roles.workingPrecision, false);
 
     const fixedDatapathCall fixedCall{numeric,
                                       shape.complexCoefficients,
@@ -193,25 +207,30 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
                                       shape.ndims,
                                       shape.dims,
                                       trace};
-    if (filterOnFixedDatapath(fixedCall, nlhs, plhs)) {
+    report.served = filterOnFixedDatapath(roles, fixedCall, nlhs, plhs);
+    if (report.served->path != servingPath::generalKernels) {
         return;
     }
     switch (
         selectArithmeticCase(shape.complexCoefficients, shape.complexInput, shape.complexStates)) {
     case arithmeticCase::AllComplex:
-        runArithmeticCase<cnumber, cnumber, cnumber>(numeric, shape, counts, trace, nlhs, plhs);
+        runArithmeticCase<cnumber, cnumber, cnumber>(roles, numeric, shape, counts, trace, nlhs,
+                                                     plhs);
         break;
     case arithmeticCase::ComplexCoefficients:
-        runArithmeticCase<cnumber, number, cnumber>(numeric, shape, counts, trace, nlhs, plhs);
+        runArithmeticCase<cnumber, number, cnumber>(roles, numeric, shape, counts, trace, nlhs,
+                                                    plhs);
         break;
     case arithmeticCase::ComplexInput:
-        runArithmeticCase<number, cnumber, cnumber>(numeric, shape, counts, trace, nlhs, plhs);
+        runArithmeticCase<number, cnumber, cnumber>(roles, numeric, shape, counts, trace, nlhs,
+                                                    plhs);
         break;
     case arithmeticCase::ComplexStates:
-        runArithmeticCase<number, number, cnumber>(numeric, shape, counts, trace, nlhs, plhs);
+        runArithmeticCase<number, number, cnumber>(roles, numeric, shape, counts, trace, nlhs,
+                                                   plhs);
         break;
     case arithmeticCase::AllReal:
-        runArithmeticCase<number, number, number>(numeric, shape, counts, trace, nlhs, plhs);
+        runArithmeticCase<number, number, number>(roles, numeric, shape, counts, trace, nlhs, plhs);
         break;
     }
 }

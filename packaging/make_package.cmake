@@ -3,8 +3,9 @@
 #
 #   DESCRIPTION, INDEX, COPYING, NEWS
 #   inst/   the classes (+quantum/) and the functions users call beside
-#           morvik, private helpers included, found by glob so that every
-#           function in the source tree is packed
+#           morvik (toolbox/, flat, its private/ helpers in private/),
+#           found by glob so that every function in the source tree is
+#           packed
 #   src/    the sources of the module, the bridge and the two shared
 #           libraries, and a Makefile that builds them with the project's
 #           own CMake build
@@ -21,35 +22,37 @@ file(REMOVE_RECURSE ${stage_parent})
 file(MAKE_DIRECTORY ${stage}/inst ${stage}/src)
 
 set(packaging ${SOURCE_DIR}/packaging)
-set(octave_sources ${SOURCE_DIR}/platform/octave)
+set(class_sources ${SOURCE_DIR}/platform/quantum_classes)
+set(toolbox_sources ${SOURCE_DIR}/toolbox)
+include(${SOURCE_DIR}/cmake/ToolboxFiles.cmake)
 
 file(COPY ${SOURCE_DIR}/COPYING ${SOURCE_DIR}/NEWS DESTINATION ${stage})
 string(TIMESTAMP DATE "%Y-%m-%d" UTC)
 configure_file(${packaging}/DESCRIPTION.in ${stage}/DESCRIPTION @ONLY)
 
-# inst/: the classes and the functions, keeping their relative paths.
-file(GLOB_RECURSE classes RELATIVE ${octave_sources} ${octave_sources}/+quantum/*.m)
-file(GLOB_RECURSE functions RELATIVE ${octave_sources}/functions ${octave_sources}/functions/*.m)
+# inst/: the classes, keeping their relative paths, and the functions in the
+# flat layout of the build's octave folder.
+file(GLOB_RECURSE classes RELATIVE ${class_sources} ${class_sources}/+quantum/*.m)
+toolbox_files(${toolbox_sources} toolbox_paths functions)
 foreach(name ${classes})
-  configure_file(${octave_sources}/${name} ${stage}/inst/${name} COPYONLY)
+  configure_file(${class_sources}/${name} ${stage}/inst/${name} COPYONLY)
 endforeach()
-foreach(name ${functions})
-  configure_file(${octave_sources}/functions/${name} ${stage}/inst/${name} COPYONLY)
+foreach(file name IN ZIP_LISTS toolbox_paths functions)
+  configure_file(${toolbox_sources}/${file} ${stage}/inst/${name} COPYONLY)
 endforeach()
 
 # src/: what the build of the binaries needs: the top-level CMakeLists.txt,
 # cmake/ and every top-level folder with a CMakeLists.txt of its own (so
-# that a new component is packed too), except the tests and the packaging;
-# build folders (those with a CMakeCache.txt) are skipped. The classes and
-# functions are in inst/ already.
+# that a new component is packed too), except the tests, the packaging and
+# the toolbox; build folders (those with a CMakeCache.txt) are skipped. The
+# classes and functions are in inst/ already.
 file(COPY ${SOURCE_DIR}/CMakeLists.txt ${SOURCE_DIR}/cmake DESTINATION ${stage}/src)
 file(GLOB top_level LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
 foreach(folder ${top_level})
   if(EXISTS ${SOURCE_DIR}/${folder}/CMakeLists.txt AND NOT EXISTS ${SOURCE_DIR}/${folder}/CMakeCache.txt
-     AND NOT folder MATCHES "^(tests|packaging|bench)$")
+     AND NOT folder MATCHES "^(tests|packaging|bench|toolbox)$")
     file(COPY ${SOURCE_DIR}/${folder} DESTINATION ${stage}/src
-         PATTERN "platform/octave/+quantum" EXCLUDE
-         PATTERN "platform/octave/functions" EXCLUDE)
+         PATTERN "platform/quantum_classes/+quantum" EXCLUDE)
   endif()
 endforeach()
 configure_file(${packaging}/src.Makefile ${stage}/src/Makefile COPYONLY)

@@ -38,15 +38,17 @@
 ## Memory running out inside the number library's GMP and MPFR, or in the
 ## working arrays, ends the call with Octave's out-of-memory error, and
 ## Octave goes on: for an array too large for the memory left, and for
-## formats of 65536-bit words whose values grow to their full width. The
-## child has some 400 MB beyond what it needs to start.
+## formats of 65536-bit words whose values grow to their full width. So
+## does a quantizer's result that Octave cannot allocate (3.2 GB of hex
+## digits). The child has some 400 MB beyond what it needs to start.
 %!test
 %! code = {
 %!   'q = quantum.quantizer (''fixed'', ''round'', [200 150]);'
 %!   'wide = quantum.quantizer (''fixed'', ''round'', [65536 65000]);'
 %!   'calls = {@() morvik (1, 1, zeros (1, 1e7), zeros (1, 1e7), q, q, q, q, q, q), ...'
 %!   '         @() morvik (1, 1, zeros (1e7, 1), 0, q, q, q, q, q, q), ...'
-%!   '         @() morvik ([1 1/3], [1 -1/3], rand (1e5, 1), [0; 0], wide, wide, wide, wide, wide, wide)};'
+%!   '         @() morvik ([1 1/3], [1 -1/3], rand (1e5, 1), [0; 0], wide, wide, wide, wide, wide, wide), ...'
+%!   '         @() num2hex (wide, zeros (2e5, 1))};'
 %!   'for k = 1:numel (calls)'
 %!   '  try'
 %!   '    calls{k} ();'
@@ -58,8 +60,9 @@
 %!   'printf (''next call: %s\n'', mat2str (morvik (1, 1, [1; 2], 0, q, q, q, q, q, q)''));'
 %! };
 %! output = runChild (code, addressSpaceOfChild () + 400000);
-%! for k = 1:3
-%!   assert (! isempty (strfind (output, sprintf ('call %d: Octave:bad-alloc: out of memory', k))), output);
+%! for k = 1:4
+%!   assert (! isempty (strfind (output, sprintf (['call %d: Octave:bad-alloc: out of memory or ' ...
+%!                                                 'dimension too large for Octave''s index type'], k))), output);
 %! end
 %! assert (! isempty (strfind (output, 'next call: [1 2]')), output);
 

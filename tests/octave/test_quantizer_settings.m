@@ -86,6 +86,8 @@
 %!   {'RoundMode', 'nearest', 'Format', 16},  'format of a fixed quantizer'
 %!   {'Format', 'wide'},                      'the value of ''Format'' must be numeric'
 %!   {'Mode', 3},                             'the value of ''Mode'' must be a name'
+%!   {'RoundMode', char(200)},                'the value of ''RoundMode'' must be a name of printable ASCII characters, not char\(200\)$'
+%!   {char([82 200]), 'round'},               'unknown setting char\(\[82 200\]\)'
 %!   {'Format', [16 15i]},                    'a format must be real'
 %!   {'Colour', 'red'},                       'unknown setting ''Colour'''
 %!   {'id', 3},                               'unknown setting ''id'''

@@ -8,14 +8,14 @@
 %! root = fileparts (fileparts (fileparts (fileparts (which ('assertSameBits')))));
 %! folder = tempname ();
 %! unwind_protect
-%!   evalc ("source (fullfile (root, 'examples', 'testbench_vectors.m'))");
+%!   printed = evalc ("source (fullfile (root, 'examples', 'testbench_vectors.m'))");
 %!   words = @(file) strsplit (strtrim (fileread (file)), "\n")';
 %!   assert (words (fullfile (folder, 'x.hex')), ...
 %!           cellstr (lower (dec2hex (mod (x * 2^15, 2^16), 4))));
 %!   assert (words (fullfile (folder, 'y.hex')), ...
 %!           cellstr (lower (dec2hex (mod (y * 2^23, 2^24), 6))));
 %!   assert (rows (x), 600);
-%!   assert (noverflows (qout) > 0);   # the saturation its printout explains
+%!   assert (! isempty (strfind (printed, ': 20 saturated;')));   # the saturation it explains
 %! unwind_protect_cleanup
 %!   confirm_recursive_rmdir (false, 'local');
 %!   if (isfolder (folder))

@@ -222,3 +222,129 @@
 %! unwind_protect_cleanup
 %!   setenv ('PATH', searchPath);
 %! end_unwind_protect
+
+## Arguments of the wrong type or shape: the message names the function and
+## the argument and says what was passed.
+%!test
+%! q = quantum.quantizer ('fixed', 'round', 'saturate', [8 6]);
+%! qs = quantum.quantizer ('fixed', 'round', 'saturate', [12 6]);
+%! folder = tempname ();
+%! sim = {[0.5 0.25], [1 -0.75], (-8:11)' / 8, q, q, q, q, q, q, qs};   # up to the name
+%! sos = [0.5 0.25 0 1 -0.75 0];
+%! unwind_protect
+%!   morvikverilog (sim{:}, 'lowpass', folder);
+%!   delete (fullfile (folder, 'lowpass.v'));
+%!   bad = 'morvik:badArgument';
+%!   cases = {
+%!     @() morvikverilog (sim{:}, char ([97 200]), folder), 'morvik:rtl', ...
+%!     ['morvikverilog: the module name must be a Verilog identifier that is not a keyword: ' ...
+%!      'letters, digits and underscores, not starting with a digit; NAME is char([97 200])']
+%!     @() morvikverilog (sim{:}, 'lp', 7),               bad, 'morvikverilog: FOLDER must be a character vector, got a 1-by-1 double'
+%!     @() morvikverilog (sim{:}, "lp\n", folder),         'morvik:rtl', 'NAME is char([108 112 10])'
+%!     @() morvikverilog (sim{1:4}, int8 (5), sim{6:end}, 'lp', folder), bad, 'morvikverilog: QCOEF must be a quantum.quantizer, got a 1-by-1 int8'
+%!     @() morvikverilog (sim{1:4}, 5, sim{6:end}, 'lp', folder), bad, 'morvikverilog: QCOEF must be a quantum.quantizer, got a 1-by-1 double'
+%!     @() morvikverilog (sim{1:3}, 'fixed', sim{5:end}, 'lp', folder), bad, 'morvikverilog: QX must be a quantum.quantizer, got a 1-by-5 char'
+%!     @() morvikverilog (sim{1:9}, [], 'lp', folder),    bad, 'morvikverilog: QSUM must be a quantum.quantizer, got a 0-by-0 double'
+%!     @() morvikverilog (sim{1:6}, {q}, sim{8:end}, 'lp', folder), bad, 'morvikverilog: QAUX2 must be a quantum.quantizer, got a 1-by-1 cell'
+%!     @() morviksosverilog (sos, 0.5, sim{3:end}, qs, zeros (8, 1), 'c', folder), bad, 'morviksosverilog: QGAIN must be a quantum.quantizer, got an 8-by-1 double'
+%!     @() morviksosverilog (sos, sim{3:end}, struct (), 'c', folder), bad, 'morviksosverilog: QOUT must be a quantum.quantizer, got a 1-by-1 struct'
+%!     @() morviksosverilog (sos, sim{3:end}, qs, 3, folder), bad, 'morviksosverilog: NAME must be a character vector, got a 1-by-1 double'
+%!     @() morviksosverilog (sos, sim{3:end}, qs, 'c', {}), bad, 'morviksosverilog: FOLDER must be a character vector, got a 0-by-0 cell'
+%!     @() morviksim (5, 'lp'),                           bad, 'morviksim: FOLDER must be a character vector, got a 1-by-1 double'
+%!     @() morviksim (folder, {'lp'}),                    bad, 'morviksim: NAME must be a character vector, got a 1-by-1 cell'
+%!     @() morviksim (folder, 'lowpass'),                 'morvik:rtl', 'morviksim: cannot copy lowpass.v: No such file or directory'
+%!   };
+%!   for k = 1:rows (cases)
+%!     try
+%!       cases{k, 1} ();
+%!       error ('case %d did not fail', k);
+%!     catch err
+%!       assert (strcmp (err.identifier, cases{k, 2}) && ! isempty (strfind (err.message, cases{k, 3})), ...
+%!               'case %d: [%s] %s', k, err.identifier, err.message);
+%!     end
+%!   end
+%! unwind_protect_cleanup
+%!   if (isfolder (folder))
+%!     confirm_recursive_rmdir (false, 'local');
+%!     rmdir (folder, 's');
+%!   end
+%! end_unwind_protect
+
+## A folder may have any name: ones with a shell's command substitution,
+## backticks, quotes, semicolons and blanks simulate as any other, and
+## nothing in their names runs. Each would touch the file PWNED, whose path
+## comes from an environment variable so that it lands in one place
+## wherever a shell would run; the relative touch would land in the
+## current folder, set to the same place.
+%!test
+%! q = quantum.quantizer ('fixed', 'round', 'saturate', [8 6]);
+%! qs = quantum.quantizer ('fixed', 'round', 'saturate', [12 6]);
+%! base = tempname ();
+%! mkdir (base);
+%! mark = fullfile (base, 'PWNED');
+%! here = pwd ();
+%! unwind_protect
+%!   setenv ('MORVIK_PWNED', mark);
+%!   cd (base);
+%!   forms = {'d1$(touch "$MORVIK_PWNED")', 'd2`touch "$MORVIK_PWNED"`', 'd3";touch "$MORVIK_PWNED";"', ...
+%!            'd4''$(touch "$MORVIK_PWNED")''', 'd5 $(touch PWNED); touch PWNED'};
+%!   for k = 1:numel (forms)
+%!     folder = fullfile (base, forms{k});
+%!     morvikverilog ([0.5 0.25], [1 -0.75], (-8:11)' / 8, q, q, q, q, q, q, qs, 'lowpass', folder);
+%!     r = morviksim (folder, 'lowpass');
+%!     assert (isequal ([r.pass, r.samples, r.mismatches], [true, 20, 0]), 'folder %s: %s', forms{k}, r.log);
+%!     assert (! exist (mark, 'file'), 'the name %s ran a command', forms{k});
+%!   end
+%! unwind_protect_cleanup
+%!   cd (here);
+%!   unsetenv ('MORVIK_PWNED');
+%!   confirm_recursive_rmdir (false, 'local');
+%!   rmdir (base, 's');
+%! end_unwind_protect
+
+## A line of the source list that is not a plain file name in the folder
+## is refused, naming morviksim, the list and the line; nothing runs.
+%!test
+%! q = quantum.quantizer ('fixed', 'round', 'saturate', [8 6]);
+%! base = tempname ();
+%! folder = fullfile (base, 'rtl');
+%! mark = fullfile (base, 'PWNED');
+%! here = pwd ();
+%! unwind_protect
+%!   setenv ('MORVIK_PWNED', mark);
+%!   morvikverilog (0.5, 1, (-8:7)' / 8, q, q, q, q, q, q, q, 'lowpass', folder);
+%!   cd (base);
+%!   list = fullfile (folder, 'lowpass.f');
+%!   lines = {'$(touch "$MORVIK_PWNED").v', '`touch PWNED`.v', 'a.v;touch PWNED;b.v', '../rtl/lowpass.v', ...
+%!            'rtl/lowpass.v', '-olowpass.v', '.v', 'lowpass', 'low pass.v', char([108 200 46 118])};
+%!   for k = 1:numel (lines)
+%!     fid = fopen (list, 'w');  fprintf (fid, 'lowpass.v\n%s\n', lines{k});  fclose (fid);
+%!     try
+%!       morviksim (folder, 'lowpass');
+%!       error ('line %s was taken', lines{k});
+%!     catch err
+%!       if (all (lines{k} < 127))
+%!         shown = ['''' lines{k} ''''];
+%!       else
+%!         shown = 'char([108 200 46 118])';
+%!       end
+%!       expected = sprintf ('morviksim: %s, line 2: %s is not a plain name of a source file in the folder', list, shown);
+%!       assert (strcmp (err.identifier, 'morvik:rtl') && strncmp (err.message, expected, numel (expected)), ...
+%!               'line %d: %s', k, err.message);
+%!     end
+%!     assert (! exist (mark, 'file') && ! exist (fullfile (folder, 'PWNED'), 'file'), 'line %d ran a command', k);
+%!   end
+%!   fid = fopen (list, 'w');  fprintf (fid, '\r\n lowpass.v \r\n\n');  fclose (fid);   # blanks around a name are no part of it
+%!   assert (morviksim (folder, 'lowpass').pass);
+%!   fid = fopen (list, 'w');  fclose (fid);
+%!   fail ('morviksim (folder, ''lowpass'')', 'lowpass.f lists no source files');
+%!   ## What iverilog prints on its standard error reaches the message.
+%!   fid = fopen (list, 'w');  fprintf (fid, 'lowpass.v\nbroken.v\n');  fclose (fid);
+%!   fid = fopen (fullfile (folder, 'broken.v'), 'w');  fprintf (fid, 'module broken (;\n');  fclose (fid);
+%!   fail ('morviksim (folder, ''lowpass'')', 'iverilog failed:\nbroken\.v:1: syntax error');
+%! unwind_protect_cleanup
+%!   cd (here);
+%!   unsetenv ('MORVIK_PWNED');
+%!   confirm_recursive_rmdir (false, 'local');
+%!   rmdir (base, 's');
+%! end_unwind_protect

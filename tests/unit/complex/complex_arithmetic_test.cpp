@@ -16,14 +16,15 @@ TEST_F(complexArithmetic, addQuantizesRealThenImaginaryAndKeepsOperands) {
     sum.roundTo(1, rounding::floor);
     const cnumber a = cnum(0.75, -0.5);
     const cnumber b = cnum(0.5, 0.25);
-    EXPECT_EQ(todouble(complexAdd(a, b)), std::complex<double>(1.0, -0.5));
+    EXPECT_EQ(todouble(complexAdd(roles, a, b)), std::complex<double>(1.0, -0.5));
     EXPECT_EQ(log, (calls{{'s', 1.25}, {'s', -0.25}}));
     EXPECT_EQ(todouble(a), std::complex<double>(0.75, -0.5));
     EXPECT_EQ(todouble(b), std::complex<double>(0.5, 0.25));
 
     // Adding to zero still quantizes both parts.
     log.clear();
-    EXPECT_EQ(todouble(complexAdd(cnum(0, 0), cnum(0.75, 0.25))), std::complex<double>(0.5, 0.0));
+    EXPECT_EQ(todouble(complexAdd(roles, cnum(0, 0), cnum(0.75, 0.25))),
+              std::complex<double>(0.5, 0.0));
     EXPECT_EQ(log, (calls{{'s', 0.75}, {'s', 0.25}}));
 }
 
@@ -32,7 +33,7 @@ TEST_F(complexArithmetic, multiplyQuantizesStateCopiesThenAllFourProducts) {
     product.roundTo(2, rounding::floor);
     cnumber f = cnum(0.5, 0.25);
     const cnumber s = cnum(0.75, -0.375);
-    cnumber& result = complexMultiply(f, s);
+    cnumber& result = complexMultiply(roles, f, s);
     EXPECT_EQ(&result, &f);
     // p1 = 0.25, p2 = -0.125 -> -0.25, p3 = -0.25, p4 = 0.125 -> 0.
     EXPECT_EQ(todouble(f), std::complex<double>(0.5, -0.25));
@@ -50,7 +51,7 @@ TEST_F(complexArithmetic, multiplyQuantizesStateCopiesThenAllFourProducts) {
 
 TEST_F(complexArithmetic, multiplyByPromotedRealCoefficientQuantizesZeroCrossProducts) {
     cnumber f = cnum(0.5, 0.0);
-    complexMultiply(f, cnum(0.75, -0.375));
+    complexMultiply(roles, f, cnum(0.75, -0.375));
     EXPECT_EQ(todouble(f), std::complex<double>(0.375, -0.1875));
     EXPECT_EQ(log, (calls{{'m', 0.75},
                           {'m', -0.375},
@@ -66,7 +67,7 @@ TEST_F(complexArithmetic, divideByRealMultipliesByTheRoundedReciprocal) {
     product.roundTo(8, rounding::ceil);
     cnumber z = cnum(3.0, 6.0);
     const number three = num(3.0);
-    cnumber& result = divideByReal(z, three);
+    cnumber& result = divideByReal(roles, z, three);
     EXPECT_EQ(&result, &z);
 
     // 1/3 is rounded by the number library's division; its product with 3
@@ -98,7 +99,7 @@ TEST_F(complexArithmetic, divideByRealMultipliesByTheRoundedReciprocal) {
 TEST_F(complexArithmetic, divideByRealQuantizesTheReceiverInPlaceFirst) {
     multiplicand.roundTo(1, rounding::floor);
     cnumber z = cnum(1.75, -0.25); // becomes (1.5, -0.5)
-    divideByReal(z, num(2.0));
+    divideByReal(roles, z, num(2.0));
     EXPECT_EQ(todouble(z), std::complex<double>(0.75, -0.25));
     EXPECT_EQ(log, (calls{{'m', 1.75}, {'m', -0.25}, {'p', 0.75}, {'p', -0.25}}));
 }
@@ -107,7 +108,7 @@ TEST_F(complexArithmetic, divideByComplexWithRealValuedDivisorTakesTheFullPatter
     multiplicand.roundTo(1, rounding::floor); // z becomes (3, -1.5)
     cnumber z = cnum(3.25, -1.25);
     const cnumber d = cnum(2.0, 0.0);
-    cnumber& result = divideByComplex(z, d);
+    cnumber& result = divideByComplex(roles, z, d);
     EXPECT_EQ(&result, &z);
     // Reciprocal (2 / 4, -0 / 4): the cross products are zeros and still pass
     // the product quantizer and the sums.
@@ -125,7 +126,7 @@ TEST_F(complexArithmetic, divideByComplexWithRealValuedDivisorTakesTheFullPatter
 
 TEST_F(complexArithmetic, divideByComplexMultipliesByTheConjugateOverTheSquaredMagnitude) {
     cnumber z = cnum(2.0, 4.0);
-    divideByComplex(z, cnum(1.0, 1.0)); // reciprocal (0.5, -0.5)
+    divideByComplex(roles, z, cnum(1.0, 1.0)); // reciprocal (0.5, -0.5)
     EXPECT_EQ(todouble(z), std::complex<double>(3.0, 1.0));
     EXPECT_EQ(log, (calls{{'m', 2.0},
                           {'m', 4.0},
@@ -157,7 +158,7 @@ TEST_F(complexArithmetic, unitLeadBandIsStrictAndNeedsAnExactlyZeroImaginaryPart
     };
     for (const leadCase& c : cases) {
         setEps(c.eps);
-        EXPECT_EQ(isComplexUnitLead(cnum(c.re, c.im)), c.unit)
+        EXPECT_EQ(isComplexUnitLead(roles, cnum(c.re, c.im)), c.unit)
             << "eps " << c.eps << ", lead " << c.re << " + " << c.im << "i";
     }
     EXPECT_TRUE(log.empty());

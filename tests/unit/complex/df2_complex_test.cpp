@@ -71,8 +71,8 @@ struct column {
 
 // Runs the overload over samples [first, first + count) of x, updating zi
 // and writing y there; nStates defaults to zi's length.
-void run(overload o, const column& c, std::vector<cnumber>& y, std::vector<cnumber>& zi,
-         int32_t first, int32_t count, int32_t nStates = -1) {
+void run(const quantizerRoles& roles, overload o, const column& c, std::vector<cnumber>& y,
+         std::vector<cnumber>& zi, int32_t first, int32_t count, int32_t nStates = -1) {
     const int32_t nb = static_cast<int32_t>(c.b.size());
     const int32_t na = static_cast<int32_t>(c.a.size());
     if (nStates < 0)
@@ -82,16 +82,16 @@ void run(overload o, const column& c, std::vector<cnumber>& y, std::vector<cnumb
     const auto rb = numbers(c.b), ra = numbers(c.a), rx = numbers(c.x);
     switch (o) {
     case overload::AllComplex:
-        df2(yAt, zi.data(), cb.data(), ca.data(), cx.data() + first, nb, na, count, nStates);
+        df2(roles, yAt, zi.data(), cb.data(), ca.data(), cx.data() + first, nb, na, count, nStates);
         break;
     case overload::ComplexCoefficients:
-        df2(yAt, zi.data(), cb.data(), ca.data(), rx.data() + first, nb, na, count, nStates);
+        df2(roles, yAt, zi.data(), cb.data(), ca.data(), rx.data() + first, nb, na, count, nStates);
         break;
     case overload::ComplexInput:
-        df2(yAt, zi.data(), rb.data(), ra.data(), cx.data() + first, nb, na, count, nStates);
+        df2(roles, yAt, zi.data(), rb.data(), ra.data(), cx.data() + first, nb, na, count, nStates);
         break;
     case overload::ComplexStates:
-        df2(yAt, zi.data(), rb.data(), ra.data(), rx.data() + first, nb, na, count, nStates);
+        df2(roles, yAt, zi.data(), rb.data(), ra.data(), rx.data() + first, nb, na, count, nStates);
         break;
     }
 }
@@ -100,10 +100,10 @@ struct result {
     values y, zi;
 };
 
-result runAll(overload o, const column& c) {
+result runAll(const quantizerRoles& roles, overload o, const column& c) {
     std::vector<cnumber> y = cnumbers(values(c.x.size()));
     std::vector<cnumber> zi = cnumbers(c.zi);
-    run(o, c, y, zi, 0, static_cast<int32_t>(c.x.size()));
+    run(roles, o, c, y, zi, 0, static_cast<int32_t>(c.x.size()));
     return {todouble(y), todouble(zi)};
 }
 
@@ -144,7 +144,7 @@ TEST_F(complexKernels, unquantizedRecursionMatchesTheExactFilter) {
             if (!complexCoefficients(o) && lead.imag() != 0)
                 continue;
             c.a[0] = lead;
-            const result got = runAll(o, c);
+            const result got = runAll(roles, o, c);
             const result want = exactFilter(o, c);
             EXPECT_EQ(got.y, want.y) << name(o) << ", a0 " << lead;
             EXPECT_EQ(got.zi, want.zi) << name(o) << ", a0 " << lead;
@@ -157,7 +157,7 @@ TEST_F(complexKernels, termsRunHighestOrderFirstOnTheStatesBeforeTheShift) {
                    {{1, 0}, {0.5, 0}, {0.25, 0}},
                    {{0, 0}},
                    {{1, 2}, {3, 4}, {5, 6}}};
-    runAll(overload::AllComplex, c);
+    runAll(roles, overload::AllComplex, c);
     // w = -(0.25·(3 + 4i)) - 0.5·(1 + 2i) = -1.25 - 2i.
     std::vector<double> multiplicands, firstProducts;
     for (const quantizeCall& call : log) {
@@ -178,7 +178,7 @@ TEST_F(complexKernels, storedStateIsNotMultiplicandQuantized) {
     for (overload o : allOverloads) {
         log.clear();
         const column c{{{1, 0}}, {{1, 0}}, {{0.75, 0.25}}, {{0, 0}}};
-        const result r = runAll(o, c);
+        const result r = runAll(roles, o, c);
         const value w = complexInput(o) ? value(0.75, 0.25) : value(0.75, 0);
         EXPECT_EQ(r.zi, values{w}) << name(o);
         // Only the product sees the multiplicand-quantized (0.5, 0).
@@ -220,7 +220,7 @@ TEST_F(complexKernels, quantizeCallsPerSampleFollowTheOverloadAndTheLead) {
             c.x = values(2, value(0.5, -0.25));
             c.zi = values(std::max(s.nb, s.na), value(0.25, 0.75));
             log.clear();
-            runAll(k.o, c);
+            runAll(roles, k.o, c);
             const size_t products = s.na + s.nb - 1;
             const std::string label = std::string(name(k.o)) + (k.unit ? " unit" : " non-unit") +
                                       ", nb " + std::to_string(s.nb) + ", na " +
@@ -242,14 +242,14 @@ TEST_F(complexKernels, oneCallEqualsSuccessiveOneSampleCalls) {
                    {{0.5, 1}, {0.25, -0.5}, {1, 1}}};
     for (overload o : allOverloads) {
         log.clear();
-        const result whole = runAll(o, c);
+        const result whole = runAll(roles, o, c);
         const std::vector<quantizeCall> wholeLog = log;
 
         log.clear();
         std::vector<cnumber> y = cnumbers(values(c.x.size()));
         std::vector<cnumber> zi = cnumbers(c.zi);
         for (int32_t t = 0; t < static_cast<int32_t>(c.x.size()); ++t)
-            run(o, c, y, zi, t, 1);
+            run(roles, o, c, y, zi, t, 1);
         EXPECT_EQ(todouble(y), whole.y) << name(o);
         EXPECT_EQ(todouble(zi), whole.zi) << name(o);
         EXPECT_EQ(log, wholeLog) << name(o);
@@ -258,12 +258,12 @@ TEST_F(complexKernels, oneCallEqualsSuccessiveOneSampleCalls) {
 
 // Runs the overload expecting filterError with the message; y and zi must be
 // left as they were and no quantizer called.
-void expectRejected(overload o, const column& c, int32_t nStates, const std::string& message,
-                    const std::vector<quantizeCall>& log) {
+void expectRejected(const quantizerRoles& roles, overload o, const column& c, int32_t nStates,
+                    const std::string& message, const std::vector<quantizeCall>& log) {
     std::vector<cnumber> y = cnumbers(values(c.x.size(), value(7, 7)));
     std::vector<cnumber> zi = cnumbers(c.zi);
     try {
-        run(o, c, y, zi, 0, static_cast<int32_t>(c.x.size()), nStates);
+        run(roles, o, c, y, zi, 0, static_cast<int32_t>(c.x.size()), nStates);
         ADD_FAILURE() << name(o) << ": no error";
     } catch (const filterError& e) {
         EXPECT_EQ(std::string(e.what()), message) << name(o);
@@ -279,7 +279,7 @@ TEST_F(complexKernels, rejectsAStateCountOtherThanTheLongerCoefficientList) {
         for (int32_t samples : {1, 0}) {
             column shorter = c;
             shorter.x.resize(samples);
-            expectRejected(o, shorter, 2,
+            expectRejected(roles, o, shorter, 2,
                            "df2: length(zi) must be equal to max(length(b),length(a)).", log);
         }
     }
@@ -291,14 +291,14 @@ TEST_F(complexKernels, rejectsAZeroLeadOutsideTheUnitBandOnly) {
         for (int32_t samples : {1, 0}) {
             column shorter = c;
             shorter.x.resize(samples);
-            expectRejected(o, shorter, 2, "The leading denominator coefficient must not be zero.",
-                           log);
+            expectRejected(roles, o, shorter, 2,
+                           "The leading denominator coefficient must not be zero.", log);
         }
     }
     // A band of ±2 around one holds zero: it counts as one and nothing is divided.
     setEps(1.0);
     for (overload o : allOverloads) {
-        const result r = runAll(o, c);
+        const result r = runAll(roles, o, c);
         const value w = value(1, 0) - seen(c.a[1], complexCoefficients(o)) * value(0.25, 0);
         EXPECT_EQ(r.y, values{w}) << name(o);
     }
@@ -307,7 +307,7 @@ TEST_F(complexKernels, rejectsAZeroLeadOutsideTheUnitBandOnly) {
 TEST_F(complexKernels, noSamplesLeavesTheStatesAndCallsNoQuantizer) {
     const column c{{{1, 0}, {0.5, 0.5}}, {{2, 0}}, {}, {{0.25, 1}, {3, -1}}};
     for (overload o : allOverloads) {
-        const result r = runAll(o, c);
+        const result r = runAll(roles, o, c);
         EXPECT_EQ(r.zi, c.zi) << name(o);
         EXPECT_TRUE(log.empty()) << name(o);
     }

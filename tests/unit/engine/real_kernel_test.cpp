@@ -38,7 +38,7 @@ class realKernel : public boundQuantizers {
                                const std::vector<double>& x, std::vector<number>& zi) {
         const std::vector<number> bn = numbers(b), an = numbers(a), xn = numbers(x);
         std::vector<number> y = numbers(std::vector<double>(x.size(), 0.0));
-        df2(y.data(), zi.data(), bn.data(), an.data(), xn.data(), int32_t(b.size()),
+        df2(roles, y.data(), zi.data(), bn.data(), an.data(), xn.data(), int32_t(b.size()),
             int32_t(a.size()), int32_t(x.size()), int32_t(zi.size()));
         return doubles(y);
     }
@@ -226,7 +226,8 @@ TEST_F(realKernel, refusesAZeroLeadOutsideTheUnitBandOnly) {
 TEST(unitLead, holdsStrictlyInsideTwiceEpsOfOne) {
     std::vector<quantizeCall> log;
     recordingQuantizer coefficient{'c', log};
-    coefficientQuantizer = &coefficient;
+    const quantizerRoles roles =
+        bindRoles(coefficient, coefficient, coefficient, coefficient, coefficient, coefficient);
     number::setDefaultPrecision(64, false);
     const double tiny = 1.0 / (1 << 30);
     struct unitCase {
@@ -245,11 +246,10 @@ TEST(unitLead, holdsStrictlyInsideTwiceEpsOfOne) {
     };
     for (const unitCase& c : cases) {
         coefficient.eps = number(c.eps, 64, false);
-        EXPECT_EQ(isUnitLead(number(c.a0, 64, false)), c.unit)
+        EXPECT_EQ(isUnitLead(roles, number(c.a0, 64, false)), c.unit)
             << "eps " << c.eps << ", a0 " << c.a0;
     }
     EXPECT_TRUE(log.empty());
-    coefficientQuantizer = nullptr;
 }
 
 } // namespace

@@ -43,15 +43,11 @@ quantizerSettings fixed(uint32_t w, int64_t f, roundMode r = roundMode::nearest,
 
 struct roleObjects {
     std::unique_ptr<formatQuantizer> c, m, p, s;
+    quantizerRoles roles;
     explicit roleObjects(const logCase& t)
         : c(std::make_unique<formatQuantizer>(fixed(16, 14))),
           m(std::make_unique<formatQuantizer>(t.m)), p(std::make_unique<formatQuantizer>(t.p)),
-          s(std::make_unique<formatQuantizer>(t.s)) {
-        coefficientQuantizer = auxQuantizer1 = auxQuantizer2 = c.get();
-        multiplicandQuantizer = m.get();
-        productQuantizer = p.get();
-        sumQuantizer = s.get();
-    }
+          s(std::make_unique<formatQuantizer>(t.s)), roles(bindRoles(*c, *c, *c, *m, *p, *s)) {}
 };
 
 number num(double v) {
@@ -63,7 +59,7 @@ const double* orNull(const std::vector<double>& v) {
 }
 
 // The outputs as doubles: y then the final states, real parts then imaginary.
-std::vector<double> runFast(const logCase& t) {
+std::vector<double> runFast(const quantizerRoles& roles, const logCase& t) {
     datapathInputs in{};
     in.bRe = t.b.data();
     in.aRe = t.a.data();
@@ -80,7 +76,8 @@ std::vector<double> runFast(const logCase& t) {
     in.nSamples = static_cast<int32_t>(t.x.size());
     in.nStates = static_cast<int32_t>(t.zi.size());
     in.nColumns = 1;
-    datapathPlanPointer plan = planFixedDatapath(in, nullptr);
+    number::setDefaultPrecision(roles.workingPrecision, false);
+    datapathPlanPointer plan = planFixedDatapath(in, roles, nullptr).plan;
     EXPECT_TRUE(plan) << "not served";
     if (!plan) {
         return {};
@@ -124,7 +121,7 @@ void append(std::vector<double>& re, std::vector<double>& im, const cnumber& v) 
 }
 
 template <typename Coefficient, typename Sample, typename State>
-std::vector<double> runGeneralAs(const logCase& t) {
+std::vector<double> runGeneralAs(const quantizerRoles& roles, const logCase& t) {
     number::setDefaultPrecision(64, false);
     const std::vector<double> none;
     auto b = elements<Coefficient>(t.b, t.bIm);
@@ -132,7 +129,7 @@ std::vector<double> runGeneralAs(const logCase& t) {
     auto x = elements<Sample>(t.x, t.xIm);
     auto zi = elements<State>(t.zi, none);
     std::vector<State> y = elements<State>(std::vector<double>(t.x.size(), 0.0), none);
-    df2(y.data(), zi.data(), b.data(), a.data(), x.data(), static_cast<int32_t>(b.size()),
+    df2(roles, y.data(), zi.data(), b.data(), a.data(), x.data(), static_cast<int32_t>(b.size()),
         static_cast<int32_t>(a.size()), static_cast<int32_t>(x.size()),
         static_cast<int32_t>(zi.size()));
     std::vector<double> re, im;
@@ -146,17 +143,17 @@ std::vector<double> runGeneralAs(const logCase& t) {
     return re;
 }
 
-std::vector<double> runGeneral(const logCase& t) {
+std::vector<double> runGeneral(const quantizerRoles& roles, const logCase& t) {
     const bool cc = !t.bIm.empty(), cx = !t.xIm.empty();
     if (!t.complexStates) {
-        return runGeneralAs<number, number, number>(t);
+        return runGeneralAs<number, number, number>(roles, t);
     }
     if (cc) {
-        return cx ? runGeneralAs<cnumber, cnumber, cnumber>(t)
-                  : runGeneralAs<cnumber, number, cnumber>(t);
+        return cx ? runGeneralAs<cnumber, cnumber, cnumber>(roles, t)
+                  : runGeneralAs<cnumber, number, cnumber>(roles, t);
     }
-    return cx ? runGeneralAs<number, cnumber, cnumber>(t)
-              : runGeneralAs<number, number, cnumber>(t);
+    return cx ? runGeneralAs<number, cnumber, cnumber>(roles, t)
+              : runGeneralAs<number, number, cnumber>(roles, t);
 }
 
 struct logged {
@@ -185,10 +182,10 @@ class rangeLog : public ::testing::TestWithParam<logCase> {};
 TEST_P(rangeLog, fastPathLogsWhatTheGeneralKernelsPresent) {
     const logCase& t = GetParam();
     roleObjects general(t);
-    const std::vector<double> generalOutputs = runGeneral(t);
+    const std::vector<double> generalOutputs = runGeneral(general.roles, t);
     const std::vector<logged> generalLogs = logsOf(general);
     roleObjects fast(t);
-    const std::vector<double> fastOutputs = runFast(t);
+    const std::vector<double> fastOutputs = runFast(fast.roles, t);
     const std::vector<logged> fastLogs = logsOf(fast);
 
     ASSERT_EQ(generalOutputs.size(), fastOutputs.size());
@@ -352,7 +349,7 @@ TEST(fixedDatapathInterrupt, leavesTheCountsOfTheSamplesFiltered) {
     logCase firstBlock = t;
     firstBlock.x.resize(4096);
     roleObjects general(firstBlock);
-    runGeneral(firstBlock);
+    runGeneral(general.roles, firstBlock);
     const std::vector<logged> expected = logsOf(general);
 
     roleObjects fast(t);
@@ -364,7 +361,8 @@ TEST(fixedDatapathInterrupt, leavesTheCountsOfTheSamplesFiltered) {
     in.nb = in.na = in.nStates = 3;
     in.nSamples = static_cast<int32_t>(t.x.size());
     in.nColumns = 1;
-    datapathPlanPointer plan = planFixedDatapath(in, nullptr);
+    number::setDefaultPrecision(fast.roles.workingPrecision, false);
+    datapathPlanPointer plan = planFixedDatapath(in, fast.roles, nullptr).plan;
     ASSERT_TRUE(plan);
     std::vector<double> y(t.x.size()), z(3);
     checksMade = 0;

@@ -1,6 +1,7 @@
-// boundQuantizers: a test fixture that binds recording quantizers to the
-// multiplicand, product and sum roles (all logging into one list, in call
-// order) and a coefficient quantizer whose eps sets the unit band.
+// boundQuantizers: a test fixture whose roles bind recording quantizers to
+// the multiplicand, product and sum roles (all logging into one list, in
+// call order) and a coefficient quantizer, whose eps sets the unit band, to
+// the coefficient and auxiliary roles.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,14 +22,6 @@ class boundQuantizers : public ::testing::Test {
     void SetUp() override {
         number::setDefaultPrecision(64, false);
         setEps(0.0625);
-        coefficientQuantizer = &coefficient;
-        multiplicandQuantizer = &multiplicand;
-        productQuantizer = &product;
-        sumQuantizer = &sum;
-    }
-
-    void TearDown() override {
-        coefficientQuantizer = multiplicandQuantizer = productQuantizer = sumQuantizer = nullptr;
     }
 
     void setEps(double eps) { coefficient.eps = num(eps); }
@@ -38,4 +31,6 @@ class boundQuantizers : public ::testing::Test {
     recordingQuantizer multiplicand{'m', log};
     recordingQuantizer product{'p', log};
     recordingQuantizer sum{'s', log};
+    const quantizerRoles roles =
+        bindRoles(coefficient, coefficient, coefficient, multiplicand, product, sum);
 };

@@ -1,0 +1,110 @@
+## -*- texinfo -*-
+## @deftypefn  {} {@var{files} =} morviksosverilog (@var{sos}, @var{g}, @var{x}, @var{qx}, @var{qcoef}, @var{qaux1}, @var{qaux2}, @var{qmult}, @var{qprod}, @var{qsum}, @var{qout}, @var{qgain}, @var{name}, @var{folder})
+## @deftypefnx {} {@var{files} =} morviksosverilog (@var{sos}, @var{x}, @var{qx}, @var{qcoef}, @var{qaux1}, @var{qaux2}, @var{qmult}, @var{qprod}, @var{qsum}, @var{qout}, @var{name}, @var{folder})
+## @deftypefnx {} {[@var{files}, @var{y}, @var{counts}] =} morviksosverilog (@dots{})
+## Write Verilog-2001 for the cascade of second-order sections that
+## @code{morviksos} models, and a self-checking test bench that runs @var{x}
+## through it.
+##
+## The arguments are those of @code{morviksos} without the initial states
+## (the hardware starts from zero states after reset), with @var{qx}, the
+## fixed or ufixed format of the input samples, after @var{x}, and the
+## module name and output folder last. Every section must have a leading
+## denominator coefficient @code{@var{sos}(k,4)} strictly within twice
+## @code{eps (@var{qcoef})} of 1: the hardware normalises it to 1 and
+## divides by nothing. @var{qmult}, @var{qprod}, @var{qsum}, @var{qout} and
+## @var{qgain} must be fixed or ufixed @code{quantum.quantizer} objects (not
+## @code{quantum.unitquantizer}), the format of @var{qout} of at most 53
+## bits.
+##
+## One module per section, @var{name}_s1, @var{name}_s2, @dots{}, each the
+## circuit @code{morvikverilog} writes for @code{b = @var{sos}(k,1:3)},
+## @code{a = @var{sos}(k,4:6)} (its input in the format of @var{qgain} or
+## @var{qx} for the first section, of @var{qout} for the others), and a top
+## module @var{name} with the exact gain product rounded by @var{qgain} and
+## each section's output rounded by @var{qout}. The top module has the
+## ports of a section, with @code{y} in the format of @var{qout}, and the
+## flags @code{ovf_mult}, @code{ovf_prod}, @code{ovf_sum} (any section),
+## @code{ovf_out} (any section output) and, with a gain, @code{ovf_gain}.
+## The whole cascade takes one sample per clock, fully parallel,
+## combinational from @code{x} to @code{y}, with no pipelining and no
+## resource sharing; real data only.
+##
+## Written into @var{folder}: the module files, @file{@var{name}.f} (the
+## sources), the bench @file{@var{name}_tb.v} and its vectors
+## @file{@var{name}_x.hex}, @file{@var{name}_y.hex} and
+## @file{@var{name}_flags.hex} (the flags in the order above, the first in
+## bit 0). @var{counts} holds morviksos's overflows per sample and role
+## over all sections, one column per flag; a flag is expected high exactly
+## when its count is not zero. The quantizers passed in are left as they
+## are. Run the bench with @code{morviksim}.
+## @seealso{morviksos, morvikverilog, morviksim}
+## @end deftypefn
+
+function [files, y, counts] = morviksosverilog (sos, varargin)
+  if (nargin == 14)
+    g = varargin{1};
+    args = varargin(2:end);
+    checkrealdata ('morviksosverilog', 'G', g, false);
+    if (! isscalar (g))
+      error ('morviksosverilog: G must be a real scalar');
+    end
+  elseif (nargin == 12)
+    g = [];
+    args = varargin;
+  else
+    print_usage ();
+  end
+  [x, qx, qcoef, qaux1, qaux2, qmult, qprod, qsum, qout] = args{1:9};
+  name = args{end - 1};
+  folder = args{end};
+  if (! (isa (sos, 'double') && isreal (sos) && columns (sos) == 6 && rows (sos) >= 1 && all (isfinite (sos(:)))))
+    error ('morviksosverilog: SOS must be a real L-by-6 matrix [b0 b1 b2 a0 a1 a2] of finite values');
+  end
+  names = {'QX', 'QCOEF', 'QAUX1', 'QAUX2', 'QMULT', 'QPROD', 'QSUM', 'QOUT', 'QGAIN'};
+  for k = 1:numel (args) - 3
+    checkquantizer ('morviksosverilog', names{k}, args{k + 1});
+  end
+  for k = 1:rows (sos)
+    checkunitlead ('morviksosverilog', sprintf ('SOS(%d,4)', k), sos(k, 4), qcoef);
+  end
+  checkrealdata ('morviksosverilog', 'X', x, true);
+  emitter = verilogemitter ();
+  emitter.checkName ('morviksosverilog', name);
+  checkcharvector ('morviksosverilog', 'FOLDER', folder);
+  fx = rtlformat (qx, 'input');
+  [fm, fp, fs] = roleformats (qmult, qprod, qsum);
+  fo = rtlformat (qout, 'output');         fo.flag = 'ovf_out';
+  checkexactoutput ('morviksosverilog', fo);
+  q = struct ('c', qcoef, 'aux1', qaux1, 'aux2', qaux2, 'm', qmult, 'p', qprod, 's', qsum, 'out', qout);
+  fg = [];
+  first = fx;
+  if (! isempty (g))
+    q.gain = args{10};
+    fg = rtlformat (q.gain, 'gain');  fg.flag = 'ovf_gain';
+    first = fg;
+  end
+  xhex = num2hex (qx, x);
+  [y, counts] = cascadevectors (sos, g, x, q);
+
+  L = rows (sos);
+  sections = cell (1, L);
+  comments = cell (1, L + 1);
+  for k = 1:L
+    sections{k} = df2datapath (sprintf ('%s_s%d', name, k), sos(k, 1:3)', sos(k, 4:6)', ...
+                               ifelse (k == 1, first, fo), fm, fp, fs);
+    sections{k}.flags = {'ovf_mult', 'ovf_prod', 'ovf_sum'};
+    comments{k} = [{sprintf('Section %d of %d of the cascade %s, generated by morviksosverilog.', k, L, name), ...
+                    sprintf('b = [%s], a = [%s]', strtrim (sprintf ('%.17g ', sos(k, 1:3))), strtrim (sprintf ('%.17g ', sos(k, 4:6))))}, ...
+                   formatlines({'x', 'multiplicands', 'products', 'sums, states and y'}, ...
+                               {sections{k}.xfmt, fm, fp, fs})];
+  end
+  top = sosdatapath (name, g, sections, fx, fg, fo);
+  comments{end} = [{sprintf('Cascade of %d second-order sections, generated by morviksosverilog: bit for', L), ...
+                    'bit the datapath of morviksos. One sample per clock, fully parallel, no pipelining.'}, ...
+                   formatlines({'x', 'section outputs and y'}, {fx, fo})];
+  if (! isempty (g))
+    comments{end}(end + 1:end + 2) = [{sprintf('g = %.17g', g)}, formatlines({'g*x'}, {fg})];
+  end
+  files = writertl (emitter, folder, top, [sections, {top}], comments, xhex, num2hex (qout, y), counts > 0);
+end
