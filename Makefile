@@ -7,6 +7,9 @@
 #                compiles the package) and needs cmake only
 #   make bench-datapath   the fixed-point datapath's benchmark (about a minute)
 #   make bench-sweep      a word-length sweep on each engine (about a minute)
+#   make sanitize         builds into build-sanitize under AddressSanitizer and
+#                UndefinedBehaviorSanitizer, runs the unit tests and the quicker
+#                Octave tests there
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -16,7 +19,7 @@ OCTAVE = octave-cli --norc --no-history --quiet --no-window-system
 # The version, from the top-level project() where it lives.
 VERSION = $(shell sed -n 's/^project.morvik VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
-.PHONY: deps build test demo bench bench-datapath bench-sweep package format clean
+.PHONY: deps build test sanitize demo bench bench-datapath bench-sweep package format clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
@@ -32,6 +35,34 @@ build: deps
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Undefined behaviour is fatal. The low-order loop reads its modes at run time
+# (MORVIK_RUNTIME_MODE_LOOPS): its 416 compile-time variants would take many
+# minutes to compile under the sanitizers.
+SANITIZE_BUILD = build-sanitize
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+# octave-cli itself is not instrumented: the modules need the ASan runtime
+# preloaded (every test gets it; the instrumented unit tests load it first
+# anyway). No leak checks: the number library keeps its wide values' limbs
+# behind structures in pages of its own, which LeakSanitizer does not scan,
+# and Octave leaks at exit. Two frames of each allocation's stack, not
+# thirty, make Octave's own allocations several times cheaper; rerun a
+# failing test without malloc_context_size for the full stacks.
+SANITIZE_ENV = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  LD_PRELOAD=$(shell g++ -print-file-name=libasan.so) \
+  ASAN_OPTIONS=detect_leaks=0:malloc_context_size=2
+# Left out: the module faults, which limit the address space with ulimit -v
+# where ASan reserves terabytes of it, and measure resident memory that
+# ASan's quarantine inflates; the package round trip, which builds a package
+# of its own without the sanitizers; a unit test that reads glibc's
+# allocator statistics (ASan has an allocator of its own).
+SANITIZE_SKIPPED = ^(octave_test_module_faults|package_round_trip|formatQuantizer\.releasesScratchLeftByWideValues)$$
+
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DMORVIK_RUNTIME_MODE_LOOPS=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -E '$(SANITIZE_SKIPPED)'
 
 demo: build
 	$(OCTAVE) --eval "addpath('$(abspath $(BUILD))/octave'); demo_png = '$(abspath $(BUILD))/morvik_demo.png'; run('examples/morvik_demo.m')"
@@ -54,4 +85,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)
