@@ -4,6 +4,8 @@
 %
 % Run in Octave after addpath('build/octave'):
 %   run('examples/quantizer_demo.m')
+% or, from the installed package, after pkg load morvik:
+%   run(fullfile(pkg('list', 'morvik'){1}.dir, 'examples', 'quantizer_demo.m'))
 % It prints, writes nothing and leaves no variable of its own behind.
 
 x = 0.7;

@@ -12,6 +12,8 @@
 % In Octave, after addpath('build/octave'):
 %   source('examples/testbench_vectors.m')                 % shows the files, keeps none
 %   folder = 'tb'; source('examples/testbench_vectors.m')  % writes them into tb/
+% or, from the installed package, after pkg load morvik:
+%   source(fullfile(pkg('list', 'morvik'){1}.dir, 'examples', 'testbench_vectors.m'))
 % The files go into the folder named by folder (made if missing), or, if
 % folder is unset, into a temporary folder that is removed again once they
 % are shown. The script leaves x (the stimulus) and y (the expected

@@ -97,9 +97,7 @@ template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
         if (__builtin_expect(k < lowest || k > highest, 0)) {
             ++overflows;
             if (wraps()) {
-                return static_cast<T>((static_cast<unsignedT>(k) - static_cast<unsignedT>(lowest)) &
-                                      wordMask) +
-                       lowest;
+                return wrappedIntoRange(static_cast<unsignedT>(k), lowest, wordMask);
             }
             return k < lowest ? lowest : highest;
         }
@@ -122,7 +120,7 @@ template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
             overflows += times;
             if (wraps()) {
                 const unsignedT k = static_cast<unsignedT>(t) * static_cast<unsignedT>(multiplier);
-                return static_cast<T>((k - static_cast<unsignedT>(lowest)) & wordMask) + lowest;
+                return wrappedIntoRange(k, lowest, wordMask);
             }
             return t < lowestBeforeScaling ? lowest : highest;
         }

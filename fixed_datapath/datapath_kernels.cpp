@@ -6,7 +6,6 @@
 // first, which also keeps the order in which zeros reach the logs.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <type_traits>
@@ -16,6 +15,7 @@
 #include "complex_arithmetic.h"
 #include "datapath_plan.h"
 #include "df2.h"
+#include "double_fields.h"
 #include "exact_values.h"
 #include "input_sum.h"
 
@@ -230,12 +230,11 @@ inline bool inputOnGrid(double inputScale, int64_t inputGrid, double x, int128& 
             return true;
         }
     } else if (magnitude < 0x1p124) {
-        uint64_t bits;
-        std::memcpy(&bits, &t, sizeof bits);
-        const int exponent = static_cast<int>((bits >> 52) & 0x7ff) - 1075;
-        const int128 significand =
-            static_cast<int64_t>((bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52));
-        v = (bits >> 63) != 0 ? -(significand << exponent) : significand << exponent;
+        // A normal double: |t| = significand·2^exponent, exponent >= 10.
+        const doubleFields fields = fieldsOf(t);
+        const int exponent = static_cast<int>(fields.exponent());
+        const int128 significand = static_cast<int64_t>(fields.significand());
+        v = fields.negative ? -(significand << exponent) : significand << exponent;
         return true;
     }
     return onGrid(partsOf(x), inputGrid, 124, v);
@@ -658,6 +657,7 @@ lowOrderLoop lowOrderLoopOf(bool trace, bool wide, bool m, bool p, bool s) {
                  : lowOrderLoopOf<Mode, Wrap, false, false>(m, p, s);
 }
 
+#ifndef MORVIK_RUNTIME_MODE_LOOPS
 template <int Wrap>
 lowOrderLoop lowOrderLoopOf(roundMode mode, bool trace, bool wide, bool m, bool p, bool s) {
     switch (mode) {
@@ -676,11 +676,13 @@ lowOrderLoop lowOrderLoopOf(roundMode mode, bool trace, bool wide, bool m, bool 
     }
     return nullptr;
 }
+#endif
 
 // The block loop of a call that lowOrderBlock serves, chosen once per call:
 // one round mode and one overflow mode compiled in when the three roles
-// share them, read from each role otherwise. Null when the plan gives the
-// call to the general block loops.
+// share them, read from each role otherwise (always, in a build with
+// MORVIK_RUNTIME_MODE_LOOPS, which compiles 32 of the 416 variants). Null
+// when the plan gives the call to the general block loops.
 lowOrderLoop chooseLowOrderLoop(const datapathPlan& P) {
     const datapathInputs& in = P.in;
     if (P.path != servingPath::lowOrderLoop) {
@@ -689,6 +691,9 @@ lowOrderLoop chooseLowOrderLoop(const datapathPlan& P) {
     const bool m = P.eM > P.Lm;
     const bool p = P.eP > P.Lp;
     const bool s = P.eS > P.Ls;
+#ifdef MORVIK_RUNTIME_MODE_LOOPS
+    return lowOrderLoopOf<anyMode, anyOverflow>(in.trace, P.wideProducts, m, p, s);
+#else
     const quantizerSettings& ms = P.multiplicand->settings();
     const quantizerSettings& ps = P.product->settings();
     const quantizerSettings& ss = P.sum->settings();
@@ -696,10 +701,11 @@ lowOrderLoop chooseLowOrderLoop(const datapathPlan& P) {
         ms.overflow != ss.overflow) {
         return lowOrderLoopOf<anyMode, anyOverflow>(in.trace, P.wideProducts, m, p, s);
     }
-    if (ms.overflow == overflowMode::wrap) {
+    if (wrapsOnOverflow(ms.overflow)) {
         return lowOrderLoopOf<1>(ms.rounding, in.trace, P.wideProducts, m, p, s);
     }
     return lowOrderLoopOf<0>(ms.rounding, in.trace, P.wideProducts, m, p, s);
+#endif
 }
 
 // ---- the four complex cases ------------------------------------------------

@@ -1,10 +1,10 @@
 #include "datapath_plan.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "complex_arithmetic.h"
+#include "double_fields.h"
 #include "exact_values.h"
 #include "format_quantizer.h"
 #include "real_steps.h"
@@ -22,9 +22,7 @@ formatQuantizer* servedRole(formatQuantizer* format) {
         return nullptr;
     }
     const quantizerSettings& settings = format->settings();
-    const bool fixedPoint = settings.mode == quantizerMode::fixedPoint ||
-                            settings.mode == quantizerMode::unsignedFixedPoint;
-    if (!fixedPoint || settings.wordLength > 64 ||
+    if (!isFixedPointMode(settings.mode) || settings.wordLength > 64 ||
         settings.fractionLength > largestFractionLength ||
         settings.fractionLength < -largestFractionLength) {
         return nullptr;
@@ -39,29 +37,21 @@ struct spread {
     bool allFinite = true;
     bool negativeZero = false;
 
-    // partsOf's exponents, from the bits directly: this runs over every
-    // input sample.
+    // partsOf's exponents, from the fields directly (inline): this runs
+    // over every input sample.
     void add(double value) {
-        uint64_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        const int64_t biased = static_cast<int64_t>((bits >> 52) & 0x7ff);
-        uint64_t significand = bits & ((uint64_t{1} << 52) - 1);
-        if (biased == 0x7ff) {
+        const doubleFields fields = fieldsOf(value);
+        if (!fields.isFinite()) {
             allFinite = false;
             return;
         }
-        if (biased != 0) {
-            significand |= uint64_t{1} << 52;
-        }
+        const uint64_t significand = fields.significand();
         if (significand == 0) {
-            negativeZero = negativeZero || (bits >> 63) != 0;
+            negativeZero = negativeZero || fields.negative;
             return;
         }
-        const int64_t exponent =
-            (biased != 0 ? biased - 1075 : -1074) + __builtin_ctzll(significand);
-        low = std::min(low, exponent);
-        top = std::max(top,
-                       (biased != 0 ? biased - 1075 : -1074) + 64 - __builtin_clzll(significand));
+        low = std::min(low, fields.exponent() + __builtin_ctzll(significand));
+        top = std::max(top, fields.exponent() + 64 - __builtin_clzll(significand));
     }
     // A long array is read in chunks with check between them, so that Ctrl-C
     // is seen here as between the loops' blocks.

@@ -1,30 +1,24 @@
 #include "exact_values.h"
 
 #include <cmath>
-#include <cstring>
+
+#include "double_fields.h"
 
 doubleParts partsOf(double value) {
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
+    const doubleFields fields = fieldsOf(value);
     doubleParts parts;
-    parts.negative = (bits >> 63) != 0;
-    const int64_t biased = static_cast<int64_t>((bits >> 52) & 0x7ff);
-    uint64_t significand = bits & ((uint64_t{1} << 52) - 1);
-    if (biased == 0x7ff) {
+    parts.negative = fields.negative;
+    if (!fields.isFinite()) {
         parts.finite = false;
         return parts;
     }
-    int64_t exponent = -1074;
-    if (biased != 0) {
-        significand |= uint64_t{1} << 52;
-        exponent = biased - 1075;
-    }
+    uint64_t significand = fields.significand();
     if (significand == 0) {
         return parts;
     }
     const int trailing = __builtin_ctzll(significand);
     significand >>= trailing;
-    parts.exponent = exponent + trailing;
+    parts.exponent = fields.exponent() + trailing;
     parts.top = parts.exponent + 64 - __builtin_clzll(significand);
     parts.mantissa =
         parts.negative ? -static_cast<int64_t>(significand) : static_cast<int64_t>(significand);
@@ -56,36 +50,16 @@ number numberOf(double value) {
 }
 
 number numberOf(int128 v, int64_t e) {
-    // Most values fit one double exactly: fewer than 54 bits, and a result
-    // in the normal range.
-    const int128 limit = static_cast<int128>(1) << 53;
-    if (v > -limit && v < limit && e >= -1022 && e <= 1023 - 53) {
-        return numberOf(
-            std::ldexp(static_cast<double>(static_cast<int64_t>(v)), static_cast<int>(e)));
-    }
-    // Three pieces of at most 42 bits, each exact as a double.
-    constexpr int piece = 42;
-    const uint128 mask = (static_cast<uint128>(1) << piece) - 1;
-    const double low = static_cast<double>(static_cast<int64_t>(static_cast<uint128>(v) & mask));
-    const double middle =
-        static_cast<double>(static_cast<int64_t>((static_cast<uint128>(v) >> piece) & mask));
-    const double high = static_cast<double>(static_cast<int64_t>(v >> (2 * piece)));
-    number result = numberOf(std::ldexp(high, 2 * piece));
-    result += numberOf(std::ldexp(middle, piece));
-    result += numberOf(low);
-    result *= numberOf(std::ldexp(1.0, static_cast<int>(e)));
+    number result = numberOf(0.0);
+    result.setScaled(v, e);
     return result;
 }
 
 int128 integerOf(const number& value, int64_t e) {
-    number rest = value;
-    rest *= numberOf(std::ldexp(1.0, static_cast<int>(-e)));
-    // Each double takes the nearest 53 bits; three of them cover 126.
-    int128 v = 0;
-    for (int k = 0; k < 3; ++k) {
-        const double part = rest.todouble();
-        v += static_cast<int128>(part);
-        rest -= numberOf(part);
+    if (value.isZero()) {
+        return 0;
     }
-    return v;
+    // A value of fewer than 127 bits is held inline: significand() ·
+    // 2^exponent(), the exponent at or above the grid's.
+    return static_cast<int128>(static_cast<uint128>(value.significand()) << (value.exponent() - e));
 }

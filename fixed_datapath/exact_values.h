@@ -27,7 +27,7 @@ inline double doubleOf(int64_t v, int64_t e) {
     return doubleOf(static_cast<int128>(v), e);
 }
 
-// A number at the current default precision; e within [-1074, 1023].
+// v·2^e exactly (|v| < 2^127), at the current default precision.
 number numberOf(int128 v, int64_t e);
 number numberOf(double value);
 

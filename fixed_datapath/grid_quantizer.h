@@ -3,7 +3,7 @@
 // v·2^gridExponent), so rounding to the format's step, 2^shift grid units,
 // is an addition and a shift, and the counts and the range log live in
 // plain integers until they are merged into the formatQuantizer. Value is
-// int64_t when every value of the call fits 62 bits, __int128 otherwise.
+// int64_t when every value of the call fits 62 bits, int128 otherwise.
 #pragma once
 
 #include <algorithm>
@@ -11,9 +11,8 @@
 #include <type_traits>
 
 #include "format_quantizer.h"
-
-using int128 = __int128;
-using uint128 = unsigned __int128;
+#include "int128.h"
+#include "wrapped_into_range.h"
 
 template <typename T> constexpr T largestOf() {
     using U = std::conditional_t<std::is_same_v<T, int128>, uint128, uint64_t>;
@@ -112,9 +111,7 @@ template <typename T> struct gridQuantizer {
     }
 
     // ((k - lowest) mod 2^w) + lowest, k given by its low bits.
-    T wrapped(unsignedT k) const {
-        return static_cast<T>((k - static_cast<unsignedT>(lowest)) & wordMask) + lowest;
-    }
+    T wrapped(unsignedT k) const { return wrappedIntoRange(k, lowest, wordMask); }
 
     T overflow(T t) {
         ++overflows;
@@ -151,10 +148,10 @@ void gridQuantizer<T>::configure(formatQuantizer* target, zeroTracker* tracker,
     gridExponent = gridExponentOfValues;
     shift = -settings.fractionLength - gridExponent;
     rounding = settings.rounding;
-    wrap = settings.overflow == overflowMode::wrap;
+    wrap = wrapsOnOverflow(settings.overflow);
     const uint32_t w = settings.wordLength;
     wordMask = static_cast<unsignedT>((static_cast<uint128>(1) << w) - 1);
-    if (settings.mode == quantizerMode::fixedPoint) {
+    if (isTwosComplementMode(settings.mode)) {
         lowest = -(static_cast<T>(1) << (w - 1));
         highest = (static_cast<T>(1) << (w - 1)) - 1;
     } else {

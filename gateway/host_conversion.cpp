@@ -12,9 +12,10 @@ namespace {
 // many keeps a conversion of 10^8 values interruptible.
 constexpr int32_t valuesBetweenInterruptChecks = 65536;
 
-// A value as Octave receives it. A NaN reads as Octave's own NaN, positive
-// and quiet: the filter's arithmetic makes its NaNs (Inf - Inf, 0 * Inf) or
-// carries them from an input, and a number keeps no NaN's sign or payload.
+// A value as Octave receives it. Every NaN reads as Octave's own NaN,
+// positive and quiet: the NaNs the filter's arithmetic makes (Inf - Inf,
+// 0 * Inf) are that NaN already, and one carried from an input, whose sign
+// and payload a number keeps, is given back as that NaN too.
 double hostValue(const number& value) {
     const double result = value.todouble();
     return std::isnan(result) ? defaultNaN() : result;

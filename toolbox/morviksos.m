@@ -26,7 +26,10 @@
 ## leaves the cascade as @var{y}.
 ## @end enumerate
 ##
-## The result is exactly that of the chain
+## Between the steps the values are held exactly, never rounded to a
+## double, so a section output wider than a double is rounded once, by
+## @var{qout}.  Wherever the values fit a double the result is exactly that
+## of the chain
 ## @example
 ## u = quantize (qgain, g .* x);     # with the product formed exactly
 ## for k = 1:rows (sos)
@@ -34,6 +37,8 @@
 ## end
 ## @end example
 ## and the quantizers count the same operations, overflows and values.
+## Use a @code{morvikcascade} to keep the states exactly from call to call
+## or to give each section its own formats.
 ##
 ## @var{x} is a full double array, real or complex: each column an
 ## independent channel, each row a sample, as for @code{morvik} (all
@@ -128,82 +133,42 @@ function [y, zf, counts] = morviksos (sos, varargin)
     error ('morviksos: Trace mode needs at least one column of X.');
   end
 
-  if (traceMode)
-    [y, zf, counts] = traceFirstColumn (sos, g, hasGain, x, zi, section, qout, args);
-  else
-    u = x;
-    if (hasGain)
-      u = gainProduct (g, u, args{10});
-    end
-    zf = zeros (3, nSections, nColumns);
-    complexStates = false;
+  ## The cascade's native object (the one behind morvikcascade), made for
+  ## this call from the arguments checked above; it holds every interstage
+  ## value exactly.
+  try
+    id = __morvik_filter__ ('create');
+    cleanup = onCleanup (@() __morvik_filter__ ('destroy', id));
+    ids = cellfun (@(q) q.id, section);
     for k = 1:nSections
-      [u, zk] = morvik (sos(k,1:3), sos(k,4:6), u, reshape (zi(:,k,:), 3, nColumns), ...
-                        section{:});
-      u = quantize (qout, u);
-      zf(:,k,:) = reshape (zk, 3, 1, nColumns);
-      complexStates = complexStates || iscomplex (zk);
+      __morvik_filter__ ('addsection', id, sos(k,1:3), sos(k,4:6), ids);
+      __morvik_filter__ ('setoutput', id, k, qout.id);
+      __morvik_filter__ ('setstates', id, k, reshape (zi(:,k,:), 3, nColumns), '');
     end
-    y = u;
-    if (complexStates)
-      zf = complex (zf);    # an assignment narrows an all-real complex array
+    if (hasGain)
+      __morvik_filter__ ('setscale', id, 1, g, args{10}.id);
     end
-  end
-end
-
-function [y, history, counts] = traceFirstColumn (sos, g, hasGain, x, zi, section, qout, args)
-  # Only the first column enters the datapath, as in morvik's trace mode.
-  nSections = rows (sos);
-  nSamples = rows (x);
-  u = x(:,1);
-  if (hasGain)
-    u = gainProduct (g, u, args{10});
-  end
-  history = zeros (3, nSamples + 1, nSections);
-  counts = zeros (nSamples, nSections);
-  complexStates = false;
-  for k = 1:nSections
-    [u, hk, counts(:,k)] = morvik (sos(k,1:3), sos(k,4:6), u, zi(:,k,1), section{:});
-    u = quantize (qout, u);
-    history(:,:,k) = hk;
-    complexStates = complexStates || iscomplex (hk);
-  end
-  y = zeros (size (x));
-  y(:,1) = u;
-  if (iscomplex (u))
-    y = complex (y);
-  end
-  if (complexStates)
-    history = complex (history);
-  end
-end
-
-function u = gainProduct (g, x, qgain)
-  # qgain (g·x) with the product exact.  A double product g*x would round;
-  # morvik forms it exactly: with b = g and a = 1 a one-state section
-  # computes y = Q_s(0 + Q_p(g × Q_m(Q_s(0 + x)))).  The four roles other
-  # than the product get the 'none' quantizer, which leaves these values
-  # exact (it only bounds widths at no less than 128 bits, beyond the 106
-  # of a product of two doubles), and the coefficient role gets a format
-  # whose eps puts a = 1 in the unit band, so nothing is divided and qgain
-  # quantizes each product once.  A complex x goes as its real parts, then
-  # its imaginary parts: the order in which quantize takes them.
-  qunit = quantum.quantizer ('fixed', 'floor', 'saturate', [16 15]);
-  qnone = quantum.quantizer ('none');
-  cleanup = onCleanup (@() deleteQuantizers (qunit, qnone));
-  roles = {qunit, qnone, qnone, qnone, qgain, qnone};
-  zi = zeros (1, prod (size (x)(2:end)));
-  if (iscomplex (x))
-    u = complex (morvik (g, 1, real (x), zi, roles{:}), ...
-                 morvik (g, 1, imag (x), zi, roles{:}));
-  else
-    u = morvik (g, 1, x, zi, roles{:});
-  end
-end
-
-function deleteQuantizers (varargin)
-  for k = 1:numel (varargin)
-    delete (varargin{k});
+    if (traceMode)
+      [y, history, counts] = __morvik_filter__ ('filter', id, x, 0, '', '', true);
+      zf = cat (3, history{:});
+      if (any (cellfun (@iscomplex, history)))
+        zf = complex (zf);
+      end
+    else
+      y = __morvik_filter__ ('filter', id, x, 0, '', '', false);
+      zf = zeros (3, nSections, nColumns);
+      complexStates = false;
+      for k = 1:nSections
+        zk = __morvik_filter__ ('states', id, k, 'double');
+        zf(:,k,:) = reshape (zk, 3, 1, nColumns);
+        complexStates = complexStates || iscomplex (zk);
+      end
+      if (complexStates)
+        zf = complex (zf);    # an assignment narrows an all-real complex array
+      end
+    end
+  catch err
+    error ('morviksos: %s', regexprep (err.message, '^__morvik_filter__: ', ''));
   end
 end
 

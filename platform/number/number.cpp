@@ -149,11 +149,11 @@ mpfr_prec_t exactProductPrecision(mpfr_srcptr a, mpfr_srcptr b) {
     return mpfr_get_prec(a) + mpfr_get_prec(b);
 }
 
-unsigned __int128 magnitudeOf(number::integer k) {
-    return k < 0 ? -static_cast<unsigned __int128>(k) : static_cast<unsigned __int128>(k);
+uint128 magnitudeOf(number::integer k) {
+    return k < 0 ? -static_cast<uint128>(k) : static_cast<uint128>(k);
 }
 
-int bitLengthOf(unsigned __int128 m) {
+int bitLengthOf(uint128 m) {
     const std::uint64_t high = static_cast<std::uint64_t>(m >> 64);
     return high != 0 ? 128 - __builtin_clzll(high)
                      : (m != 0 ? 64 - __builtin_clzll(static_cast<std::uint64_t>(m)) : 0);
@@ -170,9 +170,9 @@ bool readInline(mpfr_srcptr x, number::integer& k, std::int64_t& e, std::int64_t
     // The significant bits all lie in the top two limbs.
     const mp_limb_t* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(x));
     const mpfr_prec_t count = (mpfr_get_prec(x) + 63) / 64;
-    const unsigned __int128 top = (static_cast<unsigned __int128>(limbs[count - 1]) << 64) |
-                                  (count >= 2 ? limbs[count - 2] : 0);
-    const unsigned __int128 m = top >> (128 - bits);
+    const uint128 top =
+        (static_cast<uint128>(limbs[count - 1]) << 64) | (count >= 2 ? limbs[count - 2] : 0);
+    const uint128 m = top >> (128 - bits);
     k = mpfr_signbit(x) ? -static_cast<number::integer>(m) : static_cast<number::integer>(m);
     e = exponent;
     return true;
@@ -191,9 +191,9 @@ namespace {
 
 // The view of k * 2^e for a nonzero k of at most 127 bits.
 mpfr_srcptr viewOfScaled(number::integer k, std::int64_t e, numberView& view) {
-    const unsigned __int128 m = magnitudeOf(k);
+    const uint128 m = magnitudeOf(k);
     const int bits = bitLengthOf(m);
-    const unsigned __int128 aligned = m << (128 - bits);
+    const uint128 aligned = m << (128 - bits);
     if (bits <= 64) {
         view.limbs[0] = static_cast<mp_limb_t>(aligned >> 64);
     } else {
@@ -307,10 +307,8 @@ void number::sumSlow(number& destination, const number& a, const number& b, bool
         const int bitsA = bitLengthOf(magnitudeOf(a.significand()));
         const int bitsB = bitLengthOf(magnitudeOf(b.significand()));
         if (bitsA + shiftA <= 126 && bitsB + shiftB <= 126) {
-            const integer x =
-                static_cast<integer>(static_cast<unsigned __int128>(a.significand()) << shiftA);
-            const integer y =
-                static_cast<integer>(static_cast<unsigned __int128>(b.significand()) << shiftB);
+            const integer x = static_cast<integer>(static_cast<uint128>(a.significand()) << shiftA);
+            const integer y = static_cast<integer>(static_cast<uint128>(b.significand()) << shiftB);
             destination.setScaled(subtract ? x - y : x + y, bottom);
             return;
         }
@@ -329,8 +327,8 @@ void number::sumSlow(number& destination, const number& a, const number& b, bool
 
 void number::productSlow(number& destination, const number& a, const number& b) {
     if (a.isRegular() && b.isRegular()) {
-        const unsigned __int128 ma = magnitudeOf(a.significand());
-        const unsigned __int128 mb = magnitudeOf(b.significand());
+        const uint128 ma = magnitudeOf(a.significand());
+        const uint128 mb = magnitudeOf(b.significand());
         if (bitLengthOf(ma) + bitLengthOf(mb) <= 127) {
             const integer m = static_cast<integer>(ma * mb);
             const bool negative = a.isNegative() != b.isNegative();
@@ -381,10 +379,7 @@ double number::todoubleSlow() const {
     numberView view;
     mpfr_srcptr x = viewOf(*this, view);
     if (mpfr_nan_p(x)) {
-        double nan;
-        const std::uint64_t bits = defaultNaNBits;
-        std::memcpy(&nan, &bits, sizeof nan);
-        return nan;
+        return doubleFromBits(defaultNaNBits);
     }
     return mpfr_get_d(x, MPFR_RNDN);
 }

@@ -37,12 +37,14 @@
 #include <mpfr.h>
 
 #include <cstdint>
-#include <cstring>
+
+#include "double_fields.h"
+#include "int128.h"
 
 class number {
   public:
     // The inline significand k.
-    using integer = __int128;
+    using integer = int128;
 
     // A number of the given value, exact, recorded at the given precision
     // (rounded up to a multiple of 64 when forceMultiple is true).
@@ -213,7 +215,7 @@ class number {
         }
     }
     integer significand() const {
-        return static_cast<integer>((static_cast<unsigned __int128>(high_) << 64) | low_);
+        return static_cast<integer>((static_cast<uint128>(high_) << 64) | low_);
     }
     std::int64_t exponent() const { return exponent_; }
     // For a regular value whose significand fits 64 bits: value = k * 2^e,
@@ -298,10 +300,10 @@ class number {
     };
     static constexpr std::uint64_t defaultNaNBits = 0x7ff8000000000000u;
 
-    static unsigned __int128 magnitude(integer k) {
-        return k < 0 ? -static_cast<unsigned __int128>(k) : static_cast<unsigned __int128>(k);
+    static uint128 magnitude(integer k) {
+        return k < 0 ? -static_cast<uint128>(k) : static_cast<uint128>(k);
     }
-    static int bitLength(unsigned __int128 m) {
+    static int bitLength(uint128 m) {
         const std::uint64_t high = static_cast<std::uint64_t>(m >> 64);
         return high != 0 ? 128 - __builtin_clzll(high)
                          : (m != 0 ? 64 - __builtin_clzll(static_cast<std::uint64_t>(m)) : 0);
@@ -374,32 +376,27 @@ class number {
 
     // Reads a double's fields into a number that is not wide.
     void writeDouble(double value) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        const std::uint64_t field = (bits >> 52) & 0x7ff;
-        const bool negative = (bits >> 63) != 0;
-        std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-        if (field == 0x7ff) {
-            low_ = fraction != 0 ? bits : 0;
+        const doubleFields fields = fieldsOf(value);
+        const bool negative = fields.negative;
+        if (!fields.isFinite()) {
+            const bool nan = fields.fraction != 0;
+            low_ = nan ? doubleBits(value) : 0;
             high_ = 0;
-            exponent_ = fraction != 0 ? tagNaN : negative ? tagNegativeInfinity : tagInfinity;
+            exponent_ = nan ? tagNaN : negative ? tagNegativeInfinity : tagInfinity;
             return;
         }
-        std::int64_t e = -1074; // subnormals
-        if (field != 0) {
-            fraction |= std::uint64_t{1} << 52;
-            e = static_cast<std::int64_t>(field) - 1075;
-        } else if (fraction == 0) {
+        const std::uint64_t significand = fields.significand();
+        if (significand == 0) {
             low_ = 0;
             high_ = 0;
             exponent_ = negative ? tagNegativeZero : tagZero;
             return;
         }
-        const int zeros = __builtin_ctzll(fraction);
-        const std::int64_t k = static_cast<std::int64_t>(fraction >> zeros);
+        const int zeros = __builtin_ctzll(significand);
+        const std::int64_t k = static_cast<std::int64_t>(significand >> zeros);
         low_ = static_cast<std::uint64_t>(negative ? -k : k);
         high_ = negative ? -1 : 0;
-        exponent_ = static_cast<std::int32_t>(e + zeros);
+        exponent_ = static_cast<std::int32_t>(fields.exponent() + zeros);
     }
 
     // The exact double of a regular value of at most 53 bits in the normal
@@ -414,14 +411,11 @@ class number {
             return false;
         }
         const double d = static_cast<double>(k); // exact
-        std::uint64_t bits;
-        std::memcpy(&bits, &d, sizeof bits);
-        const std::int64_t field = static_cast<std::int64_t>((bits >> 52) & 0x7ff) + e;
+        const std::int64_t field = fieldsOf(d).biasedExponent + e;
         if (field < 1 || field > 2046) {
             return false;
         }
-        bits += static_cast<std::uint64_t>(e) << 52;
-        std::memcpy(&result, &bits, sizeof result);
+        result = doubleFromBits(doubleBits(d) + (static_cast<std::uint64_t>(e) << 52));
         return true;
     }
     bool specialDouble(double& result) const {
@@ -445,7 +439,7 @@ class number {
         default:
             return false;
         }
-        std::memcpy(&result, &bits, sizeof result);
+        result = doubleFromBits(bits);
         return true;
     }
 
@@ -465,9 +459,9 @@ class number {
                 if ((shiftA | shiftB) <= 62) {
                     // Each shifted operand stays below 2^125 in magnitude.
                     const integer a = static_cast<integer>(
-                        static_cast<unsigned __int128>(static_cast<integer>(ka)) << shiftA);
+                        static_cast<uint128>(static_cast<integer>(ka)) << shiftA);
                     const integer c = static_cast<integer>(
-                        static_cast<unsigned __int128>(static_cast<integer>(kb)) << shiftB);
+                        static_cast<uint128>(static_cast<integer>(kb)) << shiftB);
                     writeInteger(subtract ? a - c : a + c, bottom);
                     return;
                 }

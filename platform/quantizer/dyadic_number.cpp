@@ -13,8 +13,8 @@ void setScaledInteger(number& target, mpz_srcptr k, std::int64_t exponent) {
     }
     const std::size_t bits = mpz_sizeinbase(k, 2);
     if (bits <= 127) {
-        const unsigned __int128 low = mpz_getlimbn(k, 0);
-        const unsigned __int128 high = mpz_size(k) > 1 ? mpz_getlimbn(k, 1) : 0;
+        const uint128 low = mpz_getlimbn(k, 0);
+        const uint128 high = mpz_size(k) > 1 ? mpz_getlimbn(k, 1) : 0;
         const auto m = static_cast<number::integer>((high << 64) | low);
         target.setScaled(sign < 0 ? -m : m, exponent);
         return;
@@ -29,8 +29,7 @@ void setScaledInteger(number& target, mpz_srcptr k, std::int64_t exponent) {
 std::int64_t wideMantissa(const number& value, mpz_ptr m) {
     if (value.isRegular()) {
         const number::integer k = value.significand();
-        const unsigned __int128 magnitude =
-            k < 0 ? -static_cast<unsigned __int128>(k) : static_cast<unsigned __int128>(k);
+        const uint128 magnitude = k < 0 ? -static_cast<uint128>(k) : static_cast<uint128>(k);
         mp_limb_t* limbs = mpz_limbs_write(m, 2);
         limbs[0] = static_cast<mp_limb_t>(magnitude);
         limbs[1] = static_cast<mp_limb_t>(magnitude >> 64);
@@ -56,7 +55,7 @@ number scaledInteger(mpz_srcptr k, std::int64_t exponent) {
 
 number powerOfTwo(std::int64_t exponent) {
     number value;
-    setScaledInteger(value, std::int64_t{1}, exponent);
+    value.setScaled(std::int64_t{1}, exponent);
     return value;
 }
 

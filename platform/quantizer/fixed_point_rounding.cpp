@@ -9,17 +9,12 @@ namespace {
 constexpr std::uint32_t widestInt64Word = 62;
 constexpr std::uint32_t widestInt128Word = 126;
 
-// Integers of the int64 path: wide enough for m * 2^shift with |m| < 2^63
-// and shift <= 62, so the range test never overflows.
-using wideInt = __int128;
-using wideUnsigned = unsigned __int128;
-
 } // namespace
 
 fixedPointRounding::fixedPointRounding(std::uint32_t wordLength, std::int64_t fractionLength,
                                        bool isSigned, roundMode rounding, overflowMode overflow)
-    : wordLength_(wordLength), fractionLength_(fractionLength), isSigned_(isSigned),
-      rounding_(rounding), overflow_(overflow), fitsInt64_(wordLength <= widestInt64Word),
+    : wordLength_(wordLength), fractionLength_(fractionLength), rounding_(rounding),
+      overflow_(overflow), fitsInt64_(wordLength <= widestInt64Word),
       fitsInt128_(wordLength <= widestInt128Word) {
     mpz_init(lowest_);
     mpz_init(highest_);
@@ -37,7 +32,7 @@ fixedPointRounding::fixedPointRounding(std::uint32_t wordLength, std::int64_t fr
         highestInt64_ = mpz_get_si(highest_);
     }
     if (fitsInt128_) {
-        const wideInt top = static_cast<wideInt>(wideUnsigned{1} << magnitudeBits);
+        const int128 top = static_cast<int128>(uint128{1} << magnitudeBits);
         lowestInt128_ = isSigned ? -top : 0;
         highestInt128_ = top - 1;
     }
@@ -73,7 +68,7 @@ std::int64_t fixedPointRounding::unitsBound(const number& value, bool ceiling) c
     }
     std::int64_t mantissa = 0;
     std::int64_t exponent = 0;
-    if (!smallMantissa(value, mantissa, exponent)) {
+    if (!value.smallSignificand(mantissa, exponent)) {
         return never;
     }
     const std::int64_t shift = exponent + fractionLength_;
@@ -112,13 +107,15 @@ roundingOutcome fixedPointRounding::applyGeneral(number& value) {
 roundingOutcome fixedPointRounding::applyInt64(number& value, std::int64_t mantissa,
                                                std::int64_t shift) {
     // farOutside: |k| >= 2^63, beyond any range of this path, and the low w
-    // bits of k, all that wrapping keeps, are zero.
+    // bits of k, all that wrapping keeps, are zero. k is taken in 128 bits,
+    // wide enough for m * 2^shift with |m| < 2^63 and shift <= 62, so the
+    // range test never overflows.
     bool farOutside = false;
-    wideInt k = 0;
+    int128 k = 0;
     if (shift > 62) {
         farOutside = true;
     } else if (shift >= 0) {
-        k = static_cast<wideInt>(mantissa) * (static_cast<wideInt>(1) << shift);
+        k = static_cast<int128>(mantissa) * (static_cast<int128>(1) << shift);
     } else {
         k = roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding_);
     }
@@ -133,39 +130,37 @@ roundingOutcome fixedPointRounding::applyInt64(number& value, std::int64_t manti
             const bool below = farOutside ? mantissa < 0 : k < 0;
             result = below ? lowestInt64_ : highestInt64_;
         } else {
-            // ((k - lowest) mod 2^w) + lowest, in unsigned arithmetic.
             const std::uint64_t mask = (std::uint64_t{1} << wordLength_) - 1;
-            const std::uint64_t offset = farOutside ? static_cast<std::uint64_t>(-lowestInt64_)
-                                                    : static_cast<std::uint64_t>(k - lowestInt64_);
-            result = static_cast<std::int64_t>(offset & mask) + lowestInt64_;
+            const std::uint64_t low = farOutside ? 0 : static_cast<std::uint64_t>(k);
+            result = wrappedIntoRange(low, lowestInt64_, mask);
         }
     }
-    setScaledInteger(value, result, -fractionLength_);
+    value.setScaled(result, -fractionLength_);
     return outcome;
 }
 
-roundingOutcome fixedPointRounding::applyInt128(number& value, wideInt mantissa,
+roundingOutcome fixedPointRounding::applyInt128(number& value, int128 mantissa,
                                                 std::int64_t shift) {
     // farOutside: |k| >= 2^w, beyond either range, and k's low w bits are
     // zero. A k that does not fit 128 bits lies outside too; wrapped holds
     // its low 128 bits, which include the w that wrapping keeps.
     bool farOutside = false;
     bool fits = true;
-    wideUnsigned wrapped = 0;
-    wideInt k = 0;
+    uint128 wrapped = 0;
+    int128 k = 0;
     if (shift >= static_cast<std::int64_t>(wordLength_)) {
         farOutside = true;
     } else if (shift >= 0) {
-        wrapped = static_cast<wideUnsigned>(mantissa) << shift;
-        k = static_cast<wideInt>(wrapped);
+        wrapped = static_cast<uint128>(mantissa) << shift;
+        k = static_cast<int128>(wrapped);
         fits = (k >> shift) == mantissa;
     } else {
         k = roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding_);
-        wrapped = static_cast<wideUnsigned>(k);
+        wrapped = static_cast<uint128>(k);
     }
     roundingOutcome outcome;
     outcome.underflow = !farOutside && k == 0;
-    wideInt result;
+    int128 result;
     if (!farOutside && fits && k >= lowestInt128_ && k <= highestInt128_) {
         result = k;
     } else {
@@ -174,15 +169,11 @@ roundingOutcome fixedPointRounding::applyInt128(number& value, wideInt mantissa,
             const bool below = farOutside || !fits ? mantissa < 0 : k < 0;
             result = below ? lowestInt128_ : highestInt128_;
         } else {
-            // ((k - lowest) mod 2^w) + lowest, in unsigned arithmetic.
-            const wideUnsigned mask = (wideUnsigned{1} << wordLength_) - 1;
-            const wideUnsigned offset = farOutside
-                                            ? -static_cast<wideUnsigned>(lowestInt128_)
-                                            : wrapped - static_cast<wideUnsigned>(lowestInt128_);
-            result = static_cast<wideInt>(offset & mask) + lowestInt128_;
+            const uint128 mask = (uint128{1} << wordLength_) - 1;
+            result = wrappedIntoRange(farOutside ? uint128{0} : wrapped, lowestInt128_, mask);
         }
     }
-    setScaledInteger(value, result, -fractionLength_);
+    value.setScaled(result, -fractionLength_);
     return outcome;
 }
 

@@ -13,10 +13,12 @@
 #include <cstdint>
 
 #include "dyadic_number.h"
+#include "int128.h"
 #include "integer_rounding.h"
 #include "number.h"
 #include "quantizer_settings.h"
 #include "rounding_outcome.h"
+#include "wrapped_into_range.h"
 
 class fixedPointRounding {
   public:
@@ -26,16 +28,8 @@ class fixedPointRounding {
     fixedPointRounding(const fixedPointRounding&) = delete;
     fixedPointRounding& operator=(const fixedPointRounding&) = delete;
 
-    // Replaces value by its quantized value.
-    roundingOutcome apply(number& value) {
-        std::int64_t k = 0;
-        if (roundedInRange(value, k)) {
-            write(value, k);
-            return {false, k == 0};
-        }
-        return applyBeyondRange(value);
-    }
-    // The same for a value that roundedInRange() did not take.
+    // Replaces value by its quantized value: any value, and the path of
+    // every value that roundInt64() does not take.
     roundingOutcome applyBeyondRange(number& value) {
         if (value.isZero()) {
             value.setZero(false); // one zero: -0 becomes +0
@@ -43,28 +37,24 @@ class fixedPointRounding {
         }
         std::int64_t mantissa = 0;
         std::int64_t exponent = 0;
-        if (fitsInt64_ && smallMantissa(value, mantissa, exponent)) {
+        if (fitsInt64_ && value.smallSignificand(mantissa, exponent)) {
             return applyInt64(value, mantissa, exponent + fractionLength_);
         }
         return applyGeneral(value);
     }
 
     // The usual case of a filter, read without writing: a value of at most
-    // 63 bits into a format of at most 62 whose rounded integer k (in units
-    // of 2^-f) lies in the range; k, and true. Bits below the format's step
-    // are rounded off, or the value already lies on the grid. False for any
-    // other value, which apply() handles.
-    bool roundedInRange(const number& value, std::int64_t& k) const {
-        return roundInt64(value, k) == int64Rounding::inRange;
-    }
-
-    // The same, telling a k outside the range (which applyOutOfRange()
-    // completes) from a value this path does not take.
+    // 63 bits into a format of at most 62, and its rounded integer k (in
+    // units of 2^-f): bits below the format's step are rounded off, or the
+    // value already lies on the grid. inRange when k lies in the range
+    // (write() completes it), outOfRange when it does not (applyOutOfRange()
+    // completes it), none for any other value, which applyBeyondRange()
+    // takes.
     enum class int64Rounding { none, inRange, outOfRange };
     int64Rounding roundInt64(const number& value, std::int64_t& k) const {
         std::int64_t mantissa = 0;
         std::int64_t exponent = 0;
-        if (!fitsInt64_ || !smallMantissa(value, mantissa, exponent)) {
+        if (!fitsInt64_ || !value.smallSignificand(mantissa, exponent)) {
             return int64Rounding::none;
         }
         // value = mantissa * 2^shift units.
@@ -85,17 +75,13 @@ class fixedPointRounding {
             result = k < 0 ? lowestInt64_ : highestInt64_;
         } else {
             const std::uint64_t mask = (std::uint64_t{1} << wordLength_) - 1;
-            const std::uint64_t offset =
-                static_cast<std::uint64_t>(k) - static_cast<std::uint64_t>(lowestInt64_);
-            result = static_cast<std::int64_t>(offset & mask) + lowestInt64_;
+            result = wrappedIntoRange(static_cast<std::uint64_t>(k), lowestInt64_, mask);
         }
         write(value, result);
         return {true, false};
     }
-    // value := k units of 2^-f, the result that roundedInRange() found.
-    void write(number& value, std::int64_t k) const {
-        setScaledInteger(value, k, -fractionLength_);
-    }
+    // value := k units of 2^-f, the in-range result that roundInt64() found.
+    void write(number& value, std::int64_t k) const { value.setScaled(k, -fractionLength_); }
 
     // The ceiling (or floor) of value in units of 2^-f as an int64: a value
     // within one unit of an integer strictly above the ceiling of the
@@ -113,12 +99,11 @@ class fixedPointRounding {
   private:
     roundingOutcome applyGeneral(number& value);
     roundingOutcome applyInt64(number& value, std::int64_t mantissa, std::int64_t shift);
-    roundingOutcome applyInt128(number& value, __int128 mantissa, std::int64_t shift);
+    roundingOutcome applyInt128(number& value, int128 mantissa, std::int64_t shift);
     roundingOutcome applyWide(number& value, std::int64_t shift);
 
     std::uint32_t wordLength_;
     std::int64_t fractionLength_;
-    bool isSigned_;
     roundMode rounding_;
     overflowMode overflow_;
     // Word lengths up to 62 bits take the int64 path whenever the value's
@@ -129,8 +114,8 @@ class fixedPointRounding {
     // Word lengths up to 126 bits take the 128-bit path for every inline
     // value: no GMP call at all.
     bool fitsInt128_;
-    __int128 lowestInt128_ = 0;
-    __int128 highestInt128_ = 0;
+    int128 lowestInt128_ = 0;
+    int128 highestInt128_ = 0;
     // The range's ends as integers (units of 2^-f), and scratch integers
     // kept between calls so that quantizing allocates nothing once warm.
     mpz_t lowest_;

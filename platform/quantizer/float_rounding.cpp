@@ -76,20 +76,16 @@ number floatRounding::realmin() const {
     return powerOfTwo(minExponent_);
 }
 
-number floatRounding::eps() const {
-    return powerOfTwo(-fractionBits_);
-}
-
 // value := value rounded to a multiple of 2^step, for an inline value of up
 // to 127 bits; true when that is zero. |k| <= 2^(m+1) <= 2^125: neither the
 // shift nor the rounding overflows.
 bool floatRounding::roundInt128(number& value, std::int64_t step) const {
     const number::integer m = value.significand();
     const std::int64_t shift = value.exponent() - step;
-    const number::integer k =
-        shift >= 0 ? static_cast<number::integer>(static_cast<unsigned __int128>(m) << shift)
-                   : roundShifted(m, static_cast<std::uint64_t>(-shift), rounding_);
-    setScaledInteger(value, k, step);
+    const number::integer k = shift >= 0
+                                  ? static_cast<number::integer>(static_cast<uint128>(m) << shift)
+                                  : roundShifted(m, static_cast<std::uint64_t>(-shift), rounding_);
+    value.setScaled(k, step);
     return k == 0;
 }
 
@@ -111,7 +107,7 @@ roundingOutcome floatRounding::apply(number& value) {
     // usual case), else from the number.
     std::int64_t mantissa = 0;
     std::int64_t exponent = 0;
-    const bool small = fitsInt64_ && smallMantissa(value, mantissa, exponent);
+    const bool small = fitsInt64_ && value.smallSignificand(mantissa, exponent);
     if (!small) {
         value.normalize(); // after raw access a value may sit in the wide form
         if (!value.isRegular() && !value.isWide()) {
@@ -140,7 +136,7 @@ roundingOutcome floatRounding::apply(number& value) {
             const std::int64_t k =
                 roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding_);
             outcome.underflow = k == 0;
-            setScaledInteger(value, k, step);
+            value.setScaled(k, step);
             roundedTop = k != 0 ? step + bitLength(k) : roundedTop;
         }
     } else if (fitsInt128_ && value.isRegular()) {

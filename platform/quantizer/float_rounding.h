@@ -39,10 +39,8 @@ class floatRounding {
     // Replaces value by its quantized value.
     roundingOutcome apply(number& value);
 
-    std::int64_t fractionBits() const { return fractionBits_; }
     number realmax() const; // (2 - 2^-m) * 2^emax
     number realmin() const; // 2^emin, the smallest positive normal
-    number eps() const;     // 2^-m, from 1 to the next larger value
 
     // Gives back scratch that an unusually wide value left large.
     void releaseScratch();
@@ -61,7 +59,7 @@ class floatRounding {
     roundMode rounding_;
     overflowMode overflow_;
     bool fitsInt64_;  // significands of m + 2 bits fit an int64
-    bool fitsInt128_; // and an __int128: the path of every inline value
+    bool fitsInt128_; // and an int128: the path of every inline value
     mpz_t mantissa_;
     mpz_t integer_;
     number realmax_;

@@ -4,41 +4,20 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "double_fields.h"
+
 namespace {
 
-constexpr std::uint64_t doubleFractionMask = (std::uint64_t{1} << 52) - 1;
 constexpr std::uint64_t doubleQuietBit = std::uint64_t{1} << 51;
-
-std::uint64_t bitsOf(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-double doubleOf(std::uint64_t bits) {
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 // A finite nonzero double as odd * 2^exponent, odd > 0.
 void oddSignificand(double value, std::uint64_t& odd, std::int64_t& exponent) {
-    const std::uint64_t bits = bitsOf(value);
-    const std::int64_t biased = static_cast<std::int64_t>((bits >> 52) & 0x7ff);
-    odd = bits & doubleFractionMask;
-    if (biased == 0) {
-        exponent = -1074;
-    } else {
-        odd |= std::uint64_t{1} << 52;
-        exponent = biased - 1075;
-    }
+    const doubleFields fields = fieldsOf(value);
+    odd = fields.significand();
+    exponent = fields.exponent();
     const int zeros = __builtin_ctzll(odd);
     odd >>= zeros;
     exponent += zeros;
-}
-
-int bitLength(std::uint64_t value) {
-    return 64 - __builtin_clzll(value);
 }
 
 std::string decimal(mpz_srcptr value) {
@@ -48,11 +27,6 @@ std::string decimal(mpz_srcptr value) {
     mp_get_memory_functions(nullptr, nullptr, &release);
     release(text, std::strlen(text) + 1);
     return result;
-}
-
-bool isFloatMode(quantizerMode mode) {
-    return mode == quantizerMode::floatingPoint || mode == quantizerMode::singlePrecision ||
-           mode == quantizerMode::doublePrecision;
 }
 
 } // namespace
@@ -67,6 +41,7 @@ formatCodes::formatCodes(const quantizerSettings& settings)
     mpz_init(lowestCode_);
     mpz_init(highestCode_);
     mpz_init(scratch_);
+    mpz_init(odd_);
     mpfr_init2(value_, 64);
     if (isSigned()) {
         mpz_setbit(highestCode_, wordLength_ - 1);
@@ -85,6 +60,7 @@ formatCodes::formatCodes(const quantizerSettings& settings)
 
 formatCodes::~formatCodes() {
     mpfr_clear(value_);
+    mpz_clear(odd_);
     mpz_clear(scratch_);
     mpz_clear(highestCode_);
     mpz_clear(lowestCode_);
@@ -115,7 +91,7 @@ void formatCodes::codeOfPattern(mpz_t result, mpz_srcptr pattern) {
 codeFault formatCodes::encode(double value, mpz_t code) {
     if (settings_.mode == quantizerMode::doublePrecision) {
         // Every double is a value of the format, its bits the code.
-        mpz_set_ui(code, bitsOf(value));
+        mpz_set_ui(code, doubleBits(value));
         return codeFault::none;
     }
     return isFloatMode(settings_.mode) ? encodeFloat(value, code) : encodeFixed(value, code);
@@ -126,7 +102,7 @@ codeFault formatCodes::decode(mpz_srcptr code, double& value) {
         return codeFault::notACode;
     }
     if (settings_.mode == quantizerMode::doublePrecision) {
-        value = doubleOf(mpz_get_ui(code));
+        value = doubleFromBits(mpz_get_ui(code));
         return codeFault::none;
     }
     return isFloatMode(settings_.mode) ? decodeFloat(code, value) : decodeFixed(code, value);
@@ -146,18 +122,24 @@ codeFault formatCodes::encodeFixed(double value, mpz_t code) {
     std::uint64_t odd = 0;
     std::int64_t exponent = 0;
     oddSignificand(value, odd, exponent);
+    mpz_set_ui(odd_, odd);
+    return encodeFixedParts(std::signbit(value), odd_, exponent, code);
+}
+
+codeFault formatCodes::encodeFixedParts(bool negative, mpz_srcptr odd, std::int64_t exponent,
+                                        mpz_t code) {
     // k = value * 2^f = odd * 2^shift must be a whole number.
     const std::int64_t shift = exponent + settings_.fractionLength;
     if (shift < 0) {
         return codeFault::offGrid;
     }
     // |k| >= 2^(bits - 1): beyond every code long before it is built.
-    if (bitLength(odd) + shift > std::int64_t{wordLength_} + 1) {
+    const auto oddBits = static_cast<std::int64_t>(mpz_sizeinbase(odd, 2));
+    if (oddBits + shift > std::int64_t{wordLength_} + 1) {
         return codeFault::outOfRange;
     }
-    mpz_set_ui(code, odd);
-    mpz_mul_2exp(code, code, static_cast<mp_bitcnt_t>(shift));
-    if (std::signbit(value)) {
+    mpz_mul_2exp(code, odd, static_cast<mp_bitcnt_t>(shift));
+    if (negative) {
         mpz_neg(code, code);
     }
     return isCode(code) ? codeFault::none : codeFault::outOfRange;
@@ -183,7 +165,7 @@ void formatCodes::floatNaN(bool negative, std::uint64_t doubleFraction, mpz_t co
 codeFault formatCodes::encodeFloat(double value, mpz_t code) {
     const bool negative = std::signbit(value);
     if (std::isnan(value)) {
-        floatNaN(negative, bitsOf(value) & doubleFractionMask, code);
+        floatNaN(negative, fieldsOf(value).fraction, code);
         return codeFault::none;
     }
     mpz_set_ui(code, 0);
@@ -195,31 +177,126 @@ codeFault formatCodes::encodeFloat(double value, mpz_t code) {
         std::uint64_t odd = 0;
         std::int64_t exponent = 0;
         oddSignificand(value, odd, exponent);
-        // 2^top <= |value| < 2^(top + 1)
-        const std::int64_t top = bitLength(odd) - 1 + exponent;
-        if (top > bias_) {
-            return codeFault::outOfRange;
-        }
-        const bool normal = top >= minExponent_;
-        // The format's step at this magnitude: |value| = significand * 2^step.
-        const std::int64_t step = (normal ? top : minExponent_) - fractionBits_;
-        if (exponent < step) {
-            return codeFault::offGrid;
-        }
-        mpz_set_ui(code, odd);
-        mpz_mul_2exp(code, code, static_cast<mp_bitcnt_t>(exponent - step));
-        if (normal) {
-            // The leading 1 is implicit; the biased exponent takes its place.
-            mpz_clrbit(code, static_cast<mp_bitcnt_t>(fractionBits_));
-            mpz_set_si(scratch_, top + bias_);
-            mpz_mul_2exp(scratch_, scratch_, static_cast<mp_bitcnt_t>(fractionBits_));
-            mpz_add(code, code, scratch_);
-        }
+        mpz_set_ui(odd_, odd);
+        return encodeFloatParts(negative, odd_, exponent, code);
     }
     if (negative) {
         mpz_setbit(code, wordLength_ - 1);
     }
     return codeFault::none;
+}
+
+codeFault formatCodes::encodeFloatParts(bool negative, mpz_srcptr odd, std::int64_t exponent,
+                                        mpz_t code) {
+    // 2^top <= |value| < 2^(top + 1)
+    const std::int64_t top = static_cast<std::int64_t>(mpz_sizeinbase(odd, 2)) - 1 + exponent;
+    if (top > bias_) {
+        return codeFault::outOfRange;
+    }
+    const bool normal = top >= minExponent_;
+    // The format's step at this magnitude: |value| = significand * 2^step.
+    const std::int64_t step = (normal ? top : minExponent_) - fractionBits_;
+    if (exponent < step) {
+        return codeFault::offGrid;
+    }
+    mpz_mul_2exp(code, odd, static_cast<mp_bitcnt_t>(exponent - step));
+    if (normal) {
+        // The leading 1 is implicit; the biased exponent takes its place.
+        mpz_clrbit(code, static_cast<mp_bitcnt_t>(fractionBits_));
+        mpz_set_si(scratch_, top + bias_);
+        mpz_mul_2exp(scratch_, scratch_, static_cast<mp_bitcnt_t>(fractionBits_));
+        mpz_add(code, code, scratch_);
+    }
+    if (negative) {
+        mpz_setbit(code, wordLength_ - 1);
+    }
+    return codeFault::none;
+}
+
+// The finite nonzero value of a number as (-1)^negative * odd * 2^exponent.
+void formatCodes::oddParts(const number& value, bool& negative, std::int64_t& exponent) {
+    negative = value.isNegative();
+    if (value.isRegular()) {
+        const number::integer k = value.significand();
+        // |k| < 2^127, so its magnitude fits the signed type.
+        const number::integer m = k < 0 ? -k : k;
+        const std::uint64_t words[2] = {static_cast<std::uint64_t>(m),
+                                        static_cast<std::uint64_t>(m >> 64)};
+        mpz_import(odd_, 2, -1, sizeof words[0], 0, 0, words);
+        exponent = value.exponent();
+    } else {
+        // A wide value: its MPFR significand, made odd.
+        exponent = mpfr_get_z_2exp(odd_, value.mpfr());
+        mpz_abs(odd_, odd_);
+    }
+    const mp_bitcnt_t zeros = mpz_scan1(odd_, 0);
+    mpz_tdiv_q_2exp(odd_, odd_, zeros);
+    exponent += static_cast<std::int64_t>(zeros);
+}
+
+codeFault formatCodes::encode(const number& value, mpz_t code) {
+    if (!value.isRegular() && !value.isWide()) {
+        return encode(value.todouble(), code); // zeros, infinities, NaN
+    }
+    bool negative = false;
+    std::int64_t exponent = 0;
+    oddParts(value, negative, exponent);
+    return isFloatMode(settings_.mode) ? encodeFloatParts(negative, odd_, exponent, code)
+                                       : encodeFixedParts(negative, odd_, exponent, code);
+}
+
+codeFault formatCodes::decode(mpz_srcptr code, number& value) {
+    if (!isCode(code)) {
+        return codeFault::notACode;
+    }
+    if (isFloatMode(settings_.mode)) {
+        const bool negative = mpz_tstbit(code, wordLength_ - 1) != 0;
+        const auto m = static_cast<mp_bitcnt_t>(fractionBits_);
+        mpz_tdiv_q_2exp(scratch_, code, m);
+        const std::int64_t allOnes = (std::int64_t{1} << settings_.exponentLength) - 1;
+        const std::int64_t biased = static_cast<std::int64_t>(mpz_get_ui(scratch_) & allOnes);
+        mpz_tdiv_r_2exp(odd_, code, m);
+        if (biased == allOnes || (biased == 0 && mpz_sgn(odd_) == 0)) {
+            double special = 0; // NaN, Inf and the zeros are doubles
+            const codeFault fault = decode(code, special);
+            value = special;
+            return fault;
+        }
+        std::int64_t exponent = minExponent_ - fractionBits_;
+        if (biased != 0) {
+            mpz_setbit(odd_, m);
+            exponent = biased - bias_ - fractionBits_;
+        }
+        setScaledInteger(value, odd_, exponent);
+        if (negative) {
+            value = -value;
+        }
+        return codeFault::none;
+    }
+    setScaledInteger(value, code, -settings_.fractionLength);
+    return codeFault::none;
+}
+
+static_assert(GMP_NUMB_BITS == 64, "a limb holds 64 bits");
+
+// value = k * 2^exponent exactly: 64 bits of k at a time, highest first,
+// each sum exact.
+void formatCodes::setScaledInteger(number& value, mpz_srcptr k, std::int64_t exponent) {
+    mpz_abs(scratch_, k);
+    const std::size_t words = (mpz_sizeinbase(scratch_, 2) + 63) / 64;
+    value.setZero(false);
+    number part(0.0, number::getDefaultPrecision(), false);
+    for (std::size_t i = words; i-- > 0;) {
+        const std::uint64_t word = mpz_getlimbn(scratch_, static_cast<mp_size_t>(i));
+        if (word != 0) {
+            part.setScaled(static_cast<number::integer>(word),
+                           exponent + static_cast<std::int64_t>(64 * i));
+            value += part;
+        }
+    }
+    if (mpz_sgn(k) < 0) {
+        value = -value;
+    }
 }
 
 codeFault formatCodes::exactDouble(mpz_srcptr k, std::int64_t exponent, double& value) {
@@ -262,7 +339,7 @@ codeFault formatCodes::decodeFloat(mpz_srcptr code, double& value) {
             mpz_tdiv_q_2exp(scratch_, scratch_, static_cast<mp_bitcnt_t>(fractionBits_ - 52));
         }
         const std::uint64_t fraction = mpz_get_ui(scratch_) | doubleQuietBit;
-        value = doubleOf(signBit | (std::uint64_t{0x7ff} << 52) | fraction);
+        value = doubleFromBits(signBit | (std::uint64_t{0x7ff} << 52) | fraction);
         return codeFault::none;
     }
     std::int64_t exponent = minExponent_ - fractionBits_;

@@ -12,9 +12,10 @@
 // The w-bit pattern of a code (pattern()) is the code itself except for a
 // negative fixed code, whose pattern is k + 2^w.
 //
-// Values are doubles, as Octave holds them. A double that is not a value of
-// the format, and a code whose value a double cannot hold exactly, are
-// refused with a codeFault, never rounded.
+// Values are doubles, as Octave holds them, or numbers, which hold every
+// value of every format exactly. A value that is not a value of the format,
+// and a code whose value a double cannot hold exactly, are refused with a
+// codeFault, never rounded.
 //
 // NaN: fixed and ufixed have none. 'double' codes hold a NaN's bits as they
 // are (sign and payload). 'float' and 'single' NaNs are quiet NaNs with the
@@ -28,6 +29,7 @@
 #include <cstdint>
 #include <string>
 
+#include "number.h"
 #include "quantizer_settings.h"
 
 enum class codeFault {
@@ -50,17 +52,20 @@ class formatCodes {
 
     std::uint32_t wordLength() const { return wordLength_; }
     // Whether codes are signed (fixed): two's complement.
-    bool isSigned() const { return settings_.mode == quantizerMode::fixedPoint; }
+    bool isSigned() const { return isTwosComplementMode(settings_.mode); }
 
     // The code of value; codeFault::none on success, and code is then set.
     codeFault encode(double value, mpz_t code);
     // The value of code; codeFault::none on success, and value is then set.
     codeFault decode(mpz_srcptr code, double& value);
 
+    // The same for numbers, exact at any word length. A NaN of a number is
+    // the positive quiet NaN of a double.
+    codeFault encode(const number& value, mpz_t code);
+    codeFault decode(mpz_srcptr code, number& value);
+
     // Whether code lies in [lowest, highest] of the format's codes.
     bool isCode(mpz_srcptr code) const;
-    mpz_srcptr lowestCode() const { return lowestCode_; }
-    mpz_srcptr highestCode() const { return highestCode_; }
 
     // The w-bit pattern of a code, and the code of a pattern (< 2^w).
     void pattern(mpz_t result, mpz_srcptr code);
@@ -71,6 +76,13 @@ class formatCodes {
 
   private:
     codeFault encodeFixed(double value, mpz_t code);
+    // A finite nonzero value (-1)^negative * odd * 2^exponent, odd > 0.
+    codeFault encodeFixedParts(bool negative, mpz_srcptr odd, std::int64_t exponent, mpz_t code);
+    codeFault encodeFloatParts(bool negative, mpz_srcptr odd, std::int64_t exponent, mpz_t code);
+    // odd_ and exponent of a finite nonzero number, and the number of an
+    // integer scaled by a power of two.
+    void oddParts(const number& value, bool& negative, std::int64_t& exponent);
+    void setScaledInteger(number& value, mpz_srcptr k, std::int64_t exponent);
     codeFault encodeFloat(double value, mpz_t code);
     codeFault decodeFixed(mpz_srcptr code, double& value);
     codeFault decodeFloat(mpz_srcptr code, double& value);
@@ -86,5 +98,6 @@ class formatCodes {
     mpz_t lowestCode_;
     mpz_t highestCode_;
     mpz_t scratch_;
+    mpz_t odd_; // a value's odd significand
     mpfr_t value_;
 };

@@ -6,15 +6,6 @@
 
 namespace {
 
-bool isFixedPoint(quantizerMode mode) {
-    return mode == quantizerMode::fixedPoint || mode == quantizerMode::unsignedFixedPoint;
-}
-
-bool isFloat(quantizerMode mode) {
-    return mode == quantizerMode::floatingPoint || mode == quantizerMode::singlePrecision ||
-           mode == quantizerMode::doublePrecision;
-}
-
 const quantizerSettings& validated(const quantizerSettings& settings) {
     validateQuantizerSettings(settings);
     return settings;
@@ -25,10 +16,10 @@ std::int64_t floatFractionBits(const quantizerSettings& settings) {
 }
 
 number epsOf(const quantizerSettings& settings) {
-    if (isFixedPoint(settings.mode)) {
+    if (isFixedPointMode(settings.mode)) {
         return powerOfTwo(-settings.fractionLength);
     }
-    if (isFloat(settings.mode)) {
+    if (isFloatMode(settings.mode)) {
         return powerOfTwo(-floatFractionBits(settings));
     }
     return number();
@@ -47,8 +38,7 @@ inline std::int64_t keyOf(bool negative, std::int64_t top, std::uint64_t normali
 std::int64_t generalOrderKey(const number& x) {
     if (x.isRegular()) {
         const number::integer k = x.significand();
-        const unsigned __int128 m =
-            k < 0 ? -static_cast<unsigned __int128>(k) : static_cast<unsigned __int128>(k);
+        const uint128 m = k < 0 ? -static_cast<uint128>(k) : static_cast<uint128>(k);
         const int bits = static_cast<int>(x.significantBits());
         const auto normalized = static_cast<std::uint64_t>((m << (128 - bits)) >> 64);
         return keyOf(k < 0, x.topExponent(), normalized);
@@ -89,14 +79,14 @@ inline std::int64_t orderKey(const number& x) {
 formatQuantizer::formatQuantizer(const quantizerSettings& settings, bool unitVariant)
     : quantizer(settings.wordLength, epsOf(validated(settings))), settings_(settings),
       unitVariant_(unitVariant) {
-    if (isFixedPoint(settings.mode)) {
+    if (isFixedPointMode(settings.mode)) {
         fixedPoint_ = std::make_unique<fixedPointRounding>(
-            settings.wordLength, settings.fractionLength,
-            settings.mode == quantizerMode::fixedPoint, settings.rounding, settings.overflow);
+            settings.wordLength, settings.fractionLength, isTwosComplementMode(settings.mode),
+            settings.rounding, settings.overflow);
         lowest_ = fixedPoint_->lowest();
         highest_ = fixedPoint_->highest();
         realmin_ = eps;
-    } else if (isFloat(settings.mode)) {
+    } else if (isFloatMode(settings.mode)) {
         floatingPoint_ = std::make_unique<floatRounding>(
             settings.wordLength, settings.exponentLength, settings.rounding, settings.overflow);
         highest_ = floatingPoint_->realmax();
@@ -131,7 +121,7 @@ void formatQuantizer::quantize(number& value) {
     }
     logValue(value);
     if (unitVariant_ && isWithinEpsOfOne(value)) {
-        setScaledInteger(value, std::int64_t{1}, 0);
+        value.setScaled(std::int64_t{1}, 0);
         return;
     }
     roundingOutcome outcome;
@@ -184,14 +174,14 @@ const char* formatQuantizer::overflowModeName() const {
 }
 
 std::int64_t formatQuantizer::fractionLength() const {
-    if (isFixedPoint(settings_.mode)) {
+    if (isFixedPointMode(settings_.mode)) {
         return settings_.fractionLength;
     }
-    return isFloat(settings_.mode) ? floatFractionBits(settings_) : 0;
+    return isFloatMode(settings_.mode) ? floatFractionBits(settings_) : 0;
 }
 
 std::uint32_t formatQuantizer::exponentLength() const {
-    return isFloat(settings_.mode) ? settings_.exponentLength : 0;
+    return isFloatMode(settings_.mode) ? settings_.exponentLength : 0;
 }
 
 void formatQuantizer::addCounts(std::uint32_t overflows, std::uint64_t underflows,

@@ -1,18 +1,17 @@
 #include "integer_rounding.h"
 
-__int128 roundShifted(__int128 m, std::uint64_t shift, roundMode mode) {
+int128 roundShifted(int128 m, std::uint64_t shift, roundMode mode) {
     const bool negative = m < 0;
-    __int128 floor;
+    int128 floor;
     droppedPart dropped;
     if (shift >= 128) {
         // |m| < 2^127 <= 2^(shift-1), as in the 64-bit case.
         floor = negative ? -1 : 0;
         dropped = negative ? droppedPart::aboveHalf : droppedPart::belowHalf;
     } else {
-        using wideUnsigned = unsigned __int128;
-        const wideUnsigned bits = static_cast<wideUnsigned>(m);
-        const wideUnsigned rest = bits & ((wideUnsigned{1} << shift) - 1);
-        const wideUnsigned half = wideUnsigned{1} << (shift - 1);
+        const uint128 bits = static_cast<uint128>(m);
+        const uint128 rest = bits & ((uint128{1} << shift) - 1);
+        const uint128 half = uint128{1} << (shift - 1);
         floor = m >> shift;
         dropped = rest == 0      ? droppedPart::zero
                   : rest < half  ? droppedPart::belowHalf

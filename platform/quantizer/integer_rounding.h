@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "int128.h"
 #include "quantizer_settings.h"
 
 // Where the bits dropped by the shift lie, compared with one half.
@@ -86,7 +87,7 @@ inline std::int64_t roundShifted(std::int64_t m, std::uint64_t shift, roundMode 
 }
 
 // The same for |m| < 2^127; never overflows.
-__int128 roundShifted(__int128 m, std::uint64_t shift, roundMode mode);
+int128 roundShifted(int128 m, std::uint64_t shift, roundMode mode);
 
 // result = round(m * 2^-shift) for shift >= 1. result must not be m.
 void roundShifted(mpz_ptr result, mpz_srcptr m, std::uint64_t shift, roundMode mode);

@@ -1,6 +1,8 @@
-// The NaN that quantizing a NaN gives, as a double's bit pattern. The
-// number library holds a NaN without sign or payload, so whoever hands a
-// quantized NaN back to Octave takes its pattern from here.
+// The NaN that quantizing a NaN gives, as a double's bit pattern. A number
+// read from a double keeps a NaN's sign and payload, but the float roundings
+// leave a NaN as it is, its payload not cut to the format's fraction bits;
+// so whoever hands a quantized NaN back to Octave takes its pattern from
+// here.
 #pragma once
 
 #include "quantizer_settings.h"

@@ -1,10 +1,10 @@
 // quantizer: the native object behind an Octave quantizer. It replaces a
 // number, in place, by the value its number format holds for it.
 //
-// The filter module reads the data members directly and calls quantize()
-// through the vtable, so their order is part of the interface: wordLength,
-// then eventCount, then eps; and quantize() is the first virtual operation
-// after the (two-slot) virtual destructor.
+// The filter module and the quantum bridge read the data members directly
+// and call quantize() virtually. They are built from this header with the
+// quantizer library, so no member order or vtable layout is fixed beyond
+// what the compiler makes of it.
 #pragma once
 
 #include <cstdint>

@@ -32,6 +32,23 @@ enum class overflowMode {
     wrap,     // fixed: modulo 2^wordlength into the range; float: IEEE 754's rule
 };
 
+// The kinds of mode: fixed and ufixed are fixed point, fixed alone two's
+// complement (a signed range); float, single and double are floating point.
+// None is neither.
+constexpr bool isFixedPointMode(quantizerMode mode) {
+    return mode == quantizerMode::fixedPoint || mode == quantizerMode::unsignedFixedPoint;
+}
+constexpr bool isTwosComplementMode(quantizerMode mode) {
+    return mode == quantizerMode::fixedPoint;
+}
+constexpr bool isFloatMode(quantizerMode mode) {
+    return mode == quantizerMode::floatingPoint || mode == quantizerMode::singlePrecision ||
+           mode == quantizerMode::doublePrecision;
+}
+constexpr bool wrapsOnOverflow(overflowMode overflow) {
+    return overflow == overflowMode::wrap;
+}
+
 // Validated settings. fractionLength is used by fixed and ufixed only,
 // exponentLength by the float modes only (the other is 0); the overflow mode
 // has an effect on fixed, ufixed and the float modes but is kept for none too.

@@ -205,3 +205,14 @@
 %!   end
 %!   assert (noperations (q) == 0, 'case %d: a quantizer counted', n);
 %! end
+
+## A section output wider than a double is rounded once, by qout: with
+## [64 62] sums, 0.5 - 2^-62 floors to 0.5 - 2^-15 (through a double it
+## would round to 0.5 first).
+%!test
+%! q64 = quantum.quantizer ('fixed', 'floor', 'saturate', [64 62]);
+%! qc = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
+%! qo = quantum.quantizer ('fixed', 'floor', 'saturate', [16 15]);
+%! [y, zf] = morviksos ([1 -1 0 1 0 0], 0.5, [2^-62; 0; 0], qc, qc, qc, q64, q64, q64, qo);
+%! assert (y, 0.5 - 2^-15);
+%! assert (zf, [0.5; 2^-62; 0]);

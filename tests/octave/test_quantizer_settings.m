@@ -66,6 +66,42 @@
 %! assert (settingsOf (q), {'float', 'floor', 'saturate', [10 4]});
 
 %!test
+%! % A mode and a format in one call take effect together, whichever comes
+%! % first: 'float' with [12 4] from every mode, the round and overflow
+%! % modes kept; single and double refuse any format but their own in
+%! % either order, and the quantizer stays as it was.
+%! starts = {{'fixed', 'round', [8 4]}, {'ufixed', 'ceil', 'wrap', [8 4]}, {'float', [16 5]}, ...
+%!           {'single', 'nearest'}, {'double'}, {'none', 'fix'}};
+%! x = [-3.3 -0.01 0.3 1.7 250 1e6];
+%! hexOf = quantum.quantizer ('double');
+%! for s = 1:numel (starts)
+%!   formatFirst = quantum.quantizer (starts{s}{:});
+%!   modeFirst = quantum.quantizer (starts{s}{:});
+%!   kept = settingsOf (formatFirst)(2:3);
+%!   set (formatFirst, 'Format', [12 4], 'Mode', 'float');
+%!   set (modeFirst, 'Mode', 'float', 'Format', [12 4]);
+%!   fresh = quantum.quantizer ('float', kept{:}, [12 4]);
+%!   assert (isequal (settingsOf (formatFirst), settingsOf (modeFirst), settingsOf (fresh)), ...
+%!           'start %d', s);
+%!   assert (num2hex (hexOf, quantize (formatFirst, x)), num2hex (hexOf, quantize (fresh, x)));
+%!   for own = {'single', '\[32 8\]'; 'double', '\[64 11\]'}'
+%!     for pairs = {{'Format', [12 4], 'Mode', own{1}}, {'Mode', own{1}, 'Format', [12 4]}}
+%!       q = quantum.quantizer (starts{s}{:});
+%!       before = settingsOf (q);
+%!       try
+%!         set (q, pairs{1}{:});
+%!         error ('start %d, %s: no error', s, own{1});
+%!       catch err
+%!         assert (err.identifier, 'quantum:badSetting');
+%!         assert (! isempty (regexp (err.message, ['a ' own{1} ' quantizer has the format ' own{2}], ...
+%!                                    'once')), err.message);
+%!       end
+%!       assert (isequal (settingsOf (q), before), 'start %d, %s: changed', s, own{1});
+%!     end
+%!   end
+%! end
+
+%!test
 %! % A unit quantizer stays one.
 %! u = quantum.unitquantizer ('fixed', [16 15]);
 %! u.Format = [8 7];

@@ -380,13 +380,13 @@
 %!        'through a double, exact only up to 53 bits: refused until the model gives exact codes']);
 %! fail ('morviksosverilog ([1 0 0 1 0 0], 0.5, 0, q, q, q, q, q, q, q, q, q60, ''c'', folder)', ...
 %!       'gain format has 60 bits, but morviksos passes the rounded gain product through a double');
-%! fail ('morvikverilog (ok{:}, ''lp'', folder, ''Pipe'', true)', 'unknown option ''Pipe''');
+%! fail ('morvikverilog (ok{:}, ''lp'', folder, ''Pipe'', true)', 'unknown option "Pipe"; the options are CoefficientsAsGiven, ');
 %! fail ('morvikverilog (ok{:}, ''lp'', folder, ''CoefficientPorts'', true, ''CoefficientsAsGiven'', true)', ...
 %!       '''CoefficientPorts'' does not go with ''CoefficientsAsGiven''');
 %! fail ('morvikverilog (ok{1:4}, qn, ok{6:end}, ''lp'', folder, ''CoefficientPorts'', true)', ...
 %!       'the coefficient quantizer must be fixed or ufixed \(it is none\)');
 %! fail ('morvikverilog (ok{:}, ''lp'', folder, ''Language'', ''vhdl2'')', 'option Language must be one of verilog, vhdl');
-%! fail ('morvikverilog (ok{:}, ''lp'', folder, ''CoefficientsAsGiven'')', 'name, value pairs');
+%! fail ('morvikverilog (ok{:}, ''lp'', folder, ''CoefficientsAsGiven'')', 'name/value pairs');
 %! fail ('morvikverilog (ok{:}, ''lp'', folder, ''CoefficientsAsGiven'', 2)', 'must be true or false');
 %! fail ('morviksim (tempname (), ''none'')', 'none.f not found');
 %! fail ('morviksim (tempname (), ''logic'')', 'keyword of Verilog');

@@ -172,3 +172,53 @@ function removefolder (work)
   confirm_recursive_rmdir (false, 'local');
   rmdir (work, 's');
 endfunction
+
+%!test
+%! ## A written design passes its bench, and one changed expected word makes
+%! ## it fail: the first sample is checked before the bench's reset in
+%! ## mid-stream and again after it, two mismatches. Skipped where Icarus
+%! ## Verilog is missing.
+%! if (isempty (file_in_path (getenv ('PATH'), 'iverilog')))
+%!   disp ('morviksim: iverilog is not on the PATH: test skipped');
+%!   return;
+%! end
+%! q = quantum.quantizer ('fixed', 'round', 'saturate', [10 8]);
+%! qs = quantum.quantizer ('fixed', 'round', 'saturate', [20 12]);
+%! x = quantize (q, 0.9 * cos ((0:15)' / 2));
+%! folder = tempname ();
+%! unwind_protect
+%!   morvikverilog ([0.5 0.25], [1 -0.5], x, q, q, q, q, q, qs, qs, 'sec', folder);
+%!   r = morviksim (folder, 'sec');
+%!   assert ([r.pass, r.samples, r.mismatches], [true, 16, 0]);
+%!   expected = fullfile (folder, 'sec_y.hex');
+%!   words = fileread (expected);
+%!   words(1) = char ('0' + (words(1) == '0'));
+%!   fid = fopen (expected, 'w');
+%!   fputs (fid, words);
+%!   fclose (fid);
+%!   r = morviksim (folder, 'sec');
+%!   assert ([r.pass, r.samples, r.mismatches], [false, 16, 2]);
+%! unwind_protect_cleanup
+%!   confirm_recursive_rmdir (false, 'local');
+%!   if (exist (folder, 'dir'))
+%!     rmdir (folder, 's');
+%!   end
+%! end_unwind_protect
+
+%!error <morviksim: FOLDER must be a character vector, got a 1-by-1 double> morviksim (1, 'sec')
+
+%!demo
+%! ## A first-order section written by morvikverilog and simulated, the
+%! ## bench's summary printed; the files live in a temporary folder.
+%! if (isempty (file_in_path (getenv ('PATH'), 'iverilog')))
+%!   disp ('iverilog is not on the PATH (Debian package iverilog): nothing to simulate');
+%! else
+%!   q = quantum.quantizer ('fixed', 'round', 'saturate', [10 8]);
+%!   qs = quantum.quantizer ('fixed', 'round', 'saturate', [20 12]);
+%!   x = quantize (q, 0.9 * cos ((0:15)' / 2));
+%!   folder = tempname ();
+%!   morvikverilog ([0.5 0.25], [1 -0.5], x, q, q, q, q, q, qs, qs, 'sec', folder);
+%!   r = morviksim (folder, 'sec')
+%!   confirm_recursive_rmdir (false, 'local');
+%!   rmdir (folder, 's');
+%! end

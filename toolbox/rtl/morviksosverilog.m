@@ -169,3 +169,68 @@ function [files, y, counts] = morviksosverilog (sos, varargin)
   endif
   files = writertl (emitter, folder, top, [sections, {top}], comments, xhex, num2hex (qout, y), counts > 0);
 endfunction
+
+%!test
+%! ## Two sections and a gain: a module per section and the top one, and
+%! ## outputs that are morviksos's bit for bit, with one count per flag; the
+%! ## bench passes where Icarus Verilog is installed.
+%! qx = quantum.quantizer ('fixed', 'round', 'saturate', [12 11]);
+%! qc = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
+%! qm = quantum.quantizer ('fixed', 'round', 'saturate', [16 13]);
+%! qp = quantum.quantizer ('fixed', 'round', 'saturate', [32 28]);
+%! qs = quantum.quantizer ('fixed', 'round', 'saturate', [32 24]);
+%! qo = quantum.quantizer ('fixed', 'round', 'saturate', [16 12]);
+%! qg = quantum.quantizer ('fixed', 'round', 'saturate', [16 13]);
+%! sos = [0.25 0.5 0.25 1 -0.5 0.25; 0.5 0 -0.5 1 0 0.25];
+%! x = quantize (qx, 0.9 * sin ((0:19)' / 2));
+%! folder = tempname ();
+%! unwind_protect
+%!   [files, y, counts] = morviksosverilog (sos, 0.75, x, qx, qc, qc, qc, qm, qp, qs, qo, qg, 'casc', folder);
+%!   [~, names] = cellfun (@fileparts, files, 'UniformOutput', false);
+%!   assert (all (ismember ({'casc_s1', 'casc_s2', 'casc', 'casc_tb'}, names)));
+%!   expected = morviksos (sos, 0.75, x, zeros (3, 2), qc, qc, qc, qm, qp, qs, qo, qg);
+%!   assert (num2hex (y), num2hex (expected));
+%!   assert (size (counts), [numel(x), 5]);
+%!   if (! isempty (file_in_path (getenv ('PATH'), 'iverilog')))
+%!     r = morviksim (folder, 'casc');
+%!     assert ([r.pass, r.samples], [true, numel(x)]);
+%!   end
+%! unwind_protect_cleanup
+%!   confirm_recursive_rmdir (false, 'local');
+%!   if (exist (folder, 'dir'))
+%!     rmdir (folder, 's');
+%!   end
+%! end_unwind_protect
+
+%!error <morviksosverilog: SOS must be a real L-by-6 matrix> ...
+%! morviksosverilog (ones (2, 5), 0, 1, 1, 1, 1, 1, 1, 1, 1, 'casc', tempdir ())
+
+%!demo
+%! ## A fourth-order Butterworth low-pass (cut-off 0.05 of the sampling
+%! ## rate) as two sections and a gain in a 16/24/40/48-bit datapath,
+%! ## written as Verilog with its bench and simulated where Icarus Verilog
+%! ## is installed; the files go into a temporary folder, removed at the end.
+%! K = tan (pi * 0.05);  sos = zeros (2, 6);  g = 1;
+%! for k = 1:2
+%!   Q = 1 / (2 * cos ((2*k - 1) * pi / 8));  s = 1 / (1 + K/Q + K^2);
+%!   sos(k,:) = [1 2 1 1, 2*(K^2 - 1)*s, (1 - K/Q + K^2)*s];
+%!   g *= K^2 * s;
+%! end
+%! fixed = @(format) quantum.quantizer ('fixed', 'round', 'saturate', format);
+%! qc = fixed ([18 15]);  qx = fixed ([16 15]);  qg = fixed ([24 32]);
+%! qm = fixed ([24 21]);  qp = fixed ([40 36]);  qs = fixed ([48 36]);  qo = fixed ([24 22]);
+%! sosq = quantize (qc, sos);  gq = quantize (fixed ([16 26]), g);
+%! n = (0:199)';
+%! x = quantize (qx, 0.5 * sin (2*pi*0.01*n) + 0.3 * sin (2*pi*0.2*n));
+%! folder = tempname ();
+%! [files, y, counts] = morviksosverilog (sosq, gq, x, qx, qc, qc, qc, qm, qp, qs, qo, qg, 'butter4', folder);
+%! printf ('wrote %s\n', files{:});
+%! printf ('samples with a flag raised (mult prod sum out gain): %s\n', mat2str (sum (counts > 0)));
+%! if (isempty (file_in_path (getenv ('PATH'), 'iverilog')))
+%!   disp ('iverilog is not on the PATH: the bench is not run');
+%! else
+%!   r = morviksim (folder, 'butter4');
+%!   printf ('simulated %d samples: %d mismatches\n', r.samples, r.mismatches);
+%! end
+%! confirm_recursive_rmdir (false, 'local');
+%! rmdir (folder, 's');

@@ -185,3 +185,54 @@ function [files, y, counts] = morvikverilog (b, a, x, qx, qcoef, qaux1, qaux2, q
              formatlines({'x', 'multiplicands', 'products', 'sums, states and y'}, {fx, fm, fp, fs})];
   files = writertl (emitter, folder, dp, {dp}, {comment}, xhex, num2hex (qsum, y), counts > 0);
 endfunction
+
+%!test
+%! ## A small section: the files written, and outputs that are morvik's bit
+%! ## for bit, with overflows counted per role.
+%! q = quantum.quantizer ('fixed', 'round', 'saturate', [12 10]);
+%! qs = quantum.quantizer ('fixed', 'round', 'saturate', [16 10]);
+%! b = [0.25 0.5 0.25];  a = [1 -0.75 0.5];
+%! x = quantize (q, 1.9 * sin ((0:23)' / 3));
+%! folder = tempname ();
+%! unwind_protect
+%!   [files, y, counts] = morvikverilog (b, a, x, q, q, q, q, q, qs, qs, 'sect', folder);
+%!   [~, names, extensions] = cellfun (@fileparts, files, 'UniformOutput', false);
+%!   assert (sort (strcat (names, extensions))', ...
+%!           {'sect.f', 'sect.v', 'sect_flags.hex', 'sect_idle.hex', 'sect_tb.v', 'sect_x.hex', 'sect_y.hex'});
+%!   assert (all (cellfun (@(f) exist (f, 'file') == 2, files)));
+%!   assert (num2hex (y), num2hex (morvik (b, a, x, zeros (3, 1), q, q, q, q, qs, qs)));
+%!   assert (size (counts), [numel(x), 3]);
+%!   assert (any (counts(:, 1) > 0));   # the [12 10] multiplicands saturate
+%! unwind_protect_cleanup
+%!   confirm_recursive_rmdir (false, 'local');
+%!   if (exist (folder, 'dir'))
+%!     rmdir (folder, 's');
+%!   end
+%! end_unwind_protect
+
+%!error <morvikverilog: QX must be a quantum.quantizer, got a 1-by-1 double> ...
+%! morvikverilog (1, 1, 0, 16, 1, 1, 1, 1, 1, 1, 'sect', tempdir ())
+
+%!demo
+%! ## A low-pass biquad as Verilog with its self-checking test bench, in a
+%! ## 16/32/40-bit datapath, simulated where Icarus Verilog is installed.
+%! ## The files go into a temporary folder, removed at the end.
+%! qx = quantum.quantizer ('fixed', 'round', 'saturate', [16 15]);
+%! qc = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
+%! qm = quantum.quantizer ('fixed', 'round', 'saturate', [16 13]);
+%! qp = quantum.quantizer ('fixed', 'round', 'saturate', [32 28]);
+%! qs = quantum.quantizer ('fixed', 'round', 'saturate', [40 28]);
+%! b = quantize (qc, [0.0675 0.1349 0.0675]);
+%! a = quantize (qc, [1 -1.1430 0.4128]);
+%! x = quantize (qx, 0.5 * sin (2 * pi * 0.05 * (0:63)'));
+%! folder = tempname ();
+%! files = morvikverilog (b, a, x, qx, qc, qc, qc, qm, qp, qs, 'lowpass', folder);
+%! printf ('wrote %s\n', files{:});
+%! if (isempty (file_in_path (getenv ('PATH'), 'iverilog')))
+%!   disp ('iverilog is not on the PATH: the bench is not run');
+%! else
+%!   r = morviksim (folder, 'lowpass');
+%!   printf ('simulated %d samples: %d mismatches\n', r.samples, r.mismatches);
+%! end
+%! confirm_recursive_rmdir (false, 'local');
+%! rmdir (folder, 's');

@@ -69,14 +69,20 @@ classdef quantizer < handle
   % quantizer behind @var{q}. Copies of the handle @var{q} share that one
   % quantizer.
   %
-  % Methods (each has its own help, e.g.
-  % @code{help quantum.quantizer.quantize}): @code{quantize}, @code{eps},
-  % @code{range}, @code{realmax}, @code{realmin}, @code{wordlength},
-  % @code{fractionlength}, @code{exponentlength}, @code{noverflows},
-  % @code{nunderflows}, @code{noperations}, @code{maxlog}, @code{minlog},
-  % @code{reset}, @code{set}, @code{num2int}, @code{int2num}, @code{num2hex},
+  % Methods: @code{quantize}, @code{eps}, @code{range}, @code{realmax},
+  % @code{realmin}, @code{wordlength}, @code{fractionlength},
+  % @code{exponentlength}, @code{noverflows}, @code{nunderflows},
+  % @code{noperations}, @code{maxlog}, @code{minlog}, @code{reset},
+  % @code{get}, @code{set}, @code{num2int}, @code{int2num}, @code{num2hex},
   % @code{hex2num}, @code{num2bin}, @code{bin2num}, @code{disp},
-  % @code{delete}.
+  % @code{delete}. The quantizer is always the first argument:
+  % @code{quantize (q, x)}.
+  %
+  % Each method has its own help under its full name, e.g.
+  % @code{help quantum.quantizer.quantize}; Octave's help does not find a
+  % method by its bare name (@code{help quantize}). The tests and demos of
+  % the class run by its file: @code{test +quantum/quantizer} and
+  % @code{demo +quantum/quantizer}.
   %
   % Example:
   % @example
@@ -141,6 +147,46 @@ classdef quantizer < handle
       f = callBridge (q, 'format', q.id);
     end
 
+    function value = get (q, name)
+      % -*- texinfo -*-
+      % @deftypefn  {} {@var{s} =} get (@var{q})
+      % @deftypefnx {} {@var{value} =} get (@var{q}, @var{name})
+      % @deftypefnx {} {@var{values} =} get (@var{q}, @{@var{name}, @dots{}@})
+      % The settings of @var{q}, as @code{set} names them: without a name
+      % a struct with the fields @qcode{"Mode"}, @qcode{"RoundMode"},
+      % @qcode{"OverflowMode"} and @qcode{"Format"}; with a name
+      % (case-insensitive) that setting's value, the same as
+      % @code{q.@var{name}}; with a cell array of names a cell array of
+      % their values, of its shape.
+      %
+      % Example:
+      % @example
+      % @group
+      % q = quantum.quantizer ("fixed", "round", [8 6]);
+      % get (q, "roundmode")                # "round"
+      % get (q, @{"Mode", "Format"@})         # @{"fixed", [8 6]@}
+      % s = get (q);  s.OverflowMode        # "saturate"
+      % @end group
+      % @end example
+      % @seealso{set}
+      % @end deftypefn
+      checkCall (q, 'get', 'get (q, name)');
+      names = {'Mode', 'RoundMode', 'OverflowMode', 'Format'};
+      if (nargin < 2)
+        value = struct ('Mode', q.Mode, 'RoundMode', q.RoundMode, ...
+                        'OverflowMode', q.OverflowMode, 'Format', q.Format);
+        return;
+      end
+      if (iscellstr (name))
+        value = cell (size (name));
+        for k = 1:numel (name)
+          value{k} = q.(settingName (q, name{k}, names));
+        end
+      else
+        value = q.(settingName (q, name, names));
+      end
+    end
+
     function set.Mode (q, value)
       set (q, 'Mode', value);
     end
@@ -190,7 +236,9 @@ classdef quantizer < handle
       % q.Format = [12 11];
       % @end group
       % @end example
+      % @seealso{get}
       % @end deftypefn
+      checkCall (q, 'set', 'set (q, name, value, ...)');
       if (numel (varargin) == 0 || mod (numel (varargin), 2) != 0)
         error ('quantum:badSetting', ...
                '%s: set takes name/value pairs (Mode, RoundMode, OverflowMode, Format)', ...
@@ -254,6 +302,12 @@ classdef quantizer < handle
       % @end group
       % @end example
       % @end deftypefn
+      checkCall (q, 'quantize', 'quantize (q, x)', nargin, 'x, the values to quantize');
+      if (! (isa (x, 'double') && ! issparse (x)))
+        error ('quantum:badArgument', ...
+               '%s: quantize: argument 2 (x, the values to quantize) must be a full double array, got %s', ...
+               class (q), argDescription (x));
+      end
       y = callBridge (q, 'quantize', q.id, x);
       if (iscomplex (x) && ! iscomplex (y))
         % Octave narrows an all-real result; a complex x stays complex,
@@ -449,6 +503,8 @@ classdef quantizer < handle
       % @end example
       % @seealso{int2num, num2hex, num2bin}
       % @end deftypefn
+      checkCall (q, 'num2int', 'num2int (q, x)', nargin, 'x, the values to export');
+      checkExportedValues (q, 'num2int', x);
       k = callBridge (q, 'num2int', q.id, x);
     end
 
@@ -456,8 +512,8 @@ classdef quantizer < handle
       % -*- texinfo -*-
       % @deftypefn {} {@var{x} =} int2num (@var{q}, @var{k})
       % The values of the integer codes @var{k} (any real numeric array of
-      % whole numbers) in the format of @var{q}, exactly, the shape of
-      % @var{k} kept; the inverse of @code{num2int}.
+      % whole numbers; a logical array is none) in the format of @var{q},
+      % exactly, the shape of @var{k} kept; the inverse of @code{num2int}.
       %
       % A code outside the format's codes (-2^(w-1) to 2^(w-1)-1 for fixed,
       % 0 to 2^w-1 otherwise), a number that is not whole, or a code whose
@@ -475,6 +531,12 @@ classdef quantizer < handle
       % @end example
       % @seealso{num2int, hex2num, bin2num}
       % @end deftypefn
+      checkCall (q, 'int2num', 'int2num (q, k)', nargin, 'k, the integer codes');
+      if (! (isnumeric (k) && isreal (k) && ! issparse (k)))
+        error ('quantum:badArgument', ...
+               '%s: int2num: argument 2 (k, the integer codes) must be a real full numeric array, got %s', ...
+               class (q), argDescription (k));
+      end
       x = callBridge (q, 'int2num', q.id, k);
     end
 
@@ -499,6 +561,8 @@ classdef quantizer < handle
       % @end example
       % @seealso{hex2num, num2bin, num2int}
       % @end deftypefn
+      checkCall (q, 'num2hex', 'num2hex (q, x)', nargin, 'x, the values to export');
+      checkExportedValues (q, 'num2hex', x);
       h = callBridge (q, 'num2hex', q.id, x);
     end
 
@@ -521,7 +585,8 @@ classdef quantizer < handle
       % @end example
       % @seealso{num2hex, bin2num, int2num}
       % @end deftypefn
-      x = callBridge (q, 'hex2num', q.id, digitRows (q, h, 4, 'hex'));
+      checkCall (q, 'hex2num', 'hex2num (q, h)', nargin, 'h, the hex codes');
+      x = callBridge (q, 'hex2num', q.id, digitRows (q, 'hex2num', h, 4, 'h, the hex codes'));
     end
 
     function s = num2bin (q, x)
@@ -542,6 +607,8 @@ classdef quantizer < handle
       % @end example
       % @seealso{bin2num, num2hex, num2int}
       % @end deftypefn
+      checkCall (q, 'num2bin', 'num2bin (q, x)', nargin, 'x, the values to export');
+      checkExportedValues (q, 'num2bin', x);
       s = callBridge (q, 'num2bin', q.id, x);
     end
 
@@ -563,7 +630,8 @@ classdef quantizer < handle
       % @end example
       % @seealso{num2bin, hex2num, int2num}
       % @end deftypefn
-      x = callBridge (q, 'bin2num', q.id, digitRows (q, s, 1, 'binary'));
+      checkCall (q, 'bin2num', 'bin2num (q, s)', nargin, 's, the binary codes');
+      x = callBridge (q, 'bin2num', q.id, digitRows (q, 'bin2num', s, 1, 's, the binary codes'));
     end
 
     function disp (q)
@@ -612,8 +680,8 @@ function settings = parseSettings (owner, args)
       settings.Format = checkFormat (owner, arg);
     elseif (! (ischar (arg) && (isrow (arg) || isempty (arg))))
       error ('quantum:badSetting', ...
-             '%s: a setting must be a name or a numeric format, not a %s', ...
-             owner, class (arg));
+             '%s: argument %d (a setting) must be a name or a numeric format, got %s', ...
+             owner, k, argDescription (arg));
     elseif (any (strcmpi (arg, modes)))
       settings.Mode = lower (arg);
     elseif (any (strcmpi (arg, roundModes)))
@@ -622,16 +690,16 @@ function settings = parseSettings (owner, args)
       settings.OverflowMode = lower (arg);
     elseif (any (strcmpi (arg, options)))
       if (k == numel (args))
-        error ('quantum:badSetting', '%s: option ''%s'' needs a value', ...
-               owner, options{strcmpi (arg, options)});
+        error ('quantum:badSetting', '%s: option ''%s'' needs a value (argument %d is the last)', ...
+               owner, options{strcmpi (arg, options)}, k);
       end
       [name, value] = settingPair (owner, arg, args{k+1});
       settings.(name) = value;
       k += 1;
     else
       error ('quantum:badSetting', ...
-             '%s: unknown setting %s (not a mode, round mode, overflow mode or option name)', ...
-             owner, shownText (arg));
+             '%s: unknown setting %s in argument %d (not a mode, round mode, overflow mode or option name)', ...
+             owner, shownText (arg), k);
     end
     k += 1;
   end
@@ -653,22 +721,21 @@ function [name, value] = settingPair (owner, name, value)
   % One name/value pair, name matched without regard to case; the native
   % side checks the value itself and names an unknown one.
   options = {'Mode', 'RoundMode', 'OverflowMode', 'Format'};
-  if (! (ischar (name) && isrow (name)) || ! any (strcmpi (name, options)))
-    if (ischar (name) && isrow (name))
-      shown = shownText (name);
-    else
-      shown = ['''' class(name) ''''];
-    end
+  if (! (ischar (name) && isrow (name)))
+    error ('quantum:badSetting', ...
+           '%s: a setting''s name must be Mode, RoundMode, OverflowMode or Format, got %s', ...
+           owner, argDescription (name));
+  elseif (! any (strcmpi (name, options)))
     error ('quantum:badSetting', ...
            '%s: unknown setting %s (expected Mode, RoundMode, OverflowMode or Format)', ...
-           owner, shown);
+           owner, shownText (name));
   end
   name = options{strcmpi (name, options)};
   if (strcmp (name, 'Format'))
     if (! isnumeric (value))
       error ('quantum:badSetting', ...
-             '%s: the value of ''Format'' must be numeric, not a %s', ...
-             owner, class (value));
+             '%s: the value of ''Format'' must be numeric, got %s', ...
+             owner, argDescription (value));
     end
     value = checkFormat (owner, value);
   elseif (ischar (value) && isrow (value))
@@ -680,8 +747,8 @@ function [name, value] = settingPair (owner, name, value)
     value = lower (value);
   else
     error ('quantum:badSetting', ...
-           '%s: the value of ''%s'' must be a name, not a %s', ...
-           owner, name, class (value));
+           '%s: the value of ''%s'' must be a name, got %s', ...
+           owner, name, argDescription (value));
   end
 end
 
@@ -720,24 +787,114 @@ function format = checkFormat (owner, value)
   format = double (value(:).');
 end
 
-function text = digitRows (q, text, digitBits, what)
-  % A cell array of digit strings as a char matrix, each checked for its
-  % length first (char () would pad the short ones with blanks).
-  if (! iscellstr (text))
-    return;
+function text = digitRows (q, fn, text, digitBits, role)
+  % The codes of fn (hex2num, bin2num), its argument 2, as a char matrix
+  % with a row of the word's digit count for each code. The strings of a
+  % cell array are checked for their length first (char () would pad the
+  % short ones with blanks); the native side checks the digits, and says
+  % that none has no codes.
+  isMatrix = ischar (text) && ndims (text) == 2;
+  if (! (isMatrix || iscellstr (text)))
+    error ('quantum:badArgument', ...
+           '%s: %s: argument 2 (%s) must be a char matrix with one code a row, or a cell array of strings, got %s', ...
+           class (q), fn, role, argDescription (text));
   end
   digits = ceil (wordlength (q) / digitBits);
-  lengths = cellfun (@numel, text(:));
+  name = strtok (role, ',');
+  if (isMatrix)
+    lengths = columns (text) * ones (min (rows (text), 1), 1);
+    where = sprintf ('the rows of %s', name);
+  else
+    lengths = cellfun (@numel, text(:));
+  end
   bad = find (lengths != digits, 1);
-  if (! isempty (bad))
+  if (digits > 0 && ! isempty (bad))
+    if (! isMatrix)
+      where = sprintf ('element %d of %s', bad, name);
+    end
+    what = 'binary';
+    if (digitBits == 4)
+      what = 'hex';
+    end
     error ('quantum:badCode', ...
-           '%s: each row must hold exactly %d %s digits for a word of %d bits, not %d (element %d)', ...
-           class (q), digits, what, wordlength (q), lengths(bad), bad);
+           '%s: %s: each code must hold exactly %d %s digits for a word of %d bits, not %d (%s, argument 2)', ...
+           class (q), fn, digits, what, wordlength (q), lengths(bad), where);
   end
-  text = char (text(:));
-  if (isempty (text))
-    text = char (zeros (0, digits));
+  if (! isMatrix)
+    text = char (text(:));
+    if (isempty (text))
+      text = char (zeros (0, digits));
+    end
   end
+end
+
+function checkCall (q, fn, usage, given, secondRole)
+  % A method's call: the quantizer first and, when the method takes a
+  % second argument (secondRole names it), that one given. Octave calls a
+  % method when any argument is a quantizer, so quantize (x, q) arrives
+  % here with the arguments swapped.
+  if (! isa (q, 'quantum.quantizer'))
+    error ('quantum:badArgument', ...
+           'quantum.quantizer: %s: argument 1 (q, the quantizer) must be a quantum.quantizer, got %s; the call is %s', ...
+           fn, argDescription (q), usage);
+  end
+  if (nargin == 5 && given < 2)
+    error ('quantum:badArgument', ...
+           '%s: %s: argument 2 (%s) is missing; the call is %s', class (q), fn, secondRole, usage);
+  end
+end
+
+function checkExportedValues (q, fn, x)
+  % The values that num2int, num2hex and num2bin export: a full real
+  % double array (the checks of each value follow on the native side).
+  if (isa (x, 'double') && ! issparse (x) && isreal (x))
+    return;
+  end
+  hint = '';
+  if (isnumeric (x) && iscomplex (x))
+    hint = sprintf ('; export the real and imaginary parts apart: %s (q, real (x)), %s (q, imag (x))', fn, fn);
+  end
+  error ('quantum:badArgument', ...
+         '%s: %s: argument 2 (x, the values to export) must be a full real double array, got %s%s', ...
+         class (q), fn, argDescription (x), hint);
+end
+
+function name = settingName (q, name, names)
+  % The setting a name given to get stands for, matched without regard to case.
+  if (ischar (name) && isrow (name) && any (strcmpi (name, names)))
+    name = names{strcmpi (name, names)};
+    return;
+  end
+  if (ischar (name) && (isrow (name) || isempty (name)))
+    given = shownText (name);
+  else
+    given = argDescription (name);
+  end
+  error ('quantum:badSetting', ...
+         '%s: get: argument 2 (the setting''s name) must be Mode, RoundMode, OverflowMode or Format, got %s', ...
+         class (q), given);
+end
+
+function s = argDescription (v)
+  % What v is, for a message that says what an argument got: its size and
+  % class, as in "a 1-by-5 double", "an 8-by-1 char" or "a 1-by-2 complex
+  % double".
+  dims = strjoin (arrayfun (@num2str, size (v), 'UniformOutput', false), '-by-');
+  kind = class (v);
+  if (isnumeric (v) && iscomplex (v))
+    kind = ['complex ' kind];
+  end
+  if (issparse (v))
+    kind = ['sparse ' kind];
+  end
+  % "an" before eight, eleven and eighteen, alone or with thousands after them
+  lead = dims(1:find ([dims '-'] == '-', 1) - 1);
+  if (lead(1) == '8' || (mod (numel (lead), 3) == 2 && any (strcmp (lead(1:2), {'11', '18'}))))
+    article = 'an';
+  else
+    article = 'a';
+  end
+  s = sprintf ('%s %s %s', article, dims, kind);
 end
 
 function varargout = callBridge (owner, varargin)

@@ -11,7 +11,8 @@ classdef unitquantizer < quantum.quantizer
   % format whose largest value is 1 - eps, such as @code{[16 15]}.
   %
   % Every method and setting of @code{quantum.quantizer} applies; a
-  % unitquantizer stays one when its settings change (@code{set}).
+  % unitquantizer stays one when its settings change (@code{set}). Its
+  % tests run by its file: @code{test +quantum/unitquantizer}.
   %
   % Example:
   % @example

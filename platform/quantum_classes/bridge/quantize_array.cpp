@@ -11,7 +11,8 @@
 namespace {
 
 // A NaN result carries the input NaN's sign and payload as the format keeps
-// them (the number holds neither).
+// them: the number holds them as read, but the float roundings leave a NaN
+// unnarrowed, so its pattern comes from quantizedNaN.
 double nanResult(const formatQuantizer* format, double input) {
     return format != nullptr && std::isnan(input) ? quantizedNaN(format->settings(), input)
                                                   : defaultNaN();

@@ -7,15 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "int128.h"
 #include "number.h"
-
-using int128 = __int128;
 
 inline number scaled(int128 k, long exponent) {
     const bool negative = k < 0;
-    const unsigned __int128 magnitude =
-        negative ? static_cast<unsigned __int128>(0) - static_cast<unsigned __int128>(k)
-                 : static_cast<unsigned __int128>(k);
+    const uint128 magnitude =
+        negative ? static_cast<uint128>(0) - static_cast<uint128>(k) : static_cast<uint128>(k);
     mpz_t z;
     mpz_init_set_ui(z, static_cast<unsigned long>(magnitude >> 64));
     mpz_mul_2exp(z, z, 64);

@@ -197,9 +197,9 @@ TEST(fixedPoint, wordsAtThe128BitLimitMatchIntegerReference) {
         }
         for (int i = 0; i < 400; ++i) {
             const int bits = 60 + static_cast<int>(random() % 68); // 60 to 127 bits
-            const auto mask = (static_cast<unsigned __int128>(1) << bits) - 1;
-            const auto magnitude = static_cast<int128>(
-                ((static_cast<unsigned __int128>(random()) << 64) | random()) & mask);
+            const auto mask = (static_cast<uint128>(1) << bits) - 1;
+            const auto magnitude =
+                static_cast<int128>(((static_cast<uint128>(random()) << 64) | random()) & mask);
             inputs.push_back({i % 2 ? magnitude : -magnitude, format.fractionLength + 2});
         }
         checkAgainstReference(format, inputs);

@@ -126,4 +126,53 @@ TEST(formatCodes, noneHasNoCodes) {
     EXPECT_THROW(formatCodes(settingsOf(quantizerMode::none, 0, 0, 0)), std::invalid_argument);
 }
 
+// Numbers: every code of wide fixed and float formats names a number and
+// back, exactly, and a number that is a double has the double's code.
+TEST(formatCodes, numbersOfWideFormatsRoundTrip) {
+    const quantizerSettings formats[] = {settingsOf(quantizerMode::fixedPoint, 200, 190, 0),
+                                         settingsOf(quantizerMode::unsignedFixedPoint, 130, 3, 0),
+                                         settingsOf(quantizerMode::floatingPoint, 100, 0, 8),
+                                         settingsOf(quantizerMode::doublePrecision, 64, 0, 11)};
+    for (const quantizerSettings& settings : formats) {
+        formatCodes codes(settings);
+        integer code, back;
+        gmp_randstate_t random;
+        gmp_randinit_default(random);
+        for (int trial = 0; trial < 200; ++trial) {
+            mpz_urandomb(code.value, random, settings.wordLength);
+            codes.codeOfPattern(code.value, code.value);
+            number value;
+            if (codes.decode(code.value, value) != codeFault::none) {
+                continue; // a float NaN's payload narrows; the double tests cover it
+            }
+            if (value.isNaN()) {
+                continue;
+            }
+            ASSERT_EQ(codes.encode(value, back.value), codeFault::none);
+            if (value.isZero()) {
+                continue; // one zero of fixed, two of float: the sign is the double's
+            }
+            EXPECT_EQ(mpz_cmp(code.value, back.value), 0) << settings.wordLength;
+            double d = 0;
+            if (codes.decode(code.value, d) == codeFault::none) {
+                EXPECT_TRUE(number(d, 53, false) == value);
+            }
+        }
+        gmp_randclear(random);
+    }
+}
+
+// A number off the grid or beyond the range has no code.
+TEST(formatCodes, numbersOffTheFormatAreRefused) {
+    formatCodes codes(settingsOf(quantizerMode::fixedPoint, 100, 90, 0));
+    integer code;
+    number value(1.0, 53, false);
+    value.setScaled(number::integer{3}, -91);
+    EXPECT_EQ(codes.encode(value, code.value), codeFault::offGrid);
+    value.setScaled(number::integer{1}, 9);
+    EXPECT_EQ(codes.encode(value, code.value), codeFault::outOfRange);
+    value.setScaled(number::integer{-1}, 9);
+    EXPECT_EQ(codes.encode(value, code.value), codeFault::none);
+}
+
 } // namespace

@@ -284,11 +284,11 @@ TEST(formatQuantizer, rangeLogHoldsTheExtremesPresented) {
                 present(fromDouble(random() % 2 ? 0.0 : -0.0));
                 break;
             case 4: // 100 to 127 bits
-                present(scaled(static_cast<int128>(
-                                   ((static_cast<unsigned __int128>(random()) << 64) | random()) >>
-                                   (1 + random() % 28)) *
-                                   (random() % 2 ? 1 : -1),
-                               -126));
+                present(scaled(
+                    static_cast<int128>(((static_cast<uint128>(random()) << 64) | random()) >>
+                                        (1 + random() % 28)) *
+                        (random() % 2 ? 1 : -1),
+                    -126));
                 break;
             default: // wider than the inline form
                 present(fromDouble(4 * u - 2) + scaled(1, -300));

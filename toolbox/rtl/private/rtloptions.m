@@ -14,43 +14,29 @@
 ## along with this program; see the file COPYING.  If not, see
 ## <https://www.gnu.org/licenses/>.
 
-## opts = rtloptions (fn, args, defaults): the options of function fn,
-## given as name, value pairs in the cell array args; defaults is a struct
-## whose fields are the option names (matched without regard to case) and
-## their values when not given. A logical default takes true, false, 1 or
-## 0; a char default takes a character vector among the values listed in
-## the field's entry of choices, a struct of cell arrays.
+## opts = rtloptions (fn, args, defaults, choices): the options of the RTL
+## function fn, given as name, value pairs in the cell array args over the
+## struct defaults (parseoptions matches the names), each value checked: a
+## logical default takes true, false, 1 or 0; a char default takes a
+## character vector among those that the field of the same name in the
+## struct choices lists (any case; stored as listed).
 function opts = rtloptions (fn, args, defaults, choices)
-  opts = defaults;
+  opts = parseoptions (fn, args, defaults);
   names = fieldnames (defaults);
-  if (mod (numel (args), 2) != 0)
-    error ('morvik:badArgument', '%s: the options must come in name, value pairs', fn);
-  endif
-  for k = 1:2:numel (args)
-    given = args{k};
-    if (! (ischar (given) && isrow (given)))
-      error ('morvik:badArgument', '%s: an option name must be a character vector, got %s', ...
-             fn, argdescription (given));
-    endif
-    j = find (strcmpi (given, names), 1);
-    if (isempty (j))
-      error ('morvik:badArgument', '%s: unknown option %s; the options are %s', fn, showntext (given), ...
-             strjoin (names', ', '));
-    endif
-    name = names{j};
-    v = args{k + 1};
+  for k = 1:numel (names)
+    name = names{k};
+    v = opts.(name);
     if (islogical (defaults.(name)))
       if (! (isscalar (v) && (islogical (v) || (isnumeric (v) && any (v == [0 1])))))
         error ('morvik:badArgument', '%s: option %s must be true or false, got %s', fn, name, argdescription (v));
       endif
-      v = logical (v);
-    elseif (ischar (defaults.(name)))
+      opts.(name) = logical (v);
+    elseif (ischar (defaults.(name)) && ! (isempty (v) && isempty (defaults.(name))))
       allowed = choices.(name);
       if (! (ischar (v) && isrow (v) && any (strcmpi (v, allowed))))
         error ('morvik:badArgument', '%s: option %s must be one of %s', fn, name, strjoin (allowed, ', '));
       endif
-      v = allowed{strcmpi (v, allowed)};
+      opts.(name) = allowed{strcmpi (v, allowed)};
     endif
-    opts.(name) = v;
   endfor
 endfunction

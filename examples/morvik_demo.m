@@ -1,8 +1,9 @@
-% demo.m: a designed low-pass biquad run through morvik in a 16/32/40-bit
-% fixed-point datapath, against the ideal filter in double precision with
-% the coefficients as designed. Prints what coefficient quantization and
-% the datapath's rounding cost, shows trace mode on a datapath without
-% headroom, and draws it all into a PNG file (off screen, through gnuplot):
+% morvik_demo.m: a designed low-pass biquad run through morvik in a
+% 16/32/40-bit fixed-point datapath, against the ideal filter in double
+% precision with the coefficients as designed. Prints what coefficient
+% quantization and the datapath's rounding cost, shows trace mode on a
+% datapath without headroom, and draws it all into a PNG file (off screen,
+% through gnuplot):
 %   - the frequency response, quantized against ideal coefficients;
 %   - the response to two sines, and its error in LSBs of a 16-bit output
 %     word, with the signal-to-quantization-noise ratio;
@@ -13,8 +14,10 @@
 %
 % Run with `make demo` (the picture: build/morvik_demo.png), or in Octave
 % after addpath(fullfile(pwd, 'build', 'octave')) at the repository's root:
-%   run('examples/demo.m')                                 % into tempdir()
-%   demo_png = '/home/me/demo.png'; run('examples/demo.m') % into demo_png
+%   run('examples/morvik_demo.m')                                 % into tempdir()
+%   demo_png = '/home/me/demo.png'; run('examples/morvik_demo.m') % into demo_png
+% The installed package has it too; after pkg load morvik:
+%   run(fullfile(pkg('list', 'morvik'){1}.dir, 'examples', 'morvik_demo.m'))
 % The picture goes to the file named by demo_png, an absolute name (run
 % works inside examples/ while the script runs), or, if demo_png is unset,
 % to morvik_demo.png in tempdir(). The script writes nothing else and

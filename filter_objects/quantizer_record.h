@@ -1,0 +1,51 @@
+// What the quantizers of one stage of a filter object did in it: counts and
+// range log per role, kept apart from the quantizers' own totals.
+//
+// A quantizer counts and logs everything it is given, whichever section
+// gave it. To tell the sections apart, a stageRecording saves the totals of
+// each quantizer that the stage uses and starts it afresh; when the stage is
+// done (or ends in an error or an interrupt) what the quantizer holds is
+// added to the stage's records and the saved totals are merged back, so
+// that the quantizer ends with exactly the counts and log it would have had
+// without the recording. A quantizer serving several roles of one stage
+// gives each of them the same record: it cannot tell them apart.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "format_quantizer.h"
+#include "number.h"
+
+struct quantizerRecord {
+    std::uint64_t overflows = 0;
+    std::uint64_t underflows = 0;
+    std::uint64_t operations = 0;
+    // An empty log: +Inf and -Inf, as a quantizer's own.
+    number smallest{std::numeric_limits<double>::infinity(), 53, false};
+    number largest{-std::numeric_limits<double>::infinity(), 53, false};
+};
+
+class stageRecording {
+  public:
+    stageRecording() = default;
+    stageRecording(const stageRecording&) = delete;
+    stageRecording& operator=(const stageRecording&) = delete;
+    ~stageRecording();
+
+    // Records what q does from now on into record (null: q is not recorded).
+    void watch(formatQuantizer* q, quantizerRecord* record);
+
+  private:
+    struct watched {
+        formatQuantizer* q;
+        std::uint32_t overflows;
+        std::uint64_t underflows;
+        std::uint64_t operations;
+        number smallest;
+        number largest;
+        std::vector<quantizerRecord*> records;
+    };
+    std::vector<watched> watched_;
+};

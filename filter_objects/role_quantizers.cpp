@@ -1,0 +1,40 @@
+#include "role_quantizers.h"
+
+#include "filter_error.h"
+
+namespace {
+
+constexpr const char* argumentNames[sectionRoleCount] = {"QCOEF", "QAUX1", "QAUX2",
+                                                         "QMULT", "QPROD", "QSUM"};
+constexpr const char* descriptions[sectionRoleCount] = {
+    "coefficient", "first auxiliary", "second auxiliary", "multiplicand", "product", "sum"};
+
+} // namespace
+
+const char* roleArgumentName(int role) {
+    return argumentNames[role];
+}
+
+const char* roleDescription(int role) {
+    return descriptions[role];
+}
+
+formatQuantizer& liveQuantizer(quantizerId id, const std::string& what) {
+    quantizer* found = findQuantizer(id);
+    if (found == nullptr) {
+        throw filterError(what + " has been deleted");
+    }
+    auto* format = dynamic_cast<formatQuantizer*>(found);
+    if (format == nullptr) {
+        throw filterError(what + " is not a quantizer of a format");
+    }
+    return *format;
+}
+
+quantizerRoles bindSectionRoles(formatQuantizer* const roles[sectionRoleCount]) {
+    const quantizerRoles bound =
+        bindRoles(*roles[coefficientRole], *roles[aux1Role], *roles[aux2Role],
+                  *roles[multiplicandRole], *roles[productRole], *roles[sumRole]);
+    number::setDefaultPrecision(bound.workingPrecision, false);
+    return bound;
+}

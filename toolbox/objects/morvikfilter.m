@@ -1,0 +1,306 @@
+classdef morvikfilter < handle
+  ## -*- texinfo -*-
+  ## @deftypefn {} {} morvikfilter
+  ## The common part of the filter objects @code{morviksection} and
+  ## @code{morvikcascade}: a handle to a native filter whose states live
+  ## exactly from call to call.  Not made directly; see those classes.
+  ##
+  ## Methods: @code{filter}, @code{reset}, @code{states}, @code{setstates},
+  ## @code{records}, @code{summary}, @code{delete}.
+  ## @seealso{morviksection, morvikcascade}
+  ## @end deftypefn
+
+  properties (SetAccess = protected)
+    ## Registry id of the native filter object.
+    id = 0;
+    ## The quantizers the object uses, held so that they live as long as it.
+    Quantizers = {};
+  end
+
+  methods
+    function delete (obj)
+      if (obj.id > 0)
+        try
+          __morvik_filter__ ('destroy', obj.id);
+        catch
+          ## Octave may be shutting down and the module be gone already.
+        end
+      end
+    end
+
+    function varargout = filter (obj, x, varargin)
+      ## -*- texinfo -*-
+      ## @deftypefn  {} {@var{y} =} filter (@var{obj}, @var{x})
+      ## @deftypefnx {} {@var{y} =} filter (@var{obj}, @var{x}, @var{name}, @var{value}, @dots{})
+      ## @deftypefnx {} {[@var{y}, @var{history}, @var{counts}] =} filter (@dots{})
+      ## Filter the columns of @var{x} from the states that @var{obj} holds,
+      ## which it keeps for the next call: filtering a signal frame by frame
+      ## gives bit for bit the output of one call on the whole signal, at any
+      ## word length.
+      ##
+      ## @var{x} is a full double array, real or complex, each column an
+      ## independent channel, as for @code{morvik}; @var{y} has its shape.
+      ## The states hold as many columns as the first call after
+      ## construction or @code{reset} has; a later call must have as many.
+      ##
+      ## Options:
+      ## @table @asis
+      ## @item @qcode{"InputFormat"}, @var{q}
+      ## @var{x} holds codes of @var{q}'s format: integers (as
+      ## @code{num2int} gives them), or a char matrix or cell array of hex
+      ## digit rows, one row per sample of one column (as @code{num2hex}
+      ## gives them), for any word length.
+      ## @item @qcode{"InputCodes"}, @var{kind}
+      ## @qcode{"int"}, @qcode{"hex"} or @qcode{"bin"}: what codes @var{x}
+      ## holds (default: @qcode{"int"} for numbers, @qcode{"hex"} for text).
+      ## @item @qcode{"OutputCodes"}, @var{kind}
+      ## @var{y} (and @var{history}) as codes of the output's format instead
+      ## of doubles, exact at any word length.  The output's format is the
+      ## sum quantizer's for a section; for a cascade the last scale
+      ## value's, else the last output quantizer's.
+      ## @end table
+      ##
+      ## Trace mode (three outputs) filters the first column sample by
+      ## sample, as @code{morvik} does: @var{history} holds the states on
+      ## entry and after each sample (nStates-by-(N+1), and one such page
+      ## per section for a cascade), @var{counts} the overflows of the
+      ## multiplicand, product and sum quantizers per sample (N-by-L).
+      ## Other columns of @var{y} are zero and their states unchanged.
+      ##
+      ## A call that ends in an error before filtering leaves the states and
+      ## the quantizers as they were; a call interrupted with Ctrl-C may
+      ## leave the states part way through the call (reset or set them
+      ## before going on), the quantizers' counts as far as they got.
+      ## @end deftypefn
+      if (nargin == 2 && nargout < 2 && isa (x, 'double'))
+        ## The common call, with as little interpreted work as it takes.
+        try
+          varargout{1} = __morvik_filter__ ('filter', obj.id, x, 0, '', '', false);
+        catch err
+          error ('morvik:filterObject', '%s: %s', class (obj), ...
+                 regexprep (err.message, '^__morvik_filter__: ', ''));
+        end
+        return;
+      end
+      qin = 0;
+      inkind = '';
+      outkind = '';
+      if (mod (numel (varargin), 2) != 0)
+        error ('morvik:badArgument', '%s.filter: options come as name/value pairs', class (obj));
+      end
+      for k = 1:2:numel (varargin)
+        switch (lower (varargin{k}))
+          case 'inputformat'
+            qin = quantizerid (class (obj), varargin{k+1}, 'InputFormat', k + 3, 'the input format');
+          case 'inputcodes'
+            inkind = varargin{k+1};
+          case 'outputcodes'
+            outkind = varargin{k+1};
+          otherwise
+            error ('morvik:badArgument', '%s.filter: unknown option "%s" (InputFormat, InputCodes, OutputCodes)', ...
+                   class (obj), num2str (varargin{k}));
+        end
+      end
+      if (qin != 0)
+        if (iscellstr (x))
+          x = char (x(:));
+        end
+        if (isempty (inkind))
+          inkind = ifelse_kind (ischar (x));
+        end
+      elseif (! (isa (x, 'double') && ! issparse (x)))
+        error ('morvik:badInput', '%s: X must be a full double array, got a %s (give "InputFormat" for codes)', ...
+               class (obj), sizetext (x));
+      end
+      trace = (nargout == 3);
+      if (trace)
+        [y, history, counts] = filtercall (obj, 'filter', obj.id, x, qin, inkind, outkind, true);
+        varargout = {y, pages(history), counts};
+      else
+        varargout{1} = filtercall (obj, 'filter', obj.id, x, qin, inkind, outkind, false);
+      end
+    end
+
+    function reset (obj)
+      ## -*- texinfo -*-
+      ## @deftypefn {} {} reset (@var{obj})
+      ## Bring the states to rest (zeros, real) and empty the records; the
+      ## next call may have any number of columns.
+      ## @end deftypefn
+      filtercall (obj, 'reset', obj.id);
+    end
+
+    function z = states (obj, kind)
+      ## -*- texinfo -*-
+      ## @deftypefn  {} {@var{z} =} states (@var{obj})
+      ## @deftypefnx {} {@var{z} =} states (@var{obj}, @var{kind})
+      ## The states: nStates-by-C doubles for a section, nStates-by-L-by-C
+      ## for a cascade (the layout of @code{morviksos}'s @var{zi}); an error
+      ## when a state needs more bits than a double holds.  With @var{kind}
+      ## (@qcode{"int"}, @qcode{"hex"}, @qcode{"bin"}) the codes of the
+      ## states in the sum quantizer's format, exact at any width (one
+      ## array or char matrix per section, a cell for a cascade).  With
+      ## @var{kind} @qcode{"double"}, the nearest doubles, as @code{morvik}'s
+      ## @var{zf} gives them.
+      ## @end deftypefn
+      if (nargin < 2)
+        kind = '';
+      end
+      info = filtercall (obj, 'info', obj.id);
+      parts = cell (1, info.nsections);
+      for k = 1:info.nsections
+        parts{k} = filtercall (obj, 'states', obj.id, k, kind);
+      end
+      if (! isempty (kind) && ! strcmp (kind, 'double'))
+        z = ifelse_cell (obj, parts);
+      elseif (info.nsections == 1 && isa (obj, 'morviksection'))
+        z = parts{1};
+      else
+        z = stackstates (parts);
+      end
+    end
+
+    function setstates (obj, z, kind)
+      ## -*- texinfo -*-
+      ## @deftypefn  {} {} setstates (@var{obj}, @var{z})
+      ## @deftypefnx {} {} setstates (@var{obj}, @var{z}, @var{kind})
+      ## Set the states, in the layout @code{states} gives them: doubles,
+      ## or codes of the sum format with @var{kind} (complex states as a
+      ## 1-by-2 cell of the real parts' and the imaginary parts' codes;
+      ## digit rows may also come as a column cell of strings).  The number of columns
+      ## of @var{z} sets the number of columns the next call must have.
+      ## @end deftypefn
+      if (nargin < 3)
+        kind = '';
+      end
+      info = filtercall (obj, 'info', obj.id);
+      if (isa (obj, 'morviksection'))
+        z = {z};
+      end
+      for k = 1:info.nsections
+        if (iscell (z))
+          if (k > numel (z))
+            error ('morvik:badArgument', '%s.setstates: Z holds %d sections, the filter %d', ...
+                   class (obj), numel (z), info.nsections);
+          end
+          part = z{k};
+          if (iscellstr (part) && columns (part) == 1)
+            part = char (part);   # a column of digit rows; 1-by-2 is a complex pair
+          end
+        else
+          sz = size (z);
+          part = reshape (z(:,k,:), sz(1), prod (sz(3:end)));
+        end
+        filtercall (obj, 'setstates', obj.id, k, part, kind);
+      end
+    end
+
+    function r = records (obj)
+      ## -*- texinfo -*-
+      ## @deftypefn {} {@var{r} =} records (@var{obj})
+      ## What the quantizers did in each section since construction or
+      ## @code{reset}: a struct array, one element per section, with a field
+      ## per quantizing role (@code{multiplicand}, @code{product},
+      ## @code{sum}, and @code{scale}, @code{output}, @code{finalscale}
+      ## where the cascade has them).  Each holds @code{overflows},
+      ## @code{underflows}, @code{operations}, @code{minlog}, @code{maxlog}
+      ## (the range of the values given, as doubles), and the format's
+      ## @code{lowest}, @code{highest} and @code{wordlength}.  A quantizer
+      ## serving several roles of one section gives each the same record.
+      ## @end deftypefn
+      r = filtercall (obj, 'records', obj.id);
+    end
+
+    function summary (obj)
+      ## -*- texinfo -*-
+      ## @deftypefn {} {} summary (@var{obj})
+      ## Print a table per section: the range of the values each quantizer
+      ## was given, the range of its format, the headroom in bits (how far
+      ## the largest magnitude seen lies below the format's, negative when
+      ## it went beyond) and the overflows.
+      ## @end deftypefn
+      r = records (obj);
+      roles = {'scale', 'multiplicand', 'product', 'sum', 'output', 'finalscale'};
+      for k = 1:numel (r)
+        printf ('section %d\n', k);
+        printf ('  %-13s %13s %13s   %-29s %9s %10s\n', 'role', 'min seen', 'max seen', ...
+                'format range', 'headroom', 'overflows');
+        for j = 1:numel (roles)
+          rec = r(k).(roles{j});
+          if (isempty (rec))
+            continue;
+          end
+          if (rec.minlog > rec.maxlog)
+            seen = {'-', '-'};
+            headroom = '-';
+          else
+            seen = {sprintf('%.6g', rec.minlog), sprintf('%.6g', rec.maxlog)};
+            peak = max (abs ([rec.minlog rec.maxlog]));
+            headroom = sprintf ('%.1f', log2 (max (abs ([rec.lowest rec.highest])) / peak));
+          end
+          printf ('  %-13s %13s %13s   [%-12.6g %12.6g] %9s %10d\n', roles{j}, seen{:}, ...
+                  rec.lowest, rec.highest, headroom, rec.overflows);
+        end
+      end
+    end
+  end
+end
+
+function kind = ifelse_kind (istext)
+  if (istext)
+    kind = 'hex';
+  else
+    kind = 'int';
+  end
+end
+
+function z = ifelse_cell (obj, parts)
+  if (isa (obj, 'morviksection'))
+    z = parts{1};
+  else
+    z = parts;
+  end
+end
+
+function z = stackstates (parts)
+  ## nStates-by-L-by-C, as morviksos lays out its states.
+  n = cellfun (@rows, parts);
+  if (any (n != n(1)))
+    z = parts;
+    return;
+  end
+  c = columns (parts{1});
+  z = zeros (n(1), numel (parts), c);
+  for k = 1:numel (parts)
+    z(:,k,:) = reshape (parts{k}, n(1), 1, c);
+  end
+  if (any (cellfun (@iscomplex, parts)))
+    z = complex (z);
+  end
+  if (c == 1)
+    z = reshape (z, n(1), numel (parts));
+    if (any (cellfun (@iscomplex, parts)))
+      z = complex (z);
+    end
+  end
+end
+
+function h = pages (history)
+  ## One page per section when their sizes agree.
+  if (numel (history) == 1)
+    h = history{1};
+  elseif (all (cellfun (@(p) isequal (size (p), size (history{1})), history)) ...
+          && ! ischar (history{1}))
+    h = cat (3, history{:});
+    if (any (cellfun (@iscomplex, history)))
+      h = complex (h);
+    end
+  else
+    h = history;
+  end
+end
+
+function text = sizetext (value)
+  text = sprintf ('%s %s', strjoin (arrayfun (@num2str, size (value), 'UniformOutput', false), '-by-'), ...
+                  class (value));
+end
