@@ -55,8 +55,11 @@ SANITIZE_ENV = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 # where ASan reserves terabytes of it, and measure resident memory that
 # ASan's quarantine inflates; the package round trip, which builds a package
 # of its own without the sanitizers; a unit test that reads glibc's
-# allocator statistics (ASan has an allocator of its own).
-SANITIZE_SKIPPED = ^(octave_test_module_faults|package_round_trip|formatQuantizer\.releasesScratchLeftByWideValues)$$
+# allocator statistics (ASan has an allocator of its own); the sweep's tests,
+# whose parcellfun engine loads Debian's octave-parallel, which reads memory it
+# has freed in its own exit handlers (heap-use-after-free in
+# octave_parallel::instance::~instance at exit, not in our code).
+SANITIZE_SKIPPED = ^(octave_test_module_faults|package_round_trip|formatQuantizer\.releasesScratchLeftByWideValues|octave_morviksweep_help_file)$$
 
 sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
