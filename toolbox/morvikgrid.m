@@ -68,18 +68,18 @@ function candidates = morvikgrid (base, varargin)
   end
 end
 
-function list = rolechoices (spec, choice, fn, role)
+function list = rolechoices (entry, choice, fn, role)
   if (iscell (choice))
     list = cellfun (@(c) formatspec (c, fn, role), choice(:)', 'UniformOutput', false);
   elseif (isnumeric (choice) && isreal (choice) && ! isempty (choice) ...
           && all (choice(:) == fix (choice(:))) && all (choice(:) >= 1))
-    if (! any (strcmp (spec.mode, {'fixed', 'ufixed'})))
+    if (! any (strcmp (entry.mode, {'fixed', 'ufixed'})))
       error ('%s: word lengths for role %s need a fixed or ufixed format in BASE.', fn, role);
     end
-    integerBits = spec.format(1) - spec.format(2);
+    integerBits = entry.format(1) - entry.format(2);
     list = cell (1, numel (choice));
     for j = 1:numel (choice)
-      list{j} = spec;
+      list{j} = entry;
       list{j}.format = [choice(j), choice(j) - integerBits];
     end
   else
@@ -88,15 +88,15 @@ function list = rolechoices (spec, choice, fn, role)
   end
 end
 
-function spec = formatspec (value, fn, role)
+function entry = formatspec (value, fn, role)
   ## Any form a format set holds, as a struct with mode and format.
   if (isa (value, 'quantum.quantizer'))
-    spec = struct ('mode', value.Mode, 'format', value.Format, 'roundmode', value.RoundMode, ...
+    entry = struct ('mode', value.Mode, 'format', value.Format, 'roundmode', value.RoundMode, ...
                    'overflowmode', value.OverflowMode);
   elseif (isnumeric (value) && isreal (value) && numel (value) == 2)
-    spec = struct ('mode', 'fixed', 'format', double (value(:)'));
+    entry = struct ('mode', 'fixed', 'format', double (value(:)'));
   elseif (isstruct (value) && isscalar (value) && all (isfield (value, {'mode', 'format'})))
-    spec = value;
+    entry = value;
   else
     error ('%s: role %s must be a quantizer, [wordlength fractionlength] or a struct with mode and format.', ...
            fn, role);

@@ -26,22 +26,22 @@ function q = datapathquantizers (set, roundmode, overflowmode, fn, hasGain)
   end
   q = struct ();
   for role = known
-    spec = [];
+    entry = [];
     if (isfield (set, role{1}))
-      spec = set.(role{1});
+      entry = set.(role{1});
     end
-    if (isempty (spec) && ! isa (spec, 'quantum.quantizer'))
+    if (isempty (entry) && ! isa (entry, 'quantum.quantizer'))
       switch (role{1})
         case {'aux1', 'aux2'}
-          spec = set.coefficient;
+          entry = set.coefficient;
         case 'output'
-          spec = struct ('mode', 'none', 'format', []);
+          entry = struct ('mode', 'none', 'format', []);
       end
     end
-    if (isempty (spec) && ! isa (spec, 'quantum.quantizer'))
+    if (isempty (entry) && ! isa (entry, 'quantum.quantizer'))
       q.(role{1}) = [];
     else
-      q.(role{1}) = rolequantizer (spec, roundmode, overflowmode, fn, role{1});
+      q.(role{1}) = rolequantizer (entry, roundmode, overflowmode, fn, role{1});
     end
   end
 end

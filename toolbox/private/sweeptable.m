@@ -4,7 +4,7 @@
 function sweeptable (s)
   c = s.candidates;
   roles = fieldnames (c)';
-  shown = @(spec) formattext (spec);
+  shown = @(entry) formattext (entry);
   varied = {};
   alike = {};
   for role = roles
@@ -35,15 +35,15 @@ function sweeptable (s)
   end
 end
 
-function text = formattext (spec)
-  if (isempty (spec))
+function text = formattext (entry)
+  if (isempty (entry))
     text = '-';
-  elseif (isnumeric (spec))
-    text = sprintf ('[%d %d]', spec);
-  elseif (any (strcmp (spec.mode, {'fixed', 'ufixed'})))
-    text = sprintf ('%s[%d %d]', ifelse (strcmp (spec.mode, 'ufixed'), 'u', ''), spec.format);
+  elseif (isnumeric (entry))
+    text = sprintf ('[%d %d]', entry);
+  elseif (any (strcmp (entry.mode, {'fixed', 'ufixed'})))
+    text = sprintf ('%s[%d %d]', ifelse (strcmp (entry.mode, 'ufixed'), 'u', ''), entry.format);
   else
-    text = spec.mode;
+    text = entry.mode;
   end
 end
 
