@@ -24,8 +24,10 @@
 #include "role_format.h"
 
 struct codeRounding {
-    uint64_t lowest = 0;   // the code of 2^emin, just below the codes served
-    uint64_t span = 0;     // codes served: lowest < code < lowest + 1 + span
+    // The codes served, lowest < code < lowest + 1 + span, lowest being the
+    // code of 2^emin; none before configure.
+    uint64_t lowest = 0;
+    uint64_t span = 0;
     uint64_t overflow = 0; // the code of 2^(emax + 1): a rounding reaching it overflows
     int shift = 0;         // 53 - m
     uint64_t dropped = 0;  // the code's bits below the step

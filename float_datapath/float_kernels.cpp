@@ -54,12 +54,13 @@ double hostValue(double value) {
 // is first presented. Every later presentation shows the quantizer the same
 // value, which its log holds already, and counts the same events again.
 struct stateValue {
+    enum : uint8_t { fresh, quantized, quantizedWithEvents };
     double value = 0;
     double multiplicand = 0;
-    int multiplicandBits = 0;
-    uint32_t overflows = 0;
-    uint32_t underflows = 0;
-    bool quantized = false;
+    int16_t multiplicandBits = 0;
+    uint8_t overflows = 0;
+    uint8_t underflows = 0;
+    uint8_t kind = fresh;
 };
 
 struct complexState {
@@ -75,37 +76,45 @@ inline stateValue stateOf(double value) {
 
 // Q_m(state), as each presentation of it counts.
 inline double multiplicandOf(floatLane& L, stateValue& s) {
-    if (__builtin_expect(s.quantized, 1)) {
-        if (__builtin_expect((s.overflows | s.underflows) != 0, 0)) {
-            L.m.overflows += s.overflows;
-            L.m.underflows += s.underflows;
-        }
+    if (__builtin_expect(s.kind == stateValue::quantized, 1)) {
+        return s.multiplicand;
+    }
+    if (s.kind == stateValue::quantizedWithEvents) {
+        L.m.overflows += s.overflows;
+        L.m.underflows += s.underflows;
         return s.multiplicand;
     }
     const uint32_t overflows = L.m.overflows;
     const uint64_t underflows = L.m.underflows;
     s.multiplicand = L.m.quantize(s.value);
-    s.multiplicandBits = significantBits(s.multiplicand);
-    s.overflows = L.m.overflows - overflows;
-    s.underflows = static_cast<uint32_t>(L.m.underflows - underflows);
-    s.quantized = true;
+    s.multiplicandBits = static_cast<int16_t>(significantBits(s.multiplicand));
+    s.overflows = static_cast<uint8_t>(L.m.overflows - overflows);
+    s.underflows = static_cast<uint8_t>(L.m.underflows - underflows);
+    s.kind = s.overflows != 0 || s.underflows != 0 ? stateValue::quantizedWithEvents
+                                                   : stateValue::quantized;
     return s.multiplicand;
 }
 
 // Q_p(c × Q_m(state)).
-inline double realTerm(floatLane& L, const coefficientValue& c, stateValue& state) {
+__attribute__((always_inline)) inline double realTerm(floatLane& L, const coefficientValue& c,
+                                                      stateValue& state) {
     const double m = multiplicandOf(L, state);
     return L.p.quantizeProduct(c, m, state.multiplicandBits);
 }
 
+// Biquad: na and nb are 3 when true, the call's otherwise.
+template <bool Biquad>
 double realSample(const floatPlan& P, floatLane& L, stateValue* z, double x) {
     const datapathInputs& in = P.in;
+    const int32_t na = Biquad ? 3 : in.na;
+    const int32_t nb = Biquad ? 3 : in.nb;
+    const int32_t nStates = Biquad ? 3 : in.nStates;
     // Feedback, highest order first, each difference quantized; the input
     // enters last.
     double w;
-    if (in.na >= 2) {
-        w = L.s.quantizeFirstTerm(-realTerm(L, P.aRe[in.na - 1], z[in.na - 2]));
-        for (int32_t i = in.na - 2; i >= 1; --i) {
+    if (na >= 2) {
+        w = L.s.quantizeFirstTerm(-realTerm(L, P.aRe[na - 1], z[na - 2]));
+        for (int32_t i = na - 2; i >= 1; --i) {
             w = L.s.quantizeSum(w, -realTerm(L, P.aRe[i], z[i - 1]));
         }
         w = L.s.quantizeSum(w, x);
@@ -117,18 +126,18 @@ double realSample(const floatPlan& P, floatLane& L, stateValue* z, double x) {
     }
     // Feed-forward on the states before the shift.
     double v = 0.0;
-    if (in.nb >= 2) {
-        v = L.s.quantizeFirstTerm(realTerm(L, P.bRe[in.nb - 1], z[in.nb - 2]));
-        for (int32_t j = in.nb - 2; j >= 1; --j) {
+    if (nb >= 2) {
+        v = L.s.quantizeFirstTerm(realTerm(L, P.bRe[nb - 1], z[nb - 2]));
+        for (int32_t j = nb - 2; j >= 1; --j) {
             v = L.s.quantizeSum(v, realTerm(L, P.bRe[j], z[j - 1]));
         }
     }
-    for (int32_t k = in.nStates - 1; k >= 1; --k) {
+    for (int32_t k = nStates - 1; k >= 1; --k) {
         z[k] = z[k - 1];
     }
     z[0] = stateOf(w);
     const double p = realTerm(L, P.bRe[0], z[0]);
-    return in.nb >= 2 ? L.s.quantizeSum(v, p) : L.s.quantizeFirstTerm(p);
+    return nb >= 2 ? L.s.quantizeSum(v, p) : L.s.quantizeFirstTerm(p);
 }
 
 // f × s as complexMultiply forms it: the state's parts multiplicand-
@@ -210,7 +219,10 @@ void storeStates(const floatPlan& P, const complexState* z, const datapathOutput
 // Sample n: its input read before its output is written.
 void sample(const floatPlan& P, floatLane& L, stateValue* z, int64_t n,
             const datapathOutputs& out) {
-    out.yRe[n] = hostValue(realSample(P, L, z, P.in.xRe[n]));
+    const bool biquad = P.in.na == 3 && P.in.nb == 3;
+    const double y =
+        biquad ? realSample<true>(P, L, z, P.in.xRe[n]) : realSample<false>(P, L, z, P.in.xRe[n]);
+    out.yRe[n] = hostValue(y);
 }
 void sample(const floatPlan& P, floatLane& L, complexState* z, int64_t n,
             const datapathOutputs& out) {

@@ -59,8 +59,7 @@ inline coefficientValue coefficientOf(double value) {
 
 struct floatRole {
     roleFormat format;
-    codeRounding codes;
-    bool onCodes = false; // a float format of at most 52 significant bits
+    codeRounding codes; // serving no value but for float formats of at most 52 fraction bits
     rangeLog log;
     formatQuantizer* object = nullptr;
     uint32_t overflows = 0;
@@ -71,8 +70,7 @@ struct floatRole {
         object = target;
         log.zero = zero;
         format.configure(target->settings());
-        onCodes = format.floating && format.fractionBits <= 51;
-        if (onCodes) {
+        if (format.floating && format.fractionBits <= 51) {
             codes.configure(format);
         }
     }
@@ -81,7 +79,7 @@ struct floatRole {
     __attribute__((always_inline)) double quantize(double x) {
         log.add(x, presentedValue::operation::value, x);
         const uint64_t bits = doubleBits(x);
-        if (__builtin_expect(onCodes && codes.serves(bits), 1)) {
+        if (__builtin_expect(codes.serves(bits), 1)) {
             return onCode(bits, 0);
         }
         if (!format.floating && isNormal(bits)) {
@@ -98,11 +96,10 @@ struct floatRole {
         const double s = a + b;
         log.add(s, presentedValue::operation::sum, a, b);
         const uint64_t bits = doubleBits(s);
-        if (__builtin_expect(onCodes && codes.serves(bits), 1)) {
-            // TwoSum: s + t = a + b exactly.
-            const double bPart = s - a;
-            const double t = (a - (s - bPart)) + (b - bPart);
-            return onCode(bits, residualSign(t, bits));
+        if (__builtin_expect(codes.serves(bits), 1)) {
+            const int64_t sigma =
+                codes.needsResidual(bits) ? residualSign(sumError(a, b, s), bits) : 0;
+            return onCode(bits, sigma);
         }
         return sumInFull(a, b, s);
     }
@@ -115,7 +112,7 @@ struct floatRole {
         const uint64_t bits = doubleBits(p);
         // A served p is normal: c and m are finite and nonzero, and their
         // product is exact when their significant bits fit 53.
-        if (__builtin_expect(onCodes && codes.serves(bits), 1)) {
+        if (__builtin_expect(codes.serves(bits), 1)) {
             const int64_t sigma = c.bits + mBits <= 53 || !codes.needsResidual(bits)
                                       ? 0
                                       : productResidual(c.parts, m, p);
@@ -135,7 +132,7 @@ struct floatRole {
         log.add(q, presentedValue::operation::quotient, n, d);
         const uint64_t bits = doubleBits(q);
         // A served q is normal: n is finite and nonzero.
-        if (__builtin_expect(onCodes && codes.serves(bits), 1)) {
+        if (__builtin_expect(codes.serves(bits), 1)) {
             const int64_t sigma = codes.needsResidual(bits) ? quotientResidual(n, d, q) : 0;
             return onCode(bits, sigma);
         }
@@ -185,9 +182,7 @@ struct floatRole {
             }
             return special(s); // a zero is exact: no sum of doubles underflows
         }
-        const double bPart = s - a;
-        const double t = (a - (s - bPart)) + (b - bPart);
-        return rounded(scaledSum(s, t), exact);
+        return rounded(scaledSum(s, sumError(a, b, s)), exact);
     }
 
     __attribute__((noinline)) double productInFull(const coefficientValue& c, double m, double p) {
@@ -203,6 +198,12 @@ struct floatRole {
             return special(q);
         }
         return rounded(scaledQuotient(n, d), [&] { return loggedNumber(n) / loggedNumber(d); });
+    }
+
+    // TwoSum: a + b - s exactly, for s = a + b rounded and finite.
+    static double sumError(double a, double b, double s) {
+        const double bPart = s - a;
+        return (a - (s - bPart)) + (b - bPart);
     }
 
     static bool isNormal(uint64_t bits) {
