@@ -6,6 +6,7 @@
 
 #include "allocation_reserve.h"
 #include "fixed_datapath.h"
+#include "float_datapath.h"
 #include "handed_over_array.h"
 #include "host_conversion.h"
 #include "interrupt_check.h"
@@ -57,9 +58,18 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
     in.nStates = call.nStates;
     in.nColumns = call.nColumns;
     in.trace = call.trace;
+    // The float loop is offered the calls the fixed-point datapath declines
+    // for their roles.
     const datapathPlanning planning = planFixedDatapath(in, roles, checkBetweenBlocks);
+    floatPlanning floatPlanned;
     if (!planning.plan) {
-        return planning.served;
+        if (planning.served.reason != fallbackReason::roleNotServed) {
+            return planning.served;
+        }
+        floatPlanned = planFloatDatapath(in, roles);
+        if (!floatPlanned.plan) {
+            return floatPlanned.served;
+        }
     }
 
     // Real outputs of many values are handed over without Octave's copy;
@@ -102,7 +112,11 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
     } else {
         out.counts = counts != nullptr ? mxGetPr(counts) : nullptr;
     }
-    runFixedDatapath(*planning.plan, out, checkBetweenBlocks);
+    if (planning.plan) {
+        runFixedDatapath(*planning.plan, out, checkBetweenBlocks);
+    } else {
+        runFloatDatapath(*floatPlanned.plan, out, checkBetweenBlocks);
+    }
 
     if (in.complexStates) {
         y = keptComplex(y);
@@ -122,7 +136,7 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
     if (counts != nullptr) {
         plhs[2] = counts;
     }
-    return planning.served;
+    return planning.plan ? planning.served : floatPlanned.served;
 }
 
 void reportServedPath(const std::optional<servedPath>& served) {
