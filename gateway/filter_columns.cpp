@@ -1,17 +1,32 @@
 #include "filter_columns.h"
 
 #include "column_drivers.h"
+#include "column_threads.h"
 #include "host_conversion.h"
 
 namespace {
+
+// A thread's least share of a call on the general kernels, in samples: a
+// sample costs a few hundred nanoseconds at least, so this is about a
+// millisecond, against the tens of microseconds that waking the threads,
+// copying the quantizers and merging their counts cost.
+constexpr int64_t samplesPerThread = 4096;
 
 template <typename State, typename Coefficient, typename Sample>
 void filterEveryColumn(const quantizerRoles& roles, workingArray<State>& y, workingArray<State>& zi,
                        const workingArray<Coefficient>& b, const workingArray<Coefficient>& a,
                        const workingArray<Sample>& x, int32_t nb, int32_t na, int32_t nSamples,
                        int32_t nStates, int32_t nColumns, mxArray** secondOutput) {
-    filterColumnsInPlace(roles, y.data(), zi.data(), b.data(), a.data(), x.data(), nb, na, nSamples,
-                         nStates, nColumns);
+    const int32_t threads = threadsForColumns(roles, nColumns, nSamples, samplesPerThread);
+    filterColumnsOnThreads(
+        roles, nColumns, threads,
+        [&](const quantizerRoles& shareRoles, int32_t first, int32_t count, int32_t sharing) {
+            const int64_t samples = static_cast<int64_t>(first) * nSamples;
+            const int64_t states = static_cast<int64_t>(first) * nStates;
+            filterColumnsInPlace(shareRoles, y.data() + samples, zi.data() + states, b.data(),
+                                 a.data(), x.data() + samples, nb, na, nSamples, nStates, count,
+                                 sharing);
+        });
     if (secondOutput != nullptr) {
         *secondOutput = hostMatrixFrom(zi, nStates, nColumns);
     }

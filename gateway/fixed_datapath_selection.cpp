@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "allocation_reserve.h"
+#include "column_threads.h"
 #include "fixed_datapath.h"
 #include "handed_over_array.h"
 #include "host_conversion.h"
@@ -14,6 +15,12 @@ namespace {
 
 // Outputs of this many values or more are handed over without a copy.
 constexpr int64_t handedOverFrom = 65536;
+
+// A thread's least share of a call on the datapath, in samples: a sample
+// costs some ten nanoseconds, so this is a few hundred microseconds, against
+// the tens of microseconds that waking the threads, copying the quantizers
+// and merging their counts cost.
+constexpr int64_t samplesPerThread = 32768;
 
 bool environmentIsOne(const char* name) {
     const char* value = std::getenv(name);
@@ -57,7 +64,11 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
     in.nStates = call.nStates;
     in.nColumns = call.nColumns;
     in.trace = call.trace;
-    const datapathPlanning planning = planFixedDatapath(in, roles, checkBetweenBlocks);
+    // Threads for the columns, which also read the input while planning.
+    const int32_t threads =
+        call.trace ? 1 : threadsForColumns(roles, call.nColumns, call.nSamples, samplesPerThread);
+    const datapathPlanning planning =
+        planFixedDatapath(in, roles, checkBetweenBlocks, inputReading{threads, runOnThreads});
     if (!planning.plan) {
         return planning.served;
     }
@@ -74,8 +85,10 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
     mxArray* y = nullptr;
     mxArray* states = nullptr;
     mxArray* counts = nullptr;
-    if (handOver) {
-        yValues.emplace(call.ndims, call.dims);
+    if (handOver && call.trace) {
+        yValues.emplace(call.ndims, call.dims); // the columns after the first stay zero
+    } else if (handOver) {
+        yValues.emplace(call.ndims, call.dims, handedOverArray::unwritten{});
     } else {
         y = mxCreateNumericArray(call.ndims, call.dims, mxDOUBLE_CLASS, complexity);
     }
@@ -102,7 +115,17 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
     } else {
         out.counts = counts != nullptr ? mxGetPr(counts) : nullptr;
     }
-    runFixedDatapath(*planning.plan, out, checkBetweenBlocks);
+    filterColumnsOnThreads(
+        roles, call.nColumns, threads,
+        [&](const quantizerRoles& shareRoles, int32_t first, int32_t count, int32_t sharing) {
+            if (sharing == 1) {
+                runFixedDatapath(*planning.plan, out, checkBetweenBlocks);
+                return;
+            }
+            const datapathPlanPointer share =
+                planOfColumns(*planning.plan, shareRoles, first, count);
+            runFixedDatapath(*share, outputsOfColumns(out, in, first), checkBetweenBlocks);
+        });
 
     if (in.complexStates) {
         y = keptComplex(y);

@@ -2,23 +2,31 @@
 
 #include <gmp.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
-void* reserve = nullptr;
-bool drawnOn = false;
+// Shared by every thread that allocates through GMP: the threads of one call
+// draw on one reserve, and a shortage that any of them met ends the call.
+std::atomic<void*> reserve{nullptr};
+std::atomic<bool> drawnOn{false};
+// How often the reserve was given back: a thread whose allocation failed
+// while another gave it back may retry too.
+std::atomic<unsigned> releases{0};
 
-// Gives the reserve back so that a failed allocation can be retried.
+// Gives the reserve back so that a failed allocation can be retried; false
+// when it is given back already.
 bool releaseReserve() {
-    if (reserve == nullptr) {
+    void* held = reserve.exchange(nullptr);
+    if (held == nullptr) {
         return false;
     }
-    std::free(reserve);
-    reserve = nullptr;
-    drawnOn = true;
+    std::free(held);
+    drawnOn.store(true);
+    releases.fetch_add(1);
     return true;
 }
 
@@ -27,26 +35,35 @@ bool releaseReserve() {
     std::abort();
 }
 
-void* allocate(std::size_t size) {
-    void* memory = std::malloc(size);
-    while (memory == nullptr) {
-        if (!releaseReserve()) {
-            cannotAllocate(size);
-        }
-        memory = std::malloc(size);
+// After a failed allocation that began when the reserve had been given back
+// releasesBefore times: retry when memory was given back since, by this
+// thread now or by another meanwhile; otherwise end the process.
+void retryOrEnd(unsigned releasesBefore, std::size_t size) {
+    if (!releaseReserve() && releases.load() == releasesBefore) {
+        cannotAllocate(size);
     }
-    return memory;
+}
+
+void* allocate(std::size_t size) {
+    for (;;) {
+        const unsigned before = releases.load();
+        void* memory = std::malloc(size);
+        if (memory != nullptr) {
+            return memory;
+        }
+        retryOrEnd(before, size);
+    }
 }
 
 void* reallocate(void* old, std::size_t, std::size_t size) {
-    void* memory = std::realloc(old, size);
-    while (memory == nullptr) {
-        if (!releaseReserve()) {
-            cannotAllocate(size);
+    for (;;) {
+        const unsigned before = releases.load();
+        void* memory = std::realloc(old, size);
+        if (memory != nullptr) {
+            return memory;
         }
-        memory = std::realloc(old, size);
+        retryOrEnd(before, size);
     }
-    return memory;
 }
 
 void release(void* memory, std::size_t) {
@@ -67,17 +84,18 @@ void installAllocationFunctions() {
 
 void armAllocationReserve() {
     installAllocationFunctions();
-    drawnOn = false;
-    if (reserve == nullptr) {
-        reserve = std::malloc(allocationReserveBytes);
-        if (reserve == nullptr) {
+    drawnOn.store(false);
+    if (reserve.load() == nullptr) {
+        void* taken = std::malloc(allocationReserveBytes);
+        if (taken == nullptr) {
             throw std::bad_alloc();
         }
+        reserve.store(taken);
     }
 }
 
 void checkAllocationReserve() {
-    if (drawnOn) {
+    if (drawnOn.load(std::memory_order_relaxed)) {
         throw std::bad_alloc();
     }
 }
