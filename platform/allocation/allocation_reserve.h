@@ -1,11 +1,11 @@
 // Running out of memory inside GMP and MPFR. Their allocation functions
 // cannot report a failure: they must return memory or end the process, and
 // no C++ exception may cross their frames. So a reserve of memory is held.
-// When an allocation made through GMP fails, the reserve is given back, the
-// allocation is retried (and succeeds), and the shortage is recorded; the
-// call's next check, outside GMP, then throws std::bad_alloc, which ends the
-// call with Octave's standard out-of-memory error once the call's working
-// arrays are released.
+// When an allocation made through GMP fails, a piece of the reserve is given
+// back, the allocation is retried (and succeeds), and the shortage is
+// recorded; the call's next check, outside GMP, then throws std::bad_alloc,
+// which ends the call with Octave's standard out-of-memory error once the
+// call's working arrays are released.
 //
 // The reserve covers what GMP may allocate between two checks: the callers
 // check often enough for that (see reserveCoveredBytes). One reserve serves
