@@ -19,19 +19,19 @@ namespace {
 
 constexpr int32_t mostThreads = 1024;
 
-// MORVIK_THREADS as a whole number from 1 to mostThreads, else 0.
-int32_t threadsFromEnvironment() {
-    const char* value = std::getenv("MORVIK_THREADS");
+// The variable as a whole number from 1 to most, else 0.
+int64_t countFromEnvironment(const char* name, int64_t most) {
+    const char* value = std::getenv(name);
     if (value == nullptr || *value == '\0') {
         return 0;
     }
-    int32_t count = 0;
+    int64_t count = 0;
     for (const char* c = value; *c != '\0'; ++c) {
         if (*c < '0' || *c > '9') {
             return 0;
         }
         count = count * 10 + (*c - '0');
-        if (count > mostThreads) {
+        if (count > most) {
             return 0;
         }
     }
@@ -49,14 +49,22 @@ int32_t coresOfProcess() {
 } // namespace
 
 int32_t configuredThreads() {
-    const int32_t fromEnvironment = threadsFromEnvironment();
+    const auto fromEnvironment =
+        static_cast<int32_t>(countFromEnvironment("MORVIK_THREADS", mostThreads));
     return fromEnvironment > 0 ? fromEnvironment : std::min(coresOfProcess(), mostThreads);
 }
 
 int32_t threadsForColumns(const quantizerRoles& roles, int32_t nColumns, int32_t nSamples,
                           int64_t samplesPerThread) {
+    if (nColumns < 2 || !workerRoles::copiable(roles)) {
+        return 1;
+    }
+    const int64_t forTests = countFromEnvironment("MORVIK_SAMPLES_PER_THREAD", INT32_MAX);
+    if (forTests > 0) {
+        samplesPerThread = forTests;
+    }
     const int64_t samples = static_cast<int64_t>(nColumns) * nSamples;
-    if (nColumns < 2 || samples < 2 * samplesPerThread || !workerRoles::copiable(roles)) {
+    if (samples < 2 * samplesPerThread) {
         return 1;
     }
     const int64_t byWork = samples / samplesPerThread;
@@ -110,11 +118,11 @@ void runOnThreads(int32_t threads, const std::function<void(int32_t share)>& sha
     }
 }
 
-void filterColumnsOnThreads(const quantizerRoles& roles, int32_t nColumns, int32_t threads,
-                            const columnShare& filter) {
+int32_t filterColumnsOnThreads(const quantizerRoles& roles, int32_t nColumns, int32_t threads,
+                               const columnShare& filter) {
     if (threads <= 1) {
         filter(roles, 0, nColumns, 1);
-        return;
+        return 1;
     }
     // Each thread makes its own copies, so that their scratch lies in its
     // own heap, not in cache lines that another thread writes.
@@ -141,4 +149,5 @@ void filterColumnsOnThreads(const quantizerRoles& roles, int32_t nColumns, int32
     if (failure) {
         std::rethrow_exception(failure);
     }
+    return threads;
 }

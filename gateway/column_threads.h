@@ -19,7 +19,10 @@
 //
 // The number of threads: MORVIK_THREADS when it holds a whole number from 1
 // to 1024, else the cores the process may run on. morvikthreads (n) sets it
-// from Octave. Read only by calls large enough to take threads.
+// from Octave. Read only by calls large enough to take threads. For tests
+// only, MORVIK_SAMPLES_PER_THREAD, a whole number from 1 on, replaces the
+// least share of a thread that each path has measured, so that small calls
+// take threads too.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +59,6 @@ using columnShare = std::function<void(const quantizerRoles& roles, int32_t firs
 // on a thread of its own with copies of the quantizers, and merges the
 // copies' counts and logs as above, however the shares end. With one
 // thread the whole call is one share on the host's thread, with the call's
-// own roles.
-void filterColumnsOnThreads(const quantizerRoles& roles, int32_t nColumns, int32_t threads,
-                            const columnShare& filter);
+// own roles. Returns threads.
+int32_t filterColumnsOnThreads(const quantizerRoles& roles, int32_t nColumns, int32_t threads,
+                               const columnShare& filter);

@@ -13,10 +13,11 @@ namespace {
 constexpr int64_t samplesPerThread = 4096;
 
 template <typename State, typename Coefficient, typename Sample>
-void filterEveryColumn(const quantizerRoles& roles, workingArray<State>& y, workingArray<State>& zi,
-                       const workingArray<Coefficient>& b, const workingArray<Coefficient>& a,
-                       const workingArray<Sample>& x, int32_t nb, int32_t na, int32_t nSamples,
-                       int32_t nStates, int32_t nColumns, mxArray** secondOutput) {
+int32_t filterEveryColumn(const quantizerRoles& roles, workingArray<State>& y,
+                          workingArray<State>& zi, const workingArray<Coefficient>& b,
+                          const workingArray<Coefficient>& a, const workingArray<Sample>& x,
+                          int32_t nb, int32_t na, int32_t nSamples, int32_t nStates,
+                          int32_t nColumns, mxArray** secondOutput) {
     const int32_t threads = threadsForColumns(roles, nColumns, nSamples, samplesPerThread);
     filterColumnsOnThreads(
         roles, nColumns, threads,
@@ -30,6 +31,7 @@ void filterEveryColumn(const quantizerRoles& roles, workingArray<State>& y, work
     if (secondOutput != nullptr) {
         *secondOutput = hostMatrixFrom(zi, nStates, nColumns);
     }
+    return threads;
 }
 
 template <typename State, typename Coefficient, typename Sample>
@@ -45,57 +47,58 @@ void traceFirstColumn(const quantizerRoles& roles, workingArray<State>& y, worki
 }
 
 template <typename State, typename Coefficient, typename Sample>
-void filterColumnsOf(const quantizerRoles& roles, workingArray<State>& y, workingArray<State>& zi,
-                     const workingArray<Coefficient>& b, const workingArray<Coefficient>& a,
-                     const workingArray<Sample>& x, int32_t nb, int32_t na, int32_t nSamples,
-                     int32_t nStates, int32_t nColumns, bool trace, mxArray** thirdOutput,
-                     mxArray** secondOutput) {
+int32_t filterColumnsOf(const quantizerRoles& roles, workingArray<State>& y,
+                        workingArray<State>& zi, const workingArray<Coefficient>& b,
+                        const workingArray<Coefficient>& a, const workingArray<Sample>& x,
+                        int32_t nb, int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns,
+                        bool trace, mxArray** thirdOutput, mxArray** secondOutput) {
     if (trace) {
         traceFirstColumn(roles, y, zi, b, a, x, nb, na, nSamples, nStates, thirdOutput,
                          secondOutput);
-    } else {
-        filterEveryColumn(roles, y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, secondOutput);
+        return 1;
     }
+    return filterEveryColumn(roles, y, zi, b, a, x, nb, na, nSamples, nStates, nColumns,
+                             secondOutput);
 }
 
 } // namespace
 
-void filterColumns(const quantizerRoles& roles, numberArray& y, numberArray& zi,
-                   const numberArray& b, const numberArray& a, const numberArray& x, int32_t nb,
-                   int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
-                   mxArray** thirdOutput, mxArray** secondOutput) {
-    filterColumnsOf(roles, y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace, thirdOutput,
-                    secondOutput);
+int32_t filterColumns(const quantizerRoles& roles, numberArray& y, numberArray& zi,
+                      const numberArray& b, const numberArray& a, const numberArray& x, int32_t nb,
+                      int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
+                      mxArray** thirdOutput, mxArray** secondOutput) {
+    return filterColumnsOf(roles, y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace,
+                           thirdOutput, secondOutput);
 }
 
-void filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
-                   const cnumberArray& b, const cnumberArray& a, const cnumberArray& x, int32_t nb,
-                   int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
-                   mxArray** thirdOutput, mxArray** secondOutput) {
-    filterColumnsOf(roles, y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace, thirdOutput,
-                    secondOutput);
+int32_t filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
+                      const cnumberArray& b, const cnumberArray& a, const cnumberArray& x,
+                      int32_t nb, int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns,
+                      bool trace, mxArray** thirdOutput, mxArray** secondOutput) {
+    return filterColumnsOf(roles, y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace,
+                           thirdOutput, secondOutput);
 }
 
-void filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
-                   const cnumberArray& b, const cnumberArray& a, const numberArray& x, int32_t nb,
-                   int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
-                   mxArray** thirdOutput, mxArray** secondOutput) {
-    filterColumnsOf(roles, y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace, thirdOutput,
-                    secondOutput);
+int32_t filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
+                      const cnumberArray& b, const cnumberArray& a, const numberArray& x,
+                      int32_t nb, int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns,
+                      bool trace, mxArray** thirdOutput, mxArray** secondOutput) {
+    return filterColumnsOf(roles, y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace,
+                           thirdOutput, secondOutput);
 }
 
-void filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
-                   const numberArray& b, const numberArray& a, const cnumberArray& x, int32_t nb,
-                   int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
-                   mxArray** thirdOutput, mxArray** secondOutput) {
-    filterColumnsOf(roles, y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace, thirdOutput,
-                    secondOutput);
+int32_t filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
+                      const numberArray& b, const numberArray& a, const cnumberArray& x, int32_t nb,
+                      int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
+                      mxArray** thirdOutput, mxArray** secondOutput) {
+    return filterColumnsOf(roles, y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace,
+                           thirdOutput, secondOutput);
 }
 
-void filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
-                   const numberArray& b, const numberArray& a, const numberArray& x, int32_t nb,
-                   int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
-                   mxArray** thirdOutput, mxArray** secondOutput) {
-    filterColumnsOf(roles, y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace, thirdOutput,
-                    secondOutput);
+int32_t filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
+                      const numberArray& b, const numberArray& a, const numberArray& x, int32_t nb,
+                      int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
+                      mxArray** thirdOutput, mxArray** secondOutput) {
+    return filterColumnsOf(roles, y, zi, b, a, x, nb, na, nSamples, nStates, nColumns, trace,
+                           thirdOutput, secondOutput);
 }

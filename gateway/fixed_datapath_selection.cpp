@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "allocation_reserve.h"
 #include "column_threads.h"
@@ -115,7 +116,8 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
     } else {
         out.counts = counts != nullptr ? mxGetPr(counts) : nullptr;
     }
-    filterColumnsOnThreads(
+    servedPath served = planning.served;
+    served.threads = filterColumnsOnThreads(
         roles, call.nColumns, threads,
         [&](const quantizerRoles& shareRoles, int32_t first, int32_t count, int32_t sharing) {
             if (sharing == 1) {
@@ -145,7 +147,7 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
     if (counts != nullptr) {
         plhs[2] = counts;
     }
-    return planning.served;
+    return served;
 }
 
 void reportServedPath(const std::optional<servedPath>& served) {
@@ -154,7 +156,9 @@ void reportServedPath(const std::optional<servedPath>& served) {
     }
     if (served) {
         setenv("MORVIK_SERVED_PATH", nameOf(*served), 1);
+        setenv("MORVIK_SERVED_THREADS", std::to_string(served->threads).c_str(), 1);
     } else {
         unsetenv("MORVIK_SERVED_PATH");
+        unsetenv("MORVIK_SERVED_THREADS");
     }
 }
