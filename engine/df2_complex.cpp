@@ -88,14 +88,16 @@ void filterColumn(const quantizerRoles& roles, cnumber* y, cnumber* zi, const Co
                   const Coefficient* a, const Sample* x, int32_t nb, int32_t na, int32_t nSamples,
                   int32_t nStates) {
     if (nStates != std::max(nb, na)) {
-        throw filterError("df2: length(zi) must be equal to max(length(b),length(a)).");
+        throw filterError("morvik:ziLength",
+                          "df2: length(zi) must be equal to max(length(b),length(a)).");
     }
     const cnumber zero = zeroCnumber();
     cnumber w = zero;
     cnumber v = zero;
     const bool unit = leadIsUnit(roles, a[0]);
     if (!unit && isZero(a[0])) {
-        throw filterError("The leading denominator coefficient must not be zero.");
+        throw filterError("morvik:zeroLead",
+                          "The leading denominator coefficient must not be zero.");
     }
     // Working values reused by every term and sample, so that the loop
     // allocates nothing once their storage has grown to fit.

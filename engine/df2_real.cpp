@@ -10,7 +10,8 @@
 void df2(const quantizerRoles& roles, number* y, number* zi, const number* b, const number* a,
          const number* x, int32_t nb, int32_t na, int32_t nSamples, int32_t nStates) {
     if (nStates != std::max(nb, na)) {
-        throw filterError("df2: length(zi) must be equal to max(length(b),length(a)).");
+        throw filterError("morvik:ziLength",
+                          "df2: length(zi) must be equal to max(length(b),length(a)).");
     }
     const number zero(0.0, number::getDefaultPrecision(),
                       number::getDefaultForceMultiplePrecision());
@@ -18,7 +19,8 @@ void df2(const quantizerRoles& roles, number* y, number* zi, const number* b, co
     number v = zero;
     const bool unit = isUnitLead(roles, a[0]);
     if (!unit && a[0] == zero) {
-        throw filterError("The leading denominator coefficient must not be zero.");
+        throw filterError("morvik:zeroLead",
+                          "The leading denominator coefficient must not be zero.");
     }
     // Working values of the steps, reused by every term and sample so that
     // the loop allocates nothing once their storage has grown to fit.

@@ -657,6 +657,7 @@ lowOrderLoop lowOrderLoopOf(bool trace, bool wide, bool m, bool p, bool s) {
                  : lowOrderLoopOf<Mode, Wrap, false, false>(m, p, s);
 }
 
+#ifndef MORVIK_RUNTIME_MODE_LOOPS
 template <int Wrap>
 lowOrderLoop lowOrderLoopOf(roundMode mode, bool trace, bool wide, bool m, bool p, bool s) {
     switch (mode) {
@@ -675,11 +676,13 @@ lowOrderLoop lowOrderLoopOf(roundMode mode, bool trace, bool wide, bool m, bool 
     }
     return nullptr;
 }
+#endif
 
 // The block loop of a call that lowOrderBlock serves, chosen once per call:
 // one round mode and one overflow mode compiled in when the three roles
-// share them, read from each role otherwise. Null when the plan gives the
-// call to the general block loops.
+// share them, read from each role otherwise (always, in a build with
+// MORVIK_RUNTIME_MODE_LOOPS, which compiles 32 of the 416 variants). Null
+// when the plan gives the call to the general block loops.
 lowOrderLoop chooseLowOrderLoop(const datapathPlan& P) {
     const datapathInputs& in = P.in;
     if (P.path != servingPath::lowOrderLoop) {
@@ -688,6 +691,9 @@ lowOrderLoop chooseLowOrderLoop(const datapathPlan& P) {
     const bool m = P.eM > P.Lm;
     const bool p = P.eP > P.Lp;
     const bool s = P.eS > P.Ls;
+#ifdef MORVIK_RUNTIME_MODE_LOOPS
+    return lowOrderLoopOf<anyMode, anyOverflow>(in.trace, P.wideProducts, m, p, s);
+#else
     const quantizerSettings& ms = P.multiplicand->settings();
     const quantizerSettings& ps = P.product->settings();
     const quantizerSettings& ss = P.sum->settings();
@@ -699,6 +705,7 @@ lowOrderLoop chooseLowOrderLoop(const datapathPlan& P) {
         return lowOrderLoopOf<1>(ms.rounding, in.trace, P.wideProducts, m, p, s);
     }
     return lowOrderLoopOf<0>(ms.rounding, in.trace, P.wideProducts, m, p, s);
+#endif
 }
 
 // ---- the four complex cases ------------------------------------------------

@@ -29,7 +29,7 @@ struct interfaceObjectRelease {
 
 quantizer& bindQuantizer(const mxArray* argument) {
     if (!isQuantizerClass(argument)) {
-        throw filterError("This parameter must be a quantizer.");
+        throw filterError("morvik:quantizer", "This parameter must be a quantizer.");
     }
     const objectType* handleType = findObjectType("handle", true);
     const objectConverter& converter = typeConverter(*handleType);
@@ -37,7 +37,7 @@ quantizer& bindQuantizer(const mxArray* argument) {
         convertToInterfaceObject(converter, argument));
     quantizer* native = nativeObject(*object);
     if (native == nullptr) {
-        throw filterError("This quantizer object is no longer valid.");
+        throw filterError("morvik:invalidQuantizer", "This quantizer object is no longer valid.");
     }
     return *native;
 }

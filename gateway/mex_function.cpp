@@ -4,7 +4,8 @@
 // the numeric arguments into working arrays, runs the column driver of the
 // call's arithmetic case and returns y in x's shape.
 //
-// Errors are thrown as filterError and caught here; the host's error call is
+// Errors are thrown as filterError and caught here; the host's error call,
+// with the error's identifier (morvik:internal for any other exception), is
 // made only after every working array has been released, since it does not
 // return. Octave's own exceptions (an error raised inside an Octave call,
 // an interrupt) and std::bad_alloc pass through unchanged once the working
@@ -71,21 +72,21 @@ bool isFullDouble(const mxArray* array) {
 callCounts checkedCounts(const mxArray* const numeric[4], const callShape& shape, bool trace) {
     for (int k = 0; k < 4; ++k) {
         if (!isFullDouble(numeric[k])) {
-            throw filterError("B, A, X and ZI must be full double arrays.");
+            throw filterError("morvik:notFullDouble", "B, A, X and ZI must be full double arrays.");
         }
     }
     if (shape.nb == 0 || shape.na == 0) {
-        throw filterError("B and A must not be empty.");
+        throw filterError("morvik:emptyCoefficients", "B and A must not be empty.");
     }
     const bool fits = fitsInt32(shape.nb) && fitsInt32(shape.na) &&
                       productFitsInt32(shape.nSamples, shape.nColumns) &&
                       productFitsInt32(shape.nStates, shape.nColumns) &&
                       (!trace || productFitsInt32(shape.nSamples + 1, shape.nStates));
     if (!fits) {
-        throw filterError("Arrays are too large.");
+        throw filterError("morvik:tooLarge", "Arrays are too large.");
     }
     if (trace && shape.nColumns == 0) {
-        throw filterError("Trace mode needs at least one column of X.");
+        throw filterError("morvik:traceColumns", "Trace mode needs at least one column of X.");
     }
     return callCounts{static_cast<int32_t>(shape.nb), static_cast<int32_t>(shape.na),
                       static_cast<int32_t>(shape.nSamples), static_cast<int32_t>(shape.nStates),
@@ -155,10 +156,10 @@ struct servedPathReport {
 void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     servedPathReport report;
     if (nrhs < 10) {
-        throw filterError("Incorrect number of inputs.");
+        throw filterError("morvik:nargin", "Incorrect number of inputs.");
     }
     if (nlhs > 3) {
-        throw filterError("Too many outputs.");
+        throw filterError("morvik:nargout", "Too many outputs.");
     }
     const bool trace = nlhs == 3;
     const mxArray* const numeric[4] = {prhs[0], prhs[1], prhs[2], prhs[3]};
@@ -179,7 +180,7 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     shape.ndims = static_cast<int>(mxGetNumberOfDimensions(prhs[2]));
     shape.nStates = mxGetDimensions(prhs[3])[0];
     if (static_cast<mwSize>(mxGetN(prhs[3])) != shape.nColumns) {
-        throw filterError("Dimensions of X and ZI must match.");
+        throw filterError("morvik:dimensions", "Dimensions of X and ZI must match.");
     }
 
     const callCounts counts = checkedCounts(numeric, shape, trace);
@@ -241,11 +242,13 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
 extern "C" __attribute__((visibility("default"))) void
 mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    const char* identifier = "morvik:internal";
     std::string message;
     try {
         filterCall(nlhs, plhs, nrhs, prhs);
         return;
     } catch (const filterError& error) {
+        identifier = error.identifier();
         message = error.what();
     } catch (const std::bad_alloc&) {
         // Out of memory: the working arrays are released already; the host
@@ -260,5 +263,5 @@ mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     }
     // Any other exception is the host's own way of ending the call and
     // passes through untouched.
-    mexErrMsgTxt(message.c_str());
+    mexErrMsgIdAndTxt(identifier, "%s", message.c_str());
 }

@@ -5,7 +5,9 @@
 #   inst/   the classes (+quantum/) and the functions users call beside
 #           morvik (toolbox/, flat, its private/ helpers in private/),
 #           found by glob so that every function in the source tree is
-#           packed
+#           packed; the examples in examples/, which pkg installs into the
+#           package's folder, off the path (pkg load adds that folder
+#           only), where run() finds them
 #   src/    the sources of the module, the bridge and the two shared
 #           libraries, and a Makefile that builds them with the project's
 #           own CMake build
@@ -14,6 +16,9 @@ foreach(var SOURCE_DIR VERSION OUTPUT)
     message(FATAL_ERROR "make_package.cmake needs -D${var}=...")
   endif()
 endforeach()
+if(NOT VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
+  message(FATAL_ERROR "make_package.cmake: VERSION must be major.minor.patch, not '${VERSION}'")
+endif()
 
 get_filename_component(output_dir ${OUTPUT} DIRECTORY)
 set(stage_parent ${output_dir}/morvik-package-stage)
@@ -40,6 +45,8 @@ endforeach()
 foreach(file name IN ZIP_LISTS toolbox_paths functions)
   configure_file(${toolbox_sources}/${file} ${stage}/inst/${name} COPYONLY)
 endforeach()
+file(GLOB examples ${SOURCE_DIR}/examples/*.m)
+file(COPY ${examples} DESTINATION ${stage}/inst/examples)
 
 # src/: what the build of the binaries needs: the top-level CMakeLists.txt,
 # cmake/ and every top-level folder with a CMakeLists.txt of its own (so

@@ -1,3 +1,19 @@
+## Copyright (C) 2026 The morvik developers
+##
+## This program is free software: you can redistribute it and/or modify
+## it under the terms of the GNU General Public License as published by
+## the Free Software Foundation, either version 3 of the License, or
+## (at your option) any later version.
+##
+## This program is distributed in the hope that it will be useful,
+## but WITHOUT ANY WARRANTY; without even the implied warranty of
+## MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE.  See the
+## GNU General Public License for more details.
+##
+## You should have received a copy of the GNU General Public License
+## along with this program; see the file COPYING.  If not, see
+## <https://www.gnu.org/licenses/>.
+
 ## -*- texinfo -*-
 ## @deftypefn  {} {[@var{y}, @var{zf}] =} morviksos (@var{sos}, @var{g}, @var{x}, @var{zi}, @var{qcoef}, @var{qaux1}, @var{qaux2}, @var{qmult}, @var{qprod}, @var{qsum}, @var{qout}, @var{qgain})
 ## @deftypefnx {} {[@var{y}, @var{zf}] =} morviksos (@var{sos}, @var{x}, @var{zi}, @var{qcoef}, @var{qaux1}, @var{qaux2}, @var{qmult}, @var{qprod}, @var{qsum}, @var{qout})
@@ -101,8 +117,8 @@ function [y, zf, counts] = morviksos (sos, varargin)
     names = {'X', 'ZI', 'QCOEF', 'QAUX1', 'QAUX2', 'QMULT', 'QPROD', 'QSUM', ...
              'QOUT'};
   else
-    error ('morviksos: Incorrect number of inputs: 10 without a gain, 12 with one.');
-  end
+    error ('morvik:badArgument', 'morviksos: Incorrect number of inputs: 10 without a gain, 12 with one.');
+  endif
   hasGain = (nargin == 12);
   traceMode = (nargout == 3);
   x = args{1};
@@ -112,26 +128,28 @@ function [y, zf, counts] = morviksos (sos, varargin)
 
   nSections = checkSos (sos);
   if (hasGain && ! (isa (g, 'double') && isscalar (g) && isreal (g) && ! issparse (g)))
-    error ('morviksos: G must be a real scalar double (fold a complex gain into the first section).');
-  end
+    error ('morvik:badArgument', ...
+           'morviksos: G must be a real scalar double (fold a complex gain into the first section).');
+  endif
   if (! (isa (x, 'double') && ! issparse (x)) || ! (isa (zi, 'double') && ! issparse (zi)))
-    error ('morviksos: X and ZI must be full double arrays.');
-  end
+    error ('morvik:badArgument', 'morviksos: X and ZI must be full double arrays.');
+  endif
   nColumns = prod (size (x)(2:end));
   wanted = [3, nSections, nColumns];
   if (nColumns == 1)
     wanted = wanted(1:2);        # Octave drops a trailing singleton dimension
-  end
+  endif
   if (! isequal (size (zi), wanted))
-    error ('morviksos: ZI must be 3-by-L-by-C (L sections, C columns of X; 3-by-L for one column): expected %s, got %s.', ...
+    error ('morvik:badArgument', ...
+           'morviksos: ZI must be 3-by-L-by-C (L sections, C columns of X; 3-by-L for one column): expected %s, got %s.', ...
            sizeText (wanted), sizeText (size (zi)));
-  end
+  endif
   for k = 3:numel (args)
     checkQuantizer (args{k}, names{k});
-  end
+  endfor
   if (traceMode && nColumns == 0)
-    error ('morviksos: Trace mode needs at least one column of X.');
-  end
+    error ('morvik:badArgument', 'morviksos: Trace mode needs at least one column of X.');
+  endif
 
   ## The cascade's native object (the one behind morvikcascade), made for
   ## this call from the arguments checked above; it holds every interstage
@@ -144,16 +162,16 @@ function [y, zf, counts] = morviksos (sos, varargin)
       __morvik_filter__ ('addsection', id, sos(k,1:3), sos(k,4:6), ids);
       __morvik_filter__ ('setoutput', id, k, qout.id);
       __morvik_filter__ ('setstates', id, k, reshape (zi(:,k,:), 3, nColumns), '');
-    end
+    endfor
     if (hasGain)
       __morvik_filter__ ('setscale', id, 1, g, args{10}.id);
-    end
+    endif
     if (traceMode)
       [y, history, counts] = __morvik_filter__ ('filter', id, x, 0, '', '', true);
       zf = cat (3, history{:});
       if (any (cellfun (@iscomplex, history)))
         zf = complex (zf);
-      end
+      endif
     else
       y = __morvik_filter__ ('filter', id, x, 0, '', '', false);
       zf = zeros (3, nSections, nColumns);
@@ -162,44 +180,51 @@ function [y, zf, counts] = morviksos (sos, varargin)
         zk = __morvik_filter__ ('states', id, k, 'double');
         zf(:,k,:) = reshape (zk, 3, 1, nColumns);
         complexStates = complexStates || iscomplex (zk);
-      end
+      endfor
       if (complexStates)
         zf = complex (zf);    # an assignment narrows an all-real complex array
-      end
-    end
+      endif
+    endif
   catch err
-    error ('morviksos: %s', regexprep (err.message, '^__morvik_filter__: ', ''));
-  end
-end
+    ## The module's errors keep their identifier (morvik:filterObject).
+    identifier = err.identifier;
+    if (isempty (identifier))
+      identifier = 'morvik:filterObject';
+    endif
+    error (identifier, 'morviksos: %s', regexprep (err.message, '^__morvik_filter__: ', ''));
+  end_try_catch
+endfunction
 
 function nSections = checkSos (sos)
   if (! (isa (sos, 'double') && ismatrix (sos) && ! issparse (sos) ...
          && columns (sos) == 6 && rows (sos) >= 1))
-    error ('morviksos: SOS must be an L-by-6 full double matrix, one row [b0 b1 b2 a0 a1 a2] per section (L >= 1); got a %s %s.', ...
+    error ('morvik:badArgument', ...
+           'morviksos: SOS must be an L-by-6 full double matrix, one row [b0 b1 b2 a0 a1 a2] per section (L >= 1); got a %s %s.', ...
            sizeText (size (sos)), class (sos));
-  end
+  endif
   zeroLead = find (sos(:,4) == 0, 1);
   if (! isempty (zeroLead))
-    error ('morviksos: a0 = 0 in row %d of SOS: the leading denominator coefficient must not be zero.', ...
+    error ('morvik:badArgument', ...
+           'morviksos: a0 = 0 in row %d of SOS: the leading denominator coefficient must not be zero.', ...
            zeroLead);
-  end
+  endif
   nSections = rows (sos);
-end
+endfunction
 
 function checkQuantizer (q, name)
   if (! isa (q, 'quantum.quantizer'))
-    error ('morviksos: %s must be a quantum.quantizer, not a %s.', name, class (q));
-  end
+    error ('morvik:badQuantizer', 'morviksos: %s must be a quantum.quantizer, not a %s.', name, class (q));
+  endif
   try
     wordlength (q);
   catch
-    error ('morviksos: %s is no longer valid (its quantizer was deleted).', name);
-  end
-end
+    error ('morvik:badQuantizer', 'morviksos: %s is no longer valid (its quantizer was deleted).', name);
+  end_try_catch
+endfunction
 
 function s = sizeText (sz)
   s = strjoin (arrayfun (@num2str, sz, 'UniformOutput', false), '-by-');
-end
+endfunction
 
 %!shared sos, q
 %! sos = [1 0.5 0.25 1 -0.5 0.25; 0.5 0 -0.5 1 0 0.5];
@@ -232,9 +257,9 @@ end
 %!error <ZI must be 3-by-L-by-C> morviksos (sos, [1; 2], zeros (3, 1), q, q, q, q, q, q, q)
 
 %!demo
-%! % Two low-pass biquads with a gain and 12-bit signals: the sections' own
-%! % sums hold, but the cascade's output (DC gain 16 in the second section)
-%! % saturates at the 12-bit interstage format, range [-4, 4).
+%! ## Two low-pass biquads with a gain and 12-bit signals: the sections' own
+%! ## sums hold, but the cascade's output (DC gain 16 in the second section)
+%! ## saturates at the 12-bit interstage format, range [-4, 4).
 %! sos = [1 2 1 1 -1.2 0.5; 1 2 1 1 -1.5 0.75];
 %! qc = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
 %! qm = quantum.quantizer ('fixed', 'round', 'saturate', [12 9]);
@@ -245,7 +270,7 @@ end
 %! x = quantize (qg, 0.9 * sin (2*pi*0.005*(0:99)'));
 %! [y, history, counts] = morviksos (quantize (qc, sos), 0.0625, x, zeros (3, 2), ...
 %!                                   qc, qc, qc, qm, qp, qs, qo, qg);
-%! overflowsPerSection = sum (counts)   % in the sections' quantizers
-%! outputOverflows = noverflows (qo)     % at the section outputs
-%! outputLog = [minlog(qo) maxlog(qo)]   % what the section outputs reached
+%! overflowsPerSection = sum (counts)   # in the sections' quantizers
+%! outputOverflows = noverflows (qo)     # at the section outputs
+%! outputLog = [minlog(qo) maxlog(qo)]   # what the section outputs reached
 %! samples = [x(1:10:end), y(1:10:end)]

@@ -57,8 +57,8 @@
 %! ## Written without a space before the parentheses: inside braces it
 %! ## would separate elements.
 %! cases = {
-%!   'demo.m',              struct('demo_png', in_tmp('demo.png')), {},         {'tmp/demo.png'}
-%!   'demo.m',              struct(),                               {},         {'tmp/morvik_demo.png'}
+%!   'morvik_demo.m',       struct('demo_png', in_tmp('demo.png')), {},         {'tmp/demo.png'}
+%!   'morvik_demo.m',       struct(),                               {},         {'tmp/morvik_demo.png'}
 %!   'quantizer_demo.m',    struct(),                               {},         {}
 %!   'testbench_vectors.m', struct(),                               {'x', 'y'}, {}
 %!   'testbench_vectors.m', struct('folder', in_tmp('tb')),         {'x', 'y'}, ...

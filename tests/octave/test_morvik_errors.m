@@ -114,6 +114,38 @@
 %! y = morvik (1, 0, [1; 2], 0, c, q, q, q, q, q);
 %! assert (y, [1; 2]);
 
+## Each refusal carries an identifier, its message unchanged: one call per
+## message, with the number of outputs it asks for.
+%!test
+%! gone = quantum.quantizer ();
+%! delete (gone);
+%! ## No spaces before the parentheses: inside braces they would split elements.
+%! cases = {
+%!   "morvik:nargin", "Incorrect number of inputs.", 1, {1, 1, 1, 0, q, q, q, q, q}
+%!   "morvik:nargout", "Too many outputs.", 4, {1, 1, 1, 0, args{:}}
+%!   "morvik:dimensions", "Dimensions of X and ZI must match.", 1, {1, 1, [1 2], 0, args{:}}
+%!   "morvik:notFullDouble", "B, A, X and ZI must be full double arrays.", 1, {single(1), 1, 1, 0, args{:}}
+%!   "morvik:emptyCoefficients", "B and A must not be empty.", 1, {1, [], 1, 0, args{:}}
+%!   "morvik:tooLarge", "Arrays are too large.", 1, {1, 1, zeros(2^31, 0), zeros(1, 0), args{:}}
+%!   "morvik:traceColumns", "Trace mode needs at least one column of X.", 3, {1, 1, zeros(3, 0), zeros(1, 0), args{:}}
+%!   "morvik:quantizer", "This parameter must be a quantizer.", 1, {1, 1, 1, 0, q, q, q, q, 2, q}
+%!   "morvik:invalidQuantizer", "This quantizer object is no longer valid.", 1, {1, 1, 1, 0, q, gone, q, q, q, q}
+%!   "morvik:ziLength", "df2: length(zi) must be equal to max(length(b),length(a)).", 1, {[1 1], 1, 1, 0, args{:}}
+%!   "morvik:ziLength", "df2: length(zi) must be equal to max(length(b),length(a)).", 1, {[1 1], 1, 1i, 0, args{:}}
+%!   "morvik:zeroLead", "The leading denominator coefficient must not be zero.", 1, {1, [0 1], 1, [0; 0], args{:}}
+%!   "morvik:zeroLead", "The leading denominator coefficient must not be zero.", 1, {1, [0 1], 1i, [0; 0], args{:}}
+%! };
+%! for k = 1:rows (cases)
+%!   [id, message, nout, in] = cases{k, :};
+%!   out = cell (1, nout);
+%!   try
+%!     [out{:}] = morvik (in{:});
+%!     error ('test:none', 'no error for case %d (%s)', k, id);
+%!   catch err
+%!     assert ({err.identifier, err.message}, {id, ['morvik: ' message]});
+%!   end
+%! end
+
 ## A failed call leaves the module ready for the next one.
 %!test
 %! try

@@ -235,14 +235,14 @@
 %!   @() int2num (q8, [2 1.5]),                'element 2 \(1.5\) is not a whole number'
 %!   @() int2num (q8, NaN),                    'element 1 \(NaN\) is not a whole number'
 %!   @() int2num (q64, int64 (2^62) + 1),      'element 1 \(4611686018427387905\) .*not exactly a double'
-%!   @() int2num (q8, 1i),                     'codes must be a real full numeric array'
-%!   @() int2num (q8, {1}),                    'codes must be a real full numeric array'
+%!   @() int2num (q8, 1i),                     'argument 2 \(k, the integer codes\) must be a real full numeric array, got a 1-by-1 complex double'
+%!   @() int2num (q8, {1}),                    'argument 2 \(k, the integer codes\) must be a real full numeric array, got a 1-by-1 cell'
 %!   @() hex2num (q8, ['01'; '0g']),           'hex2num: row 2: ''g'' is not a hex digit'
-%!   @() hex2num (q8, '012'),                  'each row must hold exactly 2 hex digits .*, not 3'
-%!   @() hex2num (q8, {'01', '1'}),            'each row must hold exactly 2 hex digits .*, not 1 \(element 2\)'
+%!   @() hex2num (q8, '012'),                  'hex2num: each code must hold exactly 2 hex digits .*, not 3 \(the rows of h, argument 2\)'
+%!   @() hex2num (q8, {'01', '1'}),            'hex2num: each code must hold exactly 2 hex digits .*, not 1 \(element 2 of h, argument 2\)'
 %!   @() hex2num (q5, ['1f'; '20']),           'row 2: the leading digit ''2'' sets bits beyond the 5-bit word'
 %!   @() bin2num (q5, ['00001'; '00201']),     'bin2num: row 2: ''2'' is not a binary digit'
-%!   @() bin2num (q5, '0001'),                 'exactly 5 binary digits'
+%!   @() bin2num (q5, '0001'),                 'bin2num: each code must hold exactly 5 binary digits for a word of 5 bits, not 4 \(the rows of s, argument 2\)'
 %!   @() bin2num (qf, ['0', dec2bin(511, 10), repmat('1', 1, 69)]), 'row 1 \(00111.*\) is a code whose value in float \[80 10\] is not exactly a double'
 %!   @() hex2num (q8, 12),                     'char matrix'
 %! };
@@ -268,7 +268,7 @@
 %!   @() num2bin (qn, 1),      'quantum:noCodes',    'no codes'
 %!   @() bin2num (qn, '1'),    'quantum:noCodes',    'no codes'
 %!   @() num2int (q65, 1),     'quantum:badArgument', 'num2int: .*65 bits.*num2hex and num2bin'
-%!   @() num2hex (q8, [1 1i]), 'quantum:badArgument', 'num2hex: x must be a full double array of real values'
+%!   @() num2hex (q8, [1 1i]), 'quantum:badArgument', 'num2hex: argument 2 \(x, the values to export\) must be a full real double array, got a 1-by-2 complex double; export the real and imaginary parts apart'
 %! };
 %! for c = 1:rows (cases)
 %!   try

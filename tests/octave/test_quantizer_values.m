@@ -188,7 +188,7 @@
 %! u = quantum.unitquantizer ('float', 'ceil', [8 4]);
 %! assert (isequal (quantize (u, [1+2^-5, 1-2^-5, 1+2^-3]), [1, 1, 1.125]));
 
-%!error <x must be a full double array> quantize (quantum.quantizer (), single (1))
-%!error <x must be a full double array> quantize (quantum.quantizer (), int8 (1))
-%!error <x must be a full double array> quantize (quantum.quantizer (), sparse (1))
-%!error <x must be a full double array> quantize (quantum.quantizer (), {1})
+%!error <argument 2 \(x, the values to quantize\) must be a full double array, got a 1-by-1 single> quantize (quantum.quantizer (), single (1))
+%!error <argument 2 \(x, the values to quantize\) must be a full double array, got a 1-by-1 int8> quantize (quantum.quantizer (), int8 (1))
+%!error <argument 2 \(x, the values to quantize\) must be a full double array, got a 1-by-1 sparse double> quantize (quantum.quantizer (), sparse (1))
+%!error <argument 2 \(x, the values to quantize\) must be a full double array, got a 1-by-1 cell> quantize (quantum.quantizer (), {1})

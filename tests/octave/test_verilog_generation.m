@@ -1,7 +1,11 @@
-% Tests of the Verilog generators: for seeded random datapaths the generated
-% design, simulated with Icarus Verilog against its generated test bench,
-% must give every sample of morvik bit for bit, with the overflow flags the
-% model's counts give; the design must pass verilator's strict lint.
+% Tests of the RTL generators: for seeded random datapaths the generated
+% design, in Verilog simulated with Icarus Verilog and in VHDL with GHDL,
+% each against its generated test bench, must give every sample of morvik
+% bit for bit, with the overflow flags the model's counts give, at the
+% latency it states (combinational, registered, pipelined, with constant
+% or input coefficients); the Verilog must pass verilator's strict lint,
+% and a sample of the designs is synthesised with yosys. The refusals and
+% the bench's hunting are tested at the end.
 
 %!function q = fixedquantizer (roundMode, overflowMode, w)
 %!  % A fixed or ufixed quantizer of word length w whose fraction length
@@ -51,11 +55,57 @@
 %!  assert (status == 0 && isempty (strtrim (out)), 'verilator on %s:\n%s', name, out);
 %!endfunction
 
-%!function checkdesign (folder, name, counts)
-%!  r = morviksim (folder, name);
-%!  assert (r.pass, '%s: %d of %d samples differ:\n%s', name, r.mismatches, r.samples, r.log);
-%!  assert (r.samples, rows (counts));
+%!function checkdesign (folder, name, counts, latency, generate)
+%!  % The design simulates bit for bit in Verilog and passes the lint; the
+%!  % same call with 'Language', 'vhdl' gives the same vectors and simulates
+%!  % bit for bit with GHDL. Both benches check every sample at the latency
+%!  % the design states.
+%!  for language = {'verilog', 'vhdl'}
+%!    ext = {'.v', '.vhd'}{strcmp (language{1}, 'vhdl') + 1};
+%!    if (strcmp (language{1}, 'vhdl'))
+%!      vectors = cellfun (@(f) fileread (fullfile (folder, [name f])), {'_x.hex', '_y.hex', '_flags.hex'}, ...
+%!                         'UniformOutput', false);
+%!      [~, ~, again] = generate ('Language', 'vhdl');
+%!      assert (isequal (again, counts));
+%!      assert (isequal (vectors, cellfun (@(f) fileread (fullfile (folder, [name f])), ...
+%!                                         {'_x.hex', '_y.hex', '_flags.hex'}, 'UniformOutput', false)));
+%!    end
+%!    header = sprintf (' Latency %d: y and the flags ', latency);
+%!    assert (! isempty (strfind (fileread (fullfile (folder, [name ext])), header)), '%s: not latency %d', name, latency);
+%!    r = morviksim (folder, name, 'Language', language{1});
+%!    assert (r.pass, '%s (%s): %d of %d samples differ:\n%s', name, language{1}, r.mismatches, r.samples, r.log);
+%!    assert (r.samples, rows (counts));
+%!    checkhygiene (folder, name, language{1});
+%!  end
 %!  lintclean (folder, name);
+%!  ## A sample of the designs is synthesised: no latch, no multiple driver.
+%!  if (mod (sum (double (name)), 4) == 0)
+%!    [levels, cells] = synthesiseRtl (folder, name);
+%!    printf ('  synthesised %-12s %6d cells, longest path %4d levels\n', name, cells, levels);
+%!  end
+%!endfunction
+
+%!function checkhygiene (folder, name, language)
+%!  % No line of a design or bench file is longer than 100 characters; a Verilog
+%!  % file sets the time scale and the net type and restores the net type,
+%!  % and has no binary constants; each state is rounded to the
+%!  % multiplicand format once.
+%!  list = {[name '.f'], [name '.vhd.f']}{strcmp (language, 'vhdl') + 1};
+%!  sources = strsplit (strtrim (fileread (fullfile (folder, list))), "\n");
+%!  bench = [name '_tb' {'.v', '.vhd'}{strcmp(language, 'vhdl') + 1}];
+%!  assert (max (cellfun (@numel, strsplit (fileread (fullfile (folder, bench)), "\n"))) <= 100);
+%!  for k = 1:numel (sources)
+%!    text = fileread (fullfile (folder, sources{k}));
+%!    lines = strsplit (text, "\n");
+%!    assert (max (cellfun (@numel, lines)) <= 100, '%s: a line of %d characters', sources{k}, ...
+%!            max (cellfun (@numel, lines)));
+%!    if (strcmp (language, 'verilog'))
+%!      assert (! isempty (strfind (text, "`timescale 1ns / 1ps\n`default_nettype none\n")));
+%!      assert (! isempty (regexp (text, "endmodule\n`default_nettype wire\n$", 'once')));
+%!      assert (isempty (regexp (text, "'s?b[01]{3,}", 'once')), '%s: a constant in binary', sources{k});
+%!    end
+%!    assert (isempty (regexp (text, ' (fb\d+|ff[1-9]\d*)_m ', 'once')), '%s: a state rounded twice', sources{k});
+%!  end
 %!endfunction
 
 ## Single sections: orders 0 to 4, every round mode with both overflow
@@ -78,9 +128,14 @@
 %!       end
 %!       d = randomsection (mod (k, 5), roundModes, o{1});
 %!       name = sprintf ('section%d', k);
-%!       [files, y, counts] = morvikverilog (d.b, d.a, d.x, d.qx, d.qc, d.qc, d.qc, d.qm, d.qp, d.qs, name, folder);
+%!       registered = mod (k, 2) == 0;
+%!       ports = mod (k, 3) == 0;
+%!       gen = @(varargin) morvikverilog (d.b, d.a, d.x, d.qx, d.qc, d.qc, d.qc, d.qm, d.qp, d.qs, name, folder, ...
+%!                                        'RegisterOutput', registered, 'CoefficientPorts', ports, varargin{:});
+%!       [files, y, counts] = gen ();
 %!       assert (y, morvik (d.b, d.a, d.x, zeros (max (numel (d.b), numel (d.a)), 1), d.qc, d.qc, d.qc, d.qm, d.qp, d.qs));
-%!       checkdesign (folder, name, counts);
+%!       checkdesign (folder, name, counts, registered, gen);
+%!       assert (! isempty (strfind (fileread (files{1}), 'input wire signed [23:0] b0')), ports);
 %!       overflows.(o{1}) += sum (counts, 1);
 %!     end
 %!   end
@@ -107,24 +162,35 @@
 %!       L = mod (k, 3) + 1;
 %!       sections = cellfun (@(~) randomsection (2, modes(randi (6, 1, 4)), o{1}), cell (1, L));
 %!       s = sections(1);
+%!       s.qc = quantum.quantizer ('fixed', 'round', 'saturate', [24 11]);   # every section's grid
 %!       sos = cell2mat (arrayfun (@(d) [d.b, zeros(1, 3 - numel (d.b)), d.a, zeros(1, 3 - numel (d.a))], ...
 %!                                 sections', 'UniformOutput', false));
 %!       qo = fixedquantizer (modes{m}, o{1}, randi ([2 40]));
 %!       name = sprintf ('cascade%d', k);
 %!       zi = zeros (3, L);
+%!       ## Registered output and pipelining in every combination.
+%!       registered = mod (k, 4) >= 2;
+%!       pipelined = mod (k, 2) == 0;
+%!       ports = mod (k, 3) == 0;
+%!       opts = {'RegisterOutput', registered, 'PipelineSections', pipelined, 'CoefficientPorts', ports};
 %!       if (mod (k, 2))
 %!         qg = fixedquantizer (modes{m}, o{1}, randi ([2 40]));
 %!         g = dyadic (1, randi ([0 6]));
-%!         [files, y, counts] = morviksosverilog (sos, g, s.x, s.qx, s.qc, s.qc, s.qc, s.qm, s.qp, s.qs, qo, qg, name, folder);
+%!         gen = @(varargin) morviksosverilog (sos, g, s.x, s.qx, s.qc, s.qc, s.qc, s.qm, s.qp, s.qs, qo, qg, ...
+%!                                             name, folder, opts{:}, varargin{:});
+%!         [files, y, counts] = gen ();
 %!         assert (y, morviksos (sos, g, s.x, zi, s.qc, s.qc, s.qc, s.qm, s.qp, s.qs, qo, qg));
 %!         overflows.(o{1}) += sum (counts, 1);
 %!       else
-%!         [files, y, counts] = morviksosverilog (sos, s.x, s.qx, s.qc, s.qc, s.qc, s.qm, s.qp, s.qs, qo, name, folder);
+%!         gen = @(varargin) morviksosverilog (sos, s.x, s.qx, s.qc, s.qc, s.qc, s.qm, s.qp, s.qs, qo, name, folder, ...
+%!                                             opts{:}, varargin{:});
+%!         [files, y, counts] = gen ();
 %!         assert (y, morviksos (sos, s.x, zi, s.qc, s.qc, s.qc, s.qm, s.qp, s.qs, qo));
 %!         overflows.(o{1})(1:4) += sum (counts, 1);
 %!       end
-%!       assert (numel (files), L + 6);   # sections, top, list, bench, 3 vector files
-%!       checkdesign (folder, name, counts);
+%!       assert (numel (files), L + 7);   # sections, top, list, bench, 3 vector files, schedule
+%!       checkdesign (folder, name, counts, registered + pipelined * (L - 1), gen);
+%!       assert (! isempty (strfind (fileread (files{end - 6}), sprintf ('input wire signed [23:0] s%d_a2', L))), ports);
 %!     end
 %!   end
 %!   assert (all (overflows.saturate > 0) && all (overflows.wrap > 0), ...
@@ -151,76 +217,210 @@
 %!   for k = 1:numel (cases)
 %!     [b, a, qx, qm, qp, qs] = cases{k}{:};
 %!     name = sprintf ('edge%d', k);
-%!     [files, y, counts] = morvikverilog (b, a, randomsamples (qx, 60), qx, qc, qc, qc, qm, qp, qs, name, folder);
+%!     x = randomsamples (qx, 60);
+%!     gen = @(varargin) morvikverilog (b, a, x, qx, qc, qc, qc, qm, qp, qs, name, folder, varargin{:});
+%!     [files, y, counts] = gen ();
 %!     assert (any (counts(:)));   # the range logic at these widths is exercised
-%!     checkdesign (folder, name, counts);
+%!     checkdesign (folder, name, counts, 0, gen);
+%!   end
+%!   ## Far-off coefficients make narrow logic: the smallest double needs one
+%!   ## sticky bit, not a thousand-bit shift, and a huge one a short left
+%!   ## shift; every round mode and both overflow modes.
+%!   modes = {'ceil', 'convergent', 'fix', 'floor', 'nearest', 'round'};
+%!   for k = 1:numel (modes)
+%!     o = {'saturate', 'wrap'}{mod(k, 2) + 1};
+%!     qx = Q ('fixed', modes{k}, o, [12 10]);
+%!     qs = Q ('fixed', modes{k}, o, [16 12]);
+%!     qp = Q ('fixed', modes{k}, o, [14 12]);
+%!     name = sprintf ('faroff%d', k);
+%!     b = [2^-1074, -2^-1074, 0.5];  a = [1, -2^-1074, 2^1000 * (-1)^k];
+%!     x = [randomsamples(qx, 30); zeros(4, 1)];
+%!     gen = @(varargin) morvikverilog (b, a, x, qx, qc, qc, qc, qx, qp, qs, name, folder, ...
+%!                                      'CoefficientsAsGiven', true, varargin{:});
+%!     [files, y, counts] = gen ();
+%!     assert (max (str2double ([regexp(fileread (files{1}), '\[(\d+):0\]', 'tokens'){:}])) < 64);
+%!     checkdesign (folder, name, counts, 0, gen);
 %!   end
 %! unwind_protect_cleanup
 %!   confirm_recursive_rmdir (false, 'local');
 %!   rmdir (folder, 's');
 %! end_unwind_protect
 
-## The bench finds what differs: one output code and one flag changed in
-## the expected vectors are two mismatches, reported by sample.
+## The bench hunts, in either language: it resets the design in
+## mid-stream and presents every sample again, so one output code and one
+## flag changed in the expected vectors are a mismatch each time they are
+## checked, each reported by sample with the values in decimal, and
+## counted. morviksim takes the language whose source list is there, and
+## dumps the signals when asked.
 %!test
 %! folder = tempname ();
 %! unwind_protect
 %!   q = quantum.quantizer ('fixed', 'round', 'saturate', [8 6]);
 %!   qs = quantum.quantizer ('fixed', 'round', 'saturate', [12 6]);
 %!   x = (-8:11)' / 8;
-%!   [files, y, counts] = morvikverilog ([0.5 0.25], [1 -0.75], x, q, q, q, q, q, q, qs, 'tamper', folder);
-%!   assert ([noperations(q), noperations(qs)], [0 0]);   # the model ran on copies
-%!   assert (morviksim (folder, 'tamper').pass);
-%!   for f = {{'_y.hex', 5}, {'_flags.hex', 9}}
-%!     file = fullfile (folder, ['tamper' f{1}{1}]);
-%!     lines = strsplit (strtrim (fileread (file)), "\n");
-%!     lines{f{1}{2}}(end) = dec2hex (bitxor (hex2dec (lines{f{1}{2}}(end)), 1));
-%!     fid = fopen (file, 'w');  fprintf (fid, '%s\n', lines{:});  fclose (fid);
+%!   for language = {'verilog', 'vhdl'}
+%!     name = ['tamper_' language{1}];
+%!     [files, y, counts] = morvikverilog ([0.5 0.25], [1 -0.75], x, q, q, q, q, q, q, qs, name, folder, ...
+%!                                         'Language', language{1});
+%!     assert ([noperations(q), noperations(qs)], [0 0]);   # the model ran on copies
+%!     r = morviksim (folder, name, 'Wave', true);
+%!     assert (r.pass && strcmp (r.wave, fullfile (folder, [name '.vcd'])));
+%!     assert (strncmp (fileread (r.wave), '$date', 5) || ! isempty (strfind (fileread (r.wave), '$var')));
+%!     resetAt = str2double (regexp (r.log, 'RESET after sample (\d+)', 'tokens', 'once'){1});
+%!     assert (resetAt >= 6 && resetAt <= 14);
+%!     assert (! isempty (strfind (r.log, sprintf ('mismatches 0 checked %d', 20 + resetAt))));
+%!     for f = {{'_y.hex', 5}, {'_flags.hex', 9}}
+%!       file = fullfile (folder, [name f{1}{1}]);
+%!       lines = strsplit (strtrim (fileread (file)), "\n");
+%!       lines{f{1}{2}}(end) = dec2hex (bitxor (hex2dec (lines{f{1}{2}}(end)), 1));
+%!       fid = fopen (file, 'w');  fprintf (fid, '%s\n', lines{:});  fclose (fid);
+%!     end
+%!     r = morviksim (folder, name);
+%!     assert (isempty (r.wave));
+%!     expected = 2 + (resetAt >= 5) + (resetAt >= 9);
+%!     assert ([r.pass, r.samples, r.mismatches], [false, 20, expected]);
+%!     assert (numel (strfind (r.log, 'MISMATCH sample ')), expected);
+%!     code = round (y(5) / eps (qs));   # the changed code, one off in its last bit
+%!     shown = sprintf ('MISMATCH sample 5: out_valid 1, y %d expected %d,', code, code + 1 - 2 * mod (code, 2));
+%!     assert (! isempty (strfind (r.log, shown)), '%s', r.log);
+%!     assert (! isempty (regexp (r.log, 'MISMATCH sample 9: out_valid 1, y -?\d+ expected -?\d+,\n  flags \d+ expected \d+', 'once')));
 %!   end
-%!   r = morviksim (folder, 'tamper');
-%!   assert ([r.pass, r.samples, r.mismatches], [false, 20, 2]);
-%!   assert (! isempty (strfind (r.log, 'MISMATCH sample 5:')) && ! isempty (strfind (r.log, 'MISMATCH sample 9:')));
 %! unwind_protect_cleanup
 %!   confirm_recursive_rmdir (false, 'local');
 %!   rmdir (folder, 's');
 %! end_unwind_protect
 
-## What the hardware cannot take is refused before anything is written.
+## A design that breaks the contract is caught where a plain bench would
+## pass it: one that ignores in_valid (the idle cycles move its states), one
+## whose reset misses a state, and one whose output comes a cycle late.
+%!test
+%! folder = tempname ();
+%! unwind_protect
+%!   q = quantum.quantizer ('fixed', 'round', 'saturate', [8 6]);
+%!   qs = quantum.quantizer ('fixed', 'round', 'saturate', [12 6]);
+%!   x = (-8:11)' / 8;
+%!   faults = {'    end else if (in_valid) begin', '    end else begin';
+%!             '      z1 <= 12''b0;', '';
+%!             '  assign out_valid = in_valid & ~rst;', '  assign out_valid = 1''b0;'};
+%!   for k = 1:rows (faults)
+%!     name = sprintf ('fault%d', k);
+%!     morvikverilog ([0.5 0.25], [1 -0.75], x, q, q, q, q, q, q, qs, name, folder);
+%!     file = fullfile (folder, [name '.v']);
+%!     text = fileread (file);
+%!     assert (! isempty (strfind (text, faults{k, 1})));
+%!     fid = fopen (file, 'w');  fputs (fid, strrep (text, faults{k, 1}, faults{k, 2}));  fclose (fid);
+%!     r = morviksim (folder, name);
+%!     assert (! r.pass && r.mismatches > 0, 'fault %d passed', k);
+%!   end
+%! unwind_protect_cleanup
+%!   confirm_recursive_rmdir (false, 'local');
+%!   rmdir (folder, 's');
+%! end_unwind_protect
+
+## What the hardware cannot take, or the bench could not check exactly, is
+## refused before anything is written; so are the traps: coefficients off
+## qcoef's grid, names that some language or tool reserves, several channels.
 %!test
 %! q = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
 %! qf = quantum.quantizer ('float', 'round', [16 5]);
 %! q60 = quantum.quantizer ('fixed', 'round', 'saturate', [60 40]);
 %! qu = quantum.unitquantizer ('fixed', 'round', 'saturate', [16 14]);
 %! folder = tempname ();
-%! cases = {{[1 0.5], [1.25 0.5], 0, q, q, q, q, q, q, q}, 'leading denominator coefficient A\(1\) = 1.25';
-%!          {[1 0.5], [1 0.5], 0, q, q, q, q, q, qf, q}, 'product quantizer must be fixed or ufixed';
-%!          {[1 0.5], [1 0.5], 0, qf, q, q, q, q, q, q}, 'input quantizer must be fixed or ufixed';
-%!          {[1 0.5i], [1 0.5], 0, q, q, q, q, q, q, q}, 'B must be a real double vector';
-%!          {[1 0.5], [1 0.5], 1e-9, q, q, q, q, q, q, q}, 'not a value of the format';
-%!          {[1 0.5], [1 0.5], 0, q, q, q, q, q, q, q60}, 'sum format has 60 bits';
-%!          {[1 0.5], [1 0.5], 0, q, q, q, q, qu, q, q}, 'multiplicand quantizer must be a quantum.quantizer$'};
+%! ok = {[1 0.5], [1 0.5], 0, q, q, q, q, q, q, q};
+%! with = @(k, v) [ok(1:k - 1), {v}, ok(k + 1:end)];
+%! cases = {with(2, [1.25 0.5]), 'lp', 'leading denominator coefficient A\(1\) = 1.25';
+%!          with(9, qf), 'lp', 'product quantizer must be fixed or ufixed';
+%!          with(4, qf), 'lp', 'input quantizer must be fixed or ufixed';
+%!          with(1, [1 0.5i]), 'lp', 'B must be a real double vector';
+%!          with(3, 1e-9), 'lp', 'not a value of the format';
+%!          with(10, q60), 'lp', 'sum format has 60 bits, but its outputs are the model''s doubles';
+%!          with(8, qu), 'lp', 'multiplicand quantizer must be a quantum.quantizer$';
+%!          with(1, [1 0.1]), 'lp', ['B\(2\) = 0.10000000000000001 is not a value of the coefficient ' ...
+%!                                   'format \(fixed \[16 14\]\): quantize b with qcoef first'];
+%!          with(2, [1 2^-20]), 'lp', 'A\(2\) = 9.5367431640625e-07 is not a value .* quantize a with qcoef';
+%!          with(3, [0 0.5]), 'lp', 'X is a row vector, which morvik takes as 2 channels of one sample each';
+%!          with(3, zeros (4, 2)), 'lp', 'X has 2 channels \(columns\); the circuit filters one';
+%!          with(3, zeros (4, 1, 3)), 'lp', 'X has 3 channels';
+%!          ok, '1st', 'identifier of both Verilog and VHDL: a letter, then letters';
+%!          ok, '_lp', 'identifier of both Verilog and VHDL';
+%!          ok, 'lp_', 'identifier of both Verilog and VHDL';
+%!          ok, 'l__p', 'identifier of both Verilog and VHDL';
+%!          ok, 'wire', 'module name ''wire'' is a keyword of Verilog';
+%!          ok, 'logic', 'module name ''logic'' is a keyword of Verilog';
+%!          ok, 'bit', 'module name ''bit'' is a keyword of Verilog';
+%!          ok, 'Signal', 'module name ''Signal'' is a keyword of VHDL-2008';
+%!          ok, 'downto', 'keyword of VHDL-2008';
+%!          ok, 'x', 'module name ''x'' is taken by a port';
+%!          ok, 'Ovf_Sum', 'taken by a port';
+%!          ok, 'b12', 'taken by a port';
+%!          ok, 'ieee', 'taken by a port, a signal or a library';
+%!          ok, 's2_a1', 'taken by a port'};
 %! for k = 1:rows (cases)
 %!   msg = '';
 %!   try
-%!     morvikverilog (cases{k, 1}{:}, 'bad', folder);
+%!     morvikverilog (cases{k, 1}{:}, cases{k, 2}, folder);
 %!   catch err
 %!     msg = err.message;
 %!   end
-%!   assert (! isempty (regexp (msg, cases{k, 2}, 'once')), 'case %d: %s', k, msg);
+%!   assert (! isempty (regexp (msg, cases{k, 3}, 'once')), 'case %d: %s', k, msg);
 %! end
 %! assert (! exist (folder, 'dir'));
 %! e = eps (q);
-%! sos = [1 0 0 1 + 2 * e 0 0];
-%! fail ('morviksosverilog (sos, 0, q, q, q, q, q, q, q, q, ''c'', folder)', 'SOS\(1,4\) = 1.0001220703125');
-%! fail ('morvikverilog (1, 1, 0, q, q, q, q, q, q, q, ''1st'', folder)', 'Verilog identifier');
-%! fail ('morvikverilog (1, 1, 0, q, q, q, q, q, q, q, ''wire'', folder)', 'not a keyword');
+%! fail ('morviksosverilog ([1 0 0 1 + 2 * e 0 0], 0, q, q, q, q, q, q, q, q, ''c'', folder)', 'SOS\(1,4\) = 1.0001220703125');
+%! fail ('morviksosverilog ([1 0 0 1 0 0.3], 0, q, q, q, q, q, q, q, q, ''c'', folder)', ...
+%!       'SOS\(1,6\) = 0.29999999999999999 is not a value .*: quantize sos with qcoef first');
+%! ## A 64-bit sum is exact in the circuit, but morviksos passes each
+%! ## section's output through a double: the bench would expect a
+%! ## double-rounded value. Refused until the model gives exact codes.
+%! qn = quantum.quantizer ('none');
+%! q64 = quantum.quantizer ('fixed', 'floor', 'saturate', [64 60]);
+%! q32 = quantum.quantizer ('fixed', 'ceil', 'saturate', [32 29]);
+%! fail ('morviksosverilog ([1-2^-30 0 0 1 0 0], [1-2^-30; 0], q32, qn, qn, qn, q64, q64, q64, q32, ''c'', folder)', ...
+%!       ['morviksosverilog: the sum format has 64 bits, but morviksos passes each section''s output ' ...
+%!        'through a double, exact only up to 53 bits: refused until the model gives exact codes']);
+%! fail ('morviksosverilog ([1 0 0 1 0 0], 0.5, 0, q, q, q, q, q, q, q, q, q60, ''c'', folder)', ...
+%!       'gain format has 60 bits, but morviksos passes the rounded gain product through a double');
+%! fail ('morvikverilog (ok{:}, ''lp'', folder, ''Pipe'', true)', 'unknown option "Pipe"; the options are CoefficientsAsGiven, ');
+%! fail ('morvikverilog (ok{:}, ''lp'', folder, ''CoefficientPorts'', true, ''CoefficientsAsGiven'', true)', ...
+%!       '''CoefficientPorts'' does not go with ''CoefficientsAsGiven''');
+%! fail ('morvikverilog (ok{1:4}, qn, ok{6:end}, ''lp'', folder, ''CoefficientPorts'', true)', ...
+%!       'the coefficient quantizer must be fixed or ufixed \(it is none\)');
+%! fail ('morvikverilog (ok{:}, ''lp'', folder, ''Language'', ''vhdl2'')', 'option Language must be one of verilog, vhdl');
+%! fail ('morvikverilog (ok{:}, ''lp'', folder, ''CoefficientsAsGiven'')', 'name/value pairs');
+%! fail ('morvikverilog (ok{:}, ''lp'', folder, ''CoefficientsAsGiven'', 2)', 'must be true or false');
 %! fail ('morviksim (tempname (), ''none'')', 'none.f not found');
+%! fail ('morviksim (tempname (), ''logic'')', 'keyword of Verilog');
+%! assert (! exist (folder, 'dir'));
 %! searchPath = getenv ('PATH');
 %! unwind_protect
 %!   setenv ('PATH', tempname ());
 %!   fail ('morviksim (tempdir (), ''none'')', 'iverilog and vvp were not found');
+%!   fail ('morviksim (tempdir (), ''none'', ''Language'', ''vhdl'')', 'ghdl was not found on the PATH \(Debian package ghdl\)');
 %! unwind_protect_cleanup
 %!   setenv ('PATH', searchPath);
+%! end_unwind_protect
+
+## What is taken: a(1) exactly 1 also when qcoef quantizes nothing (its
+## unit band is empty), coefficients off the grid when asked for, and one
+## sample as a scalar.
+%!test
+%! q = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
+%! qn = quantum.quantizer ('none');
+%! folder = tempname ();
+%! unwind_protect
+%!   x = (-8:7)' / 8;
+%!   cases = {{[0.1 0.2], [1 0.5], x, q, qn}, {};
+%!            {[0.1 0.2], [1 1/3], x, q, q}, {'CoefficientsAsGiven', true};
+%!            {[0.5 0.25], [1 0.5], 0.5, q, q}, {}};
+%!   for k = 1:rows (cases)
+%!     name = sprintf ('taken%d', k);
+%!     gen = @(varargin) morvikverilog (cases{k, 1}{:}, q, q, q, q, q, name, folder, cases{k, 2}{:}, varargin{:});
+%!     [files, y, counts] = gen ();
+%!     checkdesign (folder, name, counts, 0, gen);
+%!   end
+%! unwind_protect_cleanup
+%!   confirm_recursive_rmdir (false, 'local');
+%!   rmdir (folder, 's');
 %! end_unwind_protect
 
 ## Arguments of the wrong type or shape: the message names the function and
@@ -237,8 +437,8 @@
 %!   bad = 'morvik:badArgument';
 %!   cases = {
 %!     @() morvikverilog (sim{:}, char ([97 200]), folder), 'morvik:rtl', ...
-%!     ['morvikverilog: the module name must be a Verilog identifier that is not a keyword: ' ...
-%!      'letters, digits and underscores, not starting with a digit; NAME is char([97 200])']
+%!     ['morvikverilog: the module name must be an identifier of both Verilog and VHDL: a letter, then ' ...
+%!      'letters, digits and single underscores, not ending in an underscore; NAME is char([97 200])']
 %!     @() morvikverilog (sim{:}, 'lp', 7),               bad, 'morvikverilog: FOLDER must be a character vector, got a 1-by-1 double'
 %!     @() morvikverilog (sim{:}, "lp\n", folder),         'morvik:rtl', 'NAME is char([108 112 10])'
 %!     @() morvikverilog (sim{1:4}, int8 (5), sim{6:end}, 'lp', folder), bad, 'morvikverilog: QCOEF must be a quantum.quantizer, got a 1-by-1 int8'
@@ -342,6 +542,14 @@
 %!   fid = fopen (list, 'w');  fprintf (fid, 'lowpass.v\nbroken.v\n');  fclose (fid);
 %!   fid = fopen (fullfile (folder, 'broken.v'), 'w');  fprintf (fid, 'module broken (;\n');  fclose (fid);
 %!   fail ('morviksim (folder, ''lowpass'')', 'iverilog failed:\nbroken\.v:1: syntax error');
+%!   ## The VHDL list takes .vhd files only, and GHDL's messages reach the error.
+%!   morvikverilog (0.5, 1, (-8:7)' / 8, q, q, q, q, q, q, q, 'lowpass', folder, 'Language', 'vhdl');
+%!   list = fullfile (folder, 'lowpass.vhd.f');
+%!   fid = fopen (list, 'w');  fprintf (fid, 'lowpass.vhd\nlowpass.v\n');  fclose (fid);
+%!   fail ('morviksim (folder, ''lowpass'', ''Language'', ''vhdl'')', 'line 2: ''lowpass.v'' is not a plain name .* ending in .vhd\)');
+%!   fid = fopen (list, 'w');  fprintf (fid, 'lowpass.vhd\nbroken.vhd\n');  fclose (fid);
+%!   fid = fopen (fullfile (folder, 'broken.vhd'), 'w');  fprintf (fid, 'entity broken is (;\n');  fclose (fid);
+%!   fail ('morviksim (folder, ''lowpass'', ''Language'', ''vhdl'')', 'ghdl failed:\nbroken\.vhd:1:');
 %! unwind_protect_cleanup
 %!   cd (here);
 %!   unsetenv ('MORVIK_PWNED');

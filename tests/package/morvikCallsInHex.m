@@ -1,7 +1,27 @@
-% morvikCallsInHex (): prints, as hex of doubles, the results of a few
-% morvik calls that cover the real and the complex kernels, normal and
-% trace mode, and a quantizer of each class. Two installations of morvik
-% must print the same text.
+## Copyright (C) 2026 The morvik developers
+##
+## This program is free software: you can redistribute it and/or modify
+## it under the terms of the GNU General Public License as published by
+## the Free Software Foundation, either version 3 of the License, or
+## (at your option) any later version.
+##
+## This program is distributed in the hope that it will be useful,
+## but WITHOUT ANY WARRANTY; without even the implied warranty of
+## MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE.  See the
+## GNU General Public License for more details.
+##
+## You should have received a copy of the GNU General Public License
+## along with this program; see the file COPYING.  If not, see
+## <https://www.gnu.org/licenses/>.
+
+## -*- texinfo -*-
+## @deftypefn {} {} morvikCallsInHex ()
+## Print, as hex of doubles, the results of a few @code{morvik} calls that
+## cover the real and the complex kernels, normal and trace mode, and a
+## quantizer of each class.  Two installations of morvik must print the
+## same text.
+## @end deftypefn
+
 function morvikCallsInHex ()
   qcoef = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
   qmult = quantum.quantizer ('fixed', 'convergent', 'saturate', [16 13]);
@@ -18,5 +38,5 @@ function morvikCallsInHex ()
   values = {y, zf, real(yc), imag(yc), yt, history, counts, quantize(qunit, [1 - 2^-17, 0.3])};
   for k = 1:numel (values)
     printf ('%s\n', cellstr (num2hex (values{k}(:))){:});
-  end
-end
+  endfor
+endfunction

@@ -1,9 +1,29 @@
+## Copyright (C) 2026 The morvik developers
+##
+## This program is free software: you can redistribute it and/or modify
+## it under the terms of the GNU General Public License as published by
+## the Free Software Foundation, either version 3 of the License, or
+## (at your option) any later version.
+##
+## This program is distributed in the hope that it will be useful,
+## but WITHOUT ANY WARRANTY; without even the implied warranty of
+## MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE.  See the
+## GNU General Public License for more details.
+##
+## You should have received a copy of the GNU General Public License
+## along with this program; see the file COPYING.  If not, see
+## <https://www.gnu.org/licenses/>.
+
+## -*- texinfo -*-
+## @deftypefn {} {@var{ok} =} outputMatches (@var{printed}, @var{expected})
+## Whether the lines that a block printed (the cellstr @var{printed}) are
+## the lines its README states (the cellstr @var{expected}).  Both are
+## compared without their trailing spaces and without blank lines; every
+## other line must be equal, character for character, except that a stated
+## line @samp{...} stands for any number of printed lines (none too).
+## @end deftypefn
+
 function ok = outputMatches (printed, expected)
-  % ok = outputMatches (printed, expected): whether the lines that a block
-  % printed (a cellstr) are the lines its README states (a cellstr). Both
-  % are compared without their trailing spaces and without blank lines;
-  % every other line must be equal, character for character, except that a
-  % stated line '...' stands for any number of printed lines (none too).
   clean = @(lines) regexprep (lines(! cellfun ('isempty', strtrim (lines))), '\s+$', '');
   printed = clean (printed);
   expected = clean (expected);
@@ -18,8 +38,8 @@ function ok = outputMatches (printed, expected)
         matched(i + 1, j) = matched(i, j) || (j > 1 && matched(i + 1, j - 1));
       elseif (j > 1)
         matched(i + 1, j) = matched(i, j - 1) && strcmp (expected{i}, printed{j - 1});
-      end
-    end
-  end
+      endif
+    endfor
+  endfor
   ok = matched(end, end);
-end
+endfunction

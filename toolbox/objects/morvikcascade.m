@@ -1,3 +1,19 @@
+## Copyright (C) 2026 The morvik developers
+##
+## This program is free software: you can redistribute it and/or modify
+## it under the terms of the GNU General Public License as published by
+## the Free Software Foundation, either version 3 of the License, or
+## (at your option) any later version.
+##
+## This program is distributed in the hope that it will be useful,
+## but WITHOUT ANY WARRANTY; without even the implied warranty of
+## MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE.  See the
+## GNU General Public License for more details.
+##
+## You should have received a copy of the GNU General Public License
+## along with this program; see the file COPYING.  If not, see
+## <https://www.gnu.org/licenses/>.
+
 classdef morvikcascade < morvikfilter
   ## -*- texinfo -*-
   ## @deftypefn  {} {@var{c} =} morvikcascade (@var{sos}, @var{qcoef}, @var{qaux1}, @var{qaux2}, @var{qmult}, @var{qprod}, @var{qsum}, @var{qout})
@@ -61,7 +77,7 @@ classdef morvikcascade < morvikfilter
       if (nargin < 2)
         error ('morvik:badArgument', ...
                'morvikcascade: Incorrect number of inputs: (sos, qcoef, qaux1, qaux2, qmult, qprod, qsum, qout, ...) or (sections, qout, ...).');
-      end
+      endif
       fromObjects = iscell (sections);
       if (fromObjects)
         L = numel (sections);
@@ -69,11 +85,11 @@ classdef morvikcascade < morvikfilter
           if (! (isa (sections{k}, 'morviksection') && __morvik_filter__ ('exists', sections{k}.id)))
             error ('morvik:badArgument', 'morvikcascade: SECTIONS{%d} (argument 1) must be a morviksection, got a %s', ...
                    k, sizetext (sections{k}));
-          end
-        end
+          endif
+        endfor
         if (L == 0)
           error ('morvik:badArgument', 'morvikcascade: SECTIONS (argument 1) must hold at least one section');
-        end
+        endif
         qout = varargin{1};
         outPosition = 2;
         options = varargin(2:end);
@@ -83,22 +99,22 @@ classdef morvikcascade < morvikfilter
           error ('morvik:badArgument', ...
                  'morvikcascade: SOS (argument 1) must be an L-by-6 full double matrix, one row [b0 b1 b2 a0 a1 a2] per section, got a %s', ...
                  sizetext (sections));
-        end
+        endif
         zeroLead = find (sections(:,4) == 0, 1);
         if (! isempty (zeroLead))
           error ('morvik:badArgument', ...
                  'morvikcascade: SOS (argument 1) has a0 = 0 in row %d: the leading denominator coefficient must not be zero', zeroLead);
-        end
+        endif
         if (numel (varargin) < 7)
           error ('morvik:badArgument', ...
                  'morvikcascade: Incorrect number of inputs: an SOS matrix takes six quantizers and QOUT after it.');
-        end
+        endif
         L = rows (sections);
         [sets, ids] = perSection (owner, varargin(1:6), L);
         qout = varargin{7};
         outPosition = 8;
         options = varargin(8:end);
-      end
+      endif
       outs = outputQuantizers (owner, qout, L, outPosition);
       [g, qg] = scaleOptions (owner, options, L, outPosition);
 
@@ -111,20 +127,20 @@ classdef morvikcascade < morvikfilter
         else
           filtercall (obj, 'addsection', obj.id, sections(k,1:3), sections(k,4:6), ids(k,:));
           held = [held, sets(k,:)];
-        end
+        endif
         if (! isempty (outs{k}))
           filtercall (obj, 'setoutput', obj.id, k, outs{k}.id);
           held{end+1} = outs{k};
-        end
-      end
+        endif
+      endfor
       for k = 1:L+1
         if (! isnan (g(k)))
           filtercall (obj, 'setscale', obj.id, k, g(k), qg{k}.id);
           held{end+1} = qg{k};
-        end
-      end
+        endif
+      endfor
       obj.Quantizers = held;
-    end
+    endfunction
 
     function disp (obj)
       ## -*- texinfo -*-
@@ -134,13 +150,13 @@ classdef morvikcascade < morvikfilter
       if (! __morvik_filter__ ('exists', obj.id))
         printf ('  morvikcascade (deleted)\n');
         return;
-      end
+      endif
       info = __morvik_filter__ ('info', obj.id);
       printf ('  morvikcascade: %d section(s), %s states, %d column(s)\n', info.nsections, ...
               mat2str (info.nstates), info.ncolumns(1));
-    end
-  end
-end
+    endfunction
+  endmethods
+endclassdef
 
 function [sets, ids] = perSection (owner, q, L)
   ## An L-by-6 cell: each role's quantizer for each section, and their ids.
@@ -156,18 +172,18 @@ function [sets, ids] = perSection (owner, q, L)
         error ('morvik:badQuantizer', ...
                '%s: %s (argument %d, %s) must be a quantizer or a cell of %d, one per section, got a %s', ...
                owner, names{j}, j + 1, roles{j}, L, sizetext (q{j}));
-      end
+      endif
       for k = 1:L
         ids(k,j) = quantizerid (owner, q{j}{k}, sprintf ('%s{%d}', names{j}, k), j + 1, ...
                                 sprintf ('%s of section %d', roles{j}, k));
         sets{k,j} = q{j}{k};
-      end
+      endfor
     else
       ids(:,j) = quantizerid (owner, q{j}, names{j}, j + 1, roles{j});
       sets(:,j) = q(j);
-    end
-  end
-end
+    endif
+  endfor
+endfunction
 
 function outs = outputQuantizers (owner, qout, L, position)
   outs = cell (1, L);
@@ -176,19 +192,19 @@ function outs = outputQuantizers (owner, qout, L, position)
       error ('morvik:badQuantizer', ...
              '%s: QOUT (argument %d, the output quantizer) must be a quantizer, a cell of %d or [], got a %s', ...
              owner, position, L, sizetext (qout));
-    end
+    endif
     for k = 1:L
       if (! isempty (qout{k}))
         quantizerid (owner, qout{k}, sprintf ('QOUT{%d}', k), position, ...
                      sprintf ('the output quantizer of section %d', k));
         outs{k} = qout{k};
-      end
-    end
+      endif
+    endfor
   elseif (! (isa (qout, 'double') && isempty (qout)))
     quantizerid (owner, qout, 'QOUT', position, 'the output quantizer');
     outs(:) = {qout};
-  end
-end
+  endif
+endfunction
 
 function [g, qg] = scaleOptions (owner, options, L, position)
   g = NaN (1, L + 1);
@@ -197,7 +213,7 @@ function [g, qg] = scaleOptions (owner, options, L, position)
   quantizers = [];
   if (mod (numel (options), 2) != 0)
     error ('morvik:badArgument', '%s: options come as name/value pairs', owner);
-  end
+  endif
   for k = 1:2:numel (options)
     switch (lower (options{k}))
       case 'scalevalues'
@@ -207,40 +223,40 @@ function [g, qg] = scaleOptions (owner, options, L, position)
       otherwise
         error ('morvik:badArgument', '%s: unknown option "%s" (ScaleValues, ScaleQuantizers)', ...
                owner, num2str (options{k}));
-    end
-  end
+    endswitch
+  endfor
   if (isempty (given))
     return;
-  end
+  endif
   if (! (isa (given, 'double') && isreal (given) && isvector (given) ...
          && any (numel (given) == [1, L + 1])))
     error ('morvik:badArgument', '%s: ScaleValues must be a real scalar or %d real values (NaN for none), got a %s', ...
            owner, L + 1, sizetext (given));
-  end
+  endif
   g(1:numel (given)) = given;
   if (isempty (quantizers))
     error ('morvik:badQuantizer', '%s: ScaleValues need ScaleQuantizers, the quantizers that round their products', owner);
-  end
+  endif
   for k = find (! isnan (g))
     if (iscell (quantizers))
       if (numel (quantizers) < k || isempty (quantizers{k}))
         error ('morvik:badQuantizer', '%s: ScaleQuantizers{%d} (the quantizer of scale value %d) is missing', owner, k, k);
-      end
+      endif
       q = quantizers{k};
       name = sprintf ('ScaleQuantizers{%d}', k);
     else
       q = quantizers;
       name = 'ScaleQuantizers';
-    end
+    endif
     quantizerid (owner, q, name, position + 2, sprintf ('the quantizer of scale value %d', k));
     qg{k} = q;
-  end
-end
+  endfor
+endfunction
 
 function text = sizetext (value)
   text = sprintf ('%s %s', strjoin (arrayfun (@num2str, size (value), 'UniformOutput', false), '-by-'), ...
                   class (value));
-end
+endfunction
 
 %!shared sos, qc, qm, qs, qo
 %! sos = [1 -0.5 0.25 1 -0.5 0.25; 0.5 0 -0.5 1 0 0.5];
@@ -270,7 +286,7 @@ end
 %! morvikcascade (sos, qc, qc, qc, qm, qs, {qs}, qo)
 
 %!demo
-%! % A gain of 2^-4 before two biquads, each with its own sum format.
+%! ## A gain of 2^-4 before two biquads, each with its own sum format.
 %! sos = [1 2 1 1 -1.2 0.5; 1 2 1 1 -1.5 0.75];
 %! qc = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
 %! qs = {quantum.quantizer('fixed', [32 24]), quantum.quantizer('fixed', [40 28])};

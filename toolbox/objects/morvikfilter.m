@@ -1,3 +1,19 @@
+## Copyright (C) 2026 The morvik developers
+##
+## This program is free software: you can redistribute it and/or modify
+## it under the terms of the GNU General Public License as published by
+## the Free Software Foundation, either version 3 of the License, or
+## (at your option) any later version.
+##
+## This program is distributed in the hope that it will be useful,
+## but WITHOUT ANY WARRANTY; without even the implied warranty of
+## MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE.  See the
+## GNU General Public License for more details.
+##
+## You should have received a copy of the GNU General Public License
+## along with this program; see the file COPYING.  If not, see
+## <https://www.gnu.org/licenses/>.
+
 classdef morvikfilter < handle
   ## -*- texinfo -*-
   ## @deftypefn {} {} morvikfilter
@@ -15,7 +31,7 @@ classdef morvikfilter < handle
     id = 0;
     ## The quantizers the object uses, held so that they live as long as it.
     Quantizers = {};
-  end
+  endproperties
 
   methods
     function delete (obj)
@@ -24,9 +40,9 @@ classdef morvikfilter < handle
           __morvik_filter__ ('destroy', obj.id);
         catch
           ## Octave may be shutting down and the module be gone already.
-        end
-      end
-    end
+        end_try_catch
+      endif
+    endfunction
 
     function varargout = filter (obj, x, varargin)
       ## -*- texinfo -*-
@@ -79,15 +95,15 @@ classdef morvikfilter < handle
         catch err
           error ('morvik:filterObject', '%s: %s', class (obj), ...
                  regexprep (err.message, '^__morvik_filter__: ', ''));
-        end
+        end_try_catch
         return;
-      end
+      endif
       qin = 0;
       inkind = '';
       outkind = '';
       if (mod (numel (varargin), 2) != 0)
         error ('morvik:badArgument', '%s.filter: options come as name/value pairs', class (obj));
-      end
+      endif
       for k = 1:2:numel (varargin)
         switch (lower (varargin{k}))
           case 'inputformat'
@@ -99,27 +115,27 @@ classdef morvikfilter < handle
           otherwise
             error ('morvik:badArgument', '%s.filter: unknown option "%s" (InputFormat, InputCodes, OutputCodes)', ...
                    class (obj), num2str (varargin{k}));
-        end
-      end
+        endswitch
+      endfor
       if (qin != 0)
         if (iscellstr (x))
           x = char (x(:));
-        end
+        endif
         if (isempty (inkind))
           inkind = ifelse_kind (ischar (x));
-        end
+        endif
       elseif (! (isa (x, 'double') && ! issparse (x)))
         error ('morvik:badInput', '%s: X must be a full double array, got a %s (give "InputFormat" for codes)', ...
                class (obj), sizetext (x));
-      end
+      endif
       trace = (nargout == 3);
       if (trace)
         [y, history, counts] = filtercall (obj, 'filter', obj.id, x, qin, inkind, outkind, true);
         varargout = {y, pages(history), counts};
       else
         varargout{1} = filtercall (obj, 'filter', obj.id, x, qin, inkind, outkind, false);
-      end
-    end
+      endif
+    endfunction
 
     function reset (obj)
       ## -*- texinfo -*-
@@ -128,7 +144,7 @@ classdef morvikfilter < handle
       ## next call may have any number of columns.
       ## @end deftypefn
       filtercall (obj, 'reset', obj.id);
-    end
+    endfunction
 
     function z = states (obj, kind)
       ## -*- texinfo -*-
@@ -145,20 +161,20 @@ classdef morvikfilter < handle
       ## @end deftypefn
       if (nargin < 2)
         kind = '';
-      end
+      endif
       info = filtercall (obj, 'info', obj.id);
       parts = cell (1, info.nsections);
       for k = 1:info.nsections
         parts{k} = filtercall (obj, 'states', obj.id, k, kind);
-      end
+      endfor
       if (! isempty (kind) && ! strcmp (kind, 'double'))
         z = ifelse_cell (obj, parts);
       elseif (info.nsections == 1 && isa (obj, 'morviksection'))
         z = parts{1};
       else
         z = stackstates (parts);
-      end
-    end
+      endif
+    endfunction
 
     function setstates (obj, z, kind)
       ## -*- texinfo -*-
@@ -172,28 +188,28 @@ classdef morvikfilter < handle
       ## @end deftypefn
       if (nargin < 3)
         kind = '';
-      end
+      endif
       info = filtercall (obj, 'info', obj.id);
       if (isa (obj, 'morviksection'))
         z = {z};
-      end
+      endif
       for k = 1:info.nsections
         if (iscell (z))
           if (k > numel (z))
             error ('morvik:badArgument', '%s.setstates: Z holds %d sections, the filter %d', ...
                    class (obj), numel (z), info.nsections);
-          end
+          endif
           part = z{k};
           if (iscellstr (part) && columns (part) == 1)
             part = char (part);   # a column of digit rows; 1-by-2 is a complex pair
-          end
+          endif
         else
           sz = size (z);
           part = reshape (z(:,k,:), sz(1), prod (sz(3:end)));
-        end
+        endif
         filtercall (obj, 'setstates', obj.id, k, part, kind);
-      end
-    end
+      endfor
+    endfunction
 
     function r = records (obj)
       ## -*- texinfo -*-
@@ -209,7 +225,7 @@ classdef morvikfilter < handle
       ## serving several roles of one section gives each the same record.
       ## @end deftypefn
       r = filtercall (obj, 'records', obj.id);
-    end
+    endfunction
 
     function summary (obj)
       ## -*- texinfo -*-
@@ -229,7 +245,7 @@ classdef morvikfilter < handle
           rec = r(k).(roles{j});
           if (isempty (rec))
             continue;
-          end
+          endif
           if (rec.minlog > rec.maxlog)
             seen = {'-', '-'};
             headroom = '-';
@@ -237,30 +253,30 @@ classdef morvikfilter < handle
             seen = {sprintf('%.6g', rec.minlog), sprintf('%.6g', rec.maxlog)};
             peak = max (abs ([rec.minlog rec.maxlog]));
             headroom = sprintf ('%.1f', log2 (max (abs ([rec.lowest rec.highest])) / peak));
-          end
+          endif
           printf ('  %-13s %13s %13s   [%-12.6g %12.6g] %9s %10d\n', roles{j}, seen{:}, ...
                   rec.lowest, rec.highest, headroom, rec.overflows);
-        end
-      end
-    end
-  end
-end
+        endfor
+      endfor
+    endfunction
+  endmethods
+endclassdef
 
 function kind = ifelse_kind (istext)
   if (istext)
     kind = 'hex';
   else
     kind = 'int';
-  end
-end
+  endif
+endfunction
 
 function z = ifelse_cell (obj, parts)
   if (isa (obj, 'morviksection'))
     z = parts{1};
   else
     z = parts;
-  end
-end
+  endif
+endfunction
 
 function z = stackstates (parts)
   ## nStates-by-L-by-C, as morviksos lays out its states.
@@ -268,22 +284,22 @@ function z = stackstates (parts)
   if (any (n != n(1)))
     z = parts;
     return;
-  end
+  endif
   c = columns (parts{1});
   z = zeros (n(1), numel (parts), c);
   for k = 1:numel (parts)
     z(:,k,:) = reshape (parts{k}, n(1), 1, c);
-  end
+  endfor
   if (any (cellfun (@iscomplex, parts)))
     z = complex (z);
-  end
+  endif
   if (c == 1)
     z = reshape (z, n(1), numel (parts));
     if (any (cellfun (@iscomplex, parts)))
       z = complex (z);
-    end
-  end
-end
+    endif
+  endif
+endfunction
 
 function h = pages (history)
   ## One page per section when their sizes agree.
@@ -294,13 +310,13 @@ function h = pages (history)
     h = cat (3, history{:});
     if (any (cellfun (@iscomplex, history)))
       h = complex (h);
-    end
+    endif
   else
     h = history;
-  end
-end
+  endif
+endfunction
 
 function text = sizetext (value)
   text = sprintf ('%s %s', strjoin (arrayfun (@num2str, size (value), 'UniformOutput', false), '-by-'), ...
                   class (value));
-end
+endfunction

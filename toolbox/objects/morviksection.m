@@ -1,3 +1,19 @@
+## Copyright (C) 2026 The morvik developers
+##
+## This program is free software: you can redistribute it and/or modify
+## it under the terms of the GNU General Public License as published by
+## the Free Software Foundation, either version 3 of the License, or
+## (at your option) any later version.
+##
+## This program is distributed in the hope that it will be useful,
+## but WITHOUT ANY WARRANTY; without even the implied warranty of
+## MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE.  See the
+## GNU General Public License for more details.
+##
+## You should have received a copy of the GNU General Public License
+## along with this program; see the file COPYING.  If not, see
+## <https://www.gnu.org/licenses/>.
+
 classdef morviksection < morvikfilter
   ## -*- texinfo -*-
   ## @deftypefn {} {@var{s} =} morviksection (@var{b}, @var{a}, @var{qcoef}, @var{qaux1}, @var{qaux2}, @var{qmult}, @var{qprod}, @var{qsum})
@@ -39,20 +55,20 @@ classdef morviksection < morvikfilter
     ## The coefficients, as given.
     B = [];
     A = [];
-  end
+  endproperties
 
   methods
     function obj = morviksection (b, a, qcoef, qaux1, qaux2, qmult, qprod, qsum)
       if (nargin != 8)
         error ('morvik:badArgument', ...
                'morviksection: Incorrect number of inputs: 8 expected (b, a and six quantizers), got %d.', nargin);
-      end
+      endif
       checkcoefficients ('morviksection', b, 'B', 1);
       checkcoefficients ('morviksection', a, 'A', 2);
       if (a(1) == 0)
         error ('morvik:badArgument', ...
                'morviksection: A (argument 2) must not lead with zero: the leading denominator coefficient is divided by.');
-      end
+      endif
       q = {qcoef, qaux1, qaux2, qmult, qprod, qsum};
       ids = sectionquantizers ('morviksection', q, 2);
       obj.id = filtercall (obj, 'create');
@@ -60,7 +76,7 @@ classdef morviksection < morvikfilter
       obj.B = b;
       obj.A = a;
       obj.Quantizers = q;
-    end
+    endfunction
 
     function disp (obj)
       ## -*- texinfo -*-
@@ -70,13 +86,13 @@ classdef morviksection < morvikfilter
       if (! __morvik_filter__ ('exists', obj.id))
         printf ('  morviksection (deleted)\n');
         return;
-      end
+      endif
       info = __morvik_filter__ ('info', obj.id);
       printf ('  morviksection: b = %s, a = %s\n', mat2str (obj.B), mat2str (obj.A));
       printf ('    %d states per column, %d column(s)\n', info.nstates, info.ncolumns);
-    end
-  end
-end
+    endfunction
+  endmethods
+endclassdef
 
 %!shared b, a, qc, qs
 %! b = [0.25 0.5 0.25];
@@ -102,8 +118,8 @@ end
 %! morviksection (b, a, qc, qc, qc, qs, 3, qs)
 
 %!demo
-%! % Frames of 50 samples through a biquad with 64-bit sums: the states
-%! % carry every bit from frame to frame, unlike zf fed back as zi.
+%! ## Frames of 50 samples through a biquad with 64-bit sums: the states
+%! ## carry every bit from frame to frame, unlike zf fed back as zi.
 %! qc = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
 %! qs = quantum.quantizer ('fixed', 'floor', 'saturate', [64 60]);
 %! s = morviksection ([0.25 0.5 0.25], [1 -0.5 0.25], qc, qc, qc, qs, qs, qs);
@@ -111,7 +127,7 @@ end
 %! y = zeros (200, 1);
 %! for k = 0:3
 %!   y(50*k + (1:50)) = filter (s, x(50*k + (1:50)));
-%! end
+%! endfor
 %! reset (s);
 %! framesEqualOneCall = isequal (y, filter (s, x))
 %! states (s, 'hex')

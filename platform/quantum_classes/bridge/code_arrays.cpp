@@ -78,9 +78,6 @@ bool readInteger(const mxArray* k, std::size_t i, mpz_t code) {
         mpz_set_d(code, value);
         return true;
     }
-    case mxLOGICAL_CLASS:
-        mpz_set_ui(code, static_cast<const mxLogical*>(data)[i] ? 1 : 0);
-        break;
     case mxINT8_CLASS:
         mpz_set_si(code, static_cast<const std::int8_t*>(data)[i]);
         break;
@@ -119,10 +116,6 @@ std::string shownCode(const mxArray* k, std::size_t i, mpz_srcptr code) {
     if (mxGetClassID(k) == mxSINGLE_CLASS)
         return shown(static_cast<const float*>(data)[i]);
     return decimal(code);
-}
-
-bool isNumericClass(const mxArray* k) {
-    return mxIsNumeric(k) || mxIsLogical(k);
 }
 
 // The value of a code, or an error naming where the code came from (made only
@@ -197,7 +190,8 @@ mxArray* integerCodes(formatCodes& codes, const mxArray* x) {
 
 mxArray* valuesOfIntegerCodes(formatCodes& codes, const mxArray* k) {
     const char* command = "int2num";
-    if (!isNumericClass(k) || mxIsSparse(k) || mxIsComplex(k))
+    // A logical is no code: true would pass for the code 1.
+    if (!mxIsNumeric(k) || mxIsSparse(k) || mxIsComplex(k))
         throw bridgeError("quantum:badArgument",
                           std::string(command) + ": the codes must be a real full numeric array");
     mxArray* result =

@@ -1,9 +1,30 @@
+## Copyright (C) 2026 The morvik developers
+##
+## This program is free software: you can redistribute it and/or modify
+## it under the terms of the GNU General Public License as published by
+## the Free Software Foundation, either version 3 of the License, or
+## (at your option) any later version.
+##
+## This program is distributed in the hope that it will be useful,
+## but WITHOUT ANY WARRANTY; without even the implied warranty of
+## MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE.  See the
+## GNU General Public License for more details.
+##
+## You should have received a copy of the GNU General Public License
+## along with this program; see the file COPYING.  If not, see
+## <https://www.gnu.org/licenses/>.
+
+## -*- texinfo -*-
+## @deftypefn {} {@var{p} =} refQuantizedProduct (@var{x}, @var{y}, @var{qp}, @var{qs})
+## The complex product @code{x * y} of @var{x} = @code{[re im]} and
+## @var{y} = @code{[re im]} as the kernels form it.  All four real products
+## @code{x.re*y.re}, @code{x.im*y.im}, @code{x.re*y.im}, @code{x.im*y.re}
+## are formed before any is product-quantized; the real part is combined
+## and sum-quantized before the imaginary part.  Neither operand is
+## quantized here.
+## @end deftypefn
+
 function p = refQuantizedProduct (x, y, qp, qs)
-  % p = refQuantizedProduct (x, y, qp, qs): the complex product x * y of
-  % x = [re im] and y = [re im] as the kernels form it. All four real
-  % products x.re*y.re, x.im*y.im, x.re*y.im, x.im*y.re are formed before
-  % any is product-quantized; the real part is combined and sum-quantized
-  % before the imaginary part. Neither operand is quantized here.
   p1 = x(1) * y(1);
   p2 = x(2) * y(2);
   p3 = x(1) * y(2);
@@ -15,4 +36,4 @@ function p = refQuantizedProduct (x, y, qp, qs)
   p4 = quantize (qp, p4);
   im = quantize (qs, p3 + p4);
   p = [re, im];
-end
+endfunction

@@ -1,3 +1,19 @@
+## Copyright (C) 2026 The morvik developers
+##
+## This program is free software: you can redistribute it and/or modify
+## it under the terms of the GNU General Public License as published by
+## the Free Software Foundation, either version 3 of the License, or
+## (at your option) any later version.
+##
+## This program is distributed in the hope that it will be useful,
+## but WITHOUT ANY WARRANTY; without even the implied warranty of
+## MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE.  See the
+## GNU General Public License for more details.
+##
+## You should have received a copy of the GNU General Public License
+## along with this program; see the file COPYING.  If not, see
+## <https://www.gnu.org/licenses/>.
+
 ## -*- texinfo -*-
 ## @deftypefn {} {@var{id} =} quantizerid (@var{owner}, @var{q}, @var{name}, @var{position}, @var{role})
 ## The registry id of quantizer @var{q}, an argument of @var{owner}'s
@@ -10,18 +26,18 @@ function id = quantizerid (owner, q, name, position, role)
                           || isa (q, 'embedded.quantizer') || isa (q, 'ZoriDarazare.Quantizer'))))
     error ('morvik:badQuantizer', '%s must be a quantizer, got a %s', ...
            where (owner, name, position, role), described (q));
-  end
+  endif
   id = q.id;
   if (! (isa (id, 'double') && isscalar (id)) || ! __quantum_bridge__ ('exists', id))
     error ('morvik:badQuantizer', '%s has been deleted', where (owner, name, position, role));
-  end
-end
+  endif
+endfunction
 
 function text = where (owner, name, position, role)
   text = sprintf ('%s: %s (argument %d, %s)', owner, name, position, role);
-end
+endfunction
 
 function text = described (value)
   text = sprintf ('%s %s', strjoin (arrayfun (@num2str, size (value), 'UniformOutput', false), '-by-'), ...
                   class (value));
-end
+endfunction

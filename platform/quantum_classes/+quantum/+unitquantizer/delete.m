@@ -1,12 +1,28 @@
-% -*- texinfo -*-
-% @deftypefn {} {} delete (@var{q})
-% Destroy the native quantizer behind the unit quantizer @var{q}, as for any
-% quantizer: see @code{help quantum.quantizer.delete}.
-% @seealso{quantum.unitquantizer}
-% @end deftypefn
+## Copyright (C) 2026 The morvik developers
+##
+## This program is free software: you can redistribute it and/or modify
+## it under the terms of the GNU General Public License as published by
+## the Free Software Foundation, either version 3 of the License, or
+## (at your option) any later version.
+##
+## This program is distributed in the hope that it will be useful,
+## but WITHOUT ANY WARRANTY; without even the implied warranty of
+## MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE.  See the
+## GNU General Public License for more details.
+##
+## You should have received a copy of the GNU General Public License
+## along with this program; see the file COPYING.  If not, see
+## <https://www.gnu.org/licenses/>.
 
-% This file holds the help of the inherited method delete for
-% quantum.unitquantizer (see +quantum/+quantizer/delete.m for why).
+## -*- texinfo -*-
+## @deftypefn {} {} delete (@var{q})
+## Destroy the native quantizer behind the unit quantizer @var{q}, as for any
+## quantizer: see @code{help quantum.quantizer.delete}.
+## @seealso{quantum.unitquantizer}
+## @end deftypefn
+
+## This file holds the help of the inherited method delete for
+## quantum.unitquantizer (see +quantum/+quantizer/delete.m for why).
 function delete (q)
   delete (q);
-end
+endfunction
