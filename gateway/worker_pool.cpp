@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <exception>
@@ -73,9 +74,31 @@ void workerPool::work() {
     }
 }
 
+namespace {
+
+// The module's pool and the process it belongs to. A process forked from
+// this one (parcellfun's workers) has none of its threads: it leaves the
+// copy alone, never to be joined, and makes a pool of its own.
+struct poolOfProcess {
+    workerPool* pool = nullptr;
+    pid_t owner = 0;
+    // At the module's unloading or the process's end, with the threads
+    // idle: a thread may not outlive the code it runs.
+    ~poolOfProcess() {
+        if (owner == getpid()) {
+            delete pool;
+        }
+    }
+};
+
+} // namespace
+
 workerPool& sharedWorkerPool() {
-    // Destroyed when the module is unloaded or the process ends, with its
-    // threads idle: a thread may not outlive the code it runs.
-    static workerPool pool;
-    return pool;
+    static poolOfProcess held;
+    const pid_t process = getpid();
+    if (held.pool == nullptr || held.owner != process) {
+        held.pool = new workerPool;
+        held.owner = process;
+    }
+    return *held.pool;
 }

@@ -45,5 +45,5 @@ class workerPool {
     bool stopping_ = false;
 };
 
-// The module's pool, made on first use.
+// The module's pool, made on first use in each process.
 workerPool& sharedWorkerPool();
