@@ -68,7 +68,40 @@ struct spread {
         }
     }
     bool empty() const { return low > top; }
+    void add(const spread& other) {
+        low = std::min(low, other.low);
+        top = std::max(top, other.top);
+        allFinite = allFinite && other.allFinite;
+        negativeZero = negativeZero || other.negativeZero;
+    }
 };
+
+// Arrays this long are read in parts when the call has threads for them.
+constexpr int64_t readInPartsFrom = int64_t{1} << 18;
+
+// The spread of values[0..count), read in parts on the call's threads when
+// it is long: the spreads of the parts add up to that of one pass.
+spread spreadOf(const double* values, int64_t count, interruptCheck check,
+                const inputReading& reading) {
+    spread whole;
+    if (values == nullptr || reading.parts <= 1 || count < readInPartsFrom) {
+        whole.add(values, count, check);
+        return whole;
+    }
+    std::vector<spread> parts(static_cast<size_t>(reading.parts));
+    reading.run(reading.parts, [&](int32_t k) {
+        const int64_t first = count * k / reading.parts;
+        const int64_t end = count * (k + 1) / reading.parts;
+        // Read into a local: the parts' results share cache lines.
+        spread part;
+        part.add(values + first, end - first, check);
+        parts[k] = part;
+    });
+    for (const spread& part : parts) {
+        whole.add(part);
+    }
+    return whole;
+}
 
 // values[first..count) on the grid; the entries before first stay zero (the
 // leading denominator coefficient, which is not on the coefficients' grid:
@@ -218,13 +251,12 @@ bool gridOutOfRange(const datapathPlan& P) {
 // The inputs' grid: a sum that takes in an input does so on the input's
 // finest bit when the inputs' spread allows, otherwise on the sum grid, with
 // the samples that do not fit taken by the general step.
-void placeInputs(datapathPlan& P, interruptCheck check) {
+void placeInputs(datapathPlan& P, interruptCheck check, const inputReading& reading) {
     const datapathInputs& in = P.in;
-    spread inputs;
     const int64_t inputCount = static_cast<int64_t>(in.nSamples) * usedColumns(in);
-    inputs.add(in.xRe, inputCount, check);
+    spread inputs = spreadOf(in.xRe, inputCount, check, reading);
     if (in.complexInput) {
-        inputs.add(in.xIm, inputCount, check);
+        inputs.add(spreadOf(in.xIm, inputCount, check, reading));
     }
     const int64_t topS = P.eS + P.sum->settings().wordLength;
     P.Lx = P.eS;
@@ -326,8 +358,46 @@ void datapathPlanDeleter::operator()(datapathPlan* plan) const {
     delete plan;
 }
 
+datapathPlanPointer planOfColumns(const datapathPlan& plan, const quantizerRoles& roles,
+                                  int32_t firstColumn, int32_t columnCount) {
+    datapathPlanPointer share(new datapathPlan(plan));
+    datapathPlan& P = *share;
+    const int64_t samples = static_cast<int64_t>(firstColumn) * plan.in.nSamples;
+    const int64_t states = static_cast<int64_t>(firstColumn) * plan.in.nStates;
+    const auto from = [](const double* values, int64_t first) {
+        return values == nullptr ? nullptr : values + first;
+    };
+    P.in.xRe = from(plan.in.xRe, samples);
+    P.in.xIm = from(plan.in.xIm, samples);
+    P.in.ziRe = from(plan.in.ziRe, states);
+    P.in.ziIm = from(plan.in.ziIm, states);
+    P.in.nColumns = columnCount;
+    P.roles = &roles;
+    P.multiplicand = roles.multiplicandFormat;
+    P.product = roles.productFormat;
+    P.sum = roles.sumFormat;
+    // Zeros are tracked afresh, as the copies' logs start empty.
+    for (zeroTracker& zeros : P.zeros) {
+        zeros = zeroTracker{};
+    }
+    shareObjects(P);
+    return share;
+}
+
+datapathOutputs outputsOfColumns(const datapathOutputs& outputs, const datapathInputs& in,
+                                 int32_t firstColumn) {
+    const int64_t samples = static_cast<int64_t>(firstColumn) * in.nSamples;
+    const int64_t states = static_cast<int64_t>(firstColumn) * in.nStates;
+    const auto from = [](double* values, int64_t first) {
+        return values == nullptr ? nullptr : values + first;
+    };
+    return datapathOutputs{from(outputs.yRe, samples), from(outputs.yIm, samples),
+                           from(outputs.statesRe, states), from(outputs.statesIm, states),
+                           outputs.counts};
+}
+
 datapathPlanning planFixedDatapath(const datapathInputs& in, const quantizerRoles& roles,
-                                   interruptCheck check) {
+                                   interruptCheck check, const inputReading& reading) {
     const bool unit = in.na >= 1 && leadIsUnit(in, roles);
     if (kernelError(in, unit)) {
         return fallingBack(fallbackReason::kernelError);
@@ -361,7 +431,7 @@ datapathPlanning planFixedDatapath(const datapathInputs& in, const quantizerRole
     if (gridOutOfRange(P)) {
         return fallingBack(fallbackReason::gridOutOfRange);
     }
-    placeInputs(P, check);
+    placeInputs(P, check, reading);
     shareObjects(P);
     chooseWidths(P, e);
     countCalls(P);

@@ -50,6 +50,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "quantizer_roles.h"
@@ -105,14 +106,38 @@ struct datapathPlanning {
     servedPath served;
 };
 
+// How planning may read a long input: in parts at once, one on each of the
+// call's threads. run(parts, part) runs part(0), ..., part(parts - 1) and
+// returns once all have returned; a part's exception leaves once every part
+// has ended. One part (no run) reads on the calling thread.
+struct inputReading {
+    int32_t parts = 1;
+    void (*run)(int32_t parts, const std::function<void(int32_t part)>& part) = nullptr;
+};
+
 // Learns the roles' settings and the grids of the call's values, calling
 // check between chunks of a long input. Without a plan nothing has been
 // done. The plan keeps a pointer to roles, which must outlive it; the caller
 // has installed the roles' working precision as the number library's
 // default, as for the general kernels.
 datapathPlanning planFixedDatapath(const datapathInputs& inputs, const quantizerRoles& roles,
-                                   interruptCheck check);
+                                   interruptCheck check, const inputReading& reading = {});
 
 // Runs the call. If check throws, the counts of every quantizer are brought
 // up to date before the exception leaves.
 void runFixedDatapath(datapathPlan& plan, const datapathOutputs& outputs, interruptCheck check);
+
+// The plan of the columns [firstColumn, firstColumn + columnCount) of a
+// normal-mode call, for a thread that filters them with roles of its own
+// (each quantizing role's object a copy of plan's, bound to the roles as
+// plan's objects are; they must outlive the new plan): the same grids and
+// loops, since they hold for every column of the call, and the inputs of
+// those columns. Run it with the outputs of those columns
+// (outputsOfColumns).
+datapathPlanPointer planOfColumns(const datapathPlan& plan, const quantizerRoles& roles,
+                                  int32_t firstColumn, int32_t columnCount);
+
+// The outputs of the columns from firstColumn on, in a normal-mode call of
+// in's shape.
+datapathOutputs outputsOfColumns(const datapathOutputs& outputs, const datapathInputs& in,
+                                 int32_t firstColumn);

@@ -6,6 +6,8 @@
 // are stable: tests compare them.
 #pragma once
 
+#include <cstdint>
+
 enum class servingPath {
     generalKernels, // engine/'s kernels, through the gateway's column drivers
     blockLoop,      // the datapath's general block loops
@@ -32,6 +34,7 @@ enum class fallbackReason {
 struct servedPath {
     servingPath path = servingPath::generalKernels;
     fallbackReason reason = fallbackReason::none; // why, on the general kernels
+    int32_t threads = 1;                          // how many threads filtered the call's columns
 };
 
 constexpr const char* nameOf(fallbackReason reason) {

@@ -12,6 +12,7 @@
 //
 // The caller guarantees nColumns >= 1 in trace mode and that every count,
 // (nSamples + 1)·nStates included, fits int32. The roles are the call's.
+// Returns how many threads filtered the columns (column_threads.h).
 #pragma once
 
 #include <cstdint>
@@ -21,27 +22,27 @@
 #include "working_array.h"
 
 // AllReal
-void filterColumns(const quantizerRoles& roles, numberArray& y, numberArray& zi,
-                   const numberArray& b, const numberArray& a, const numberArray& x, int32_t nb,
-                   int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
-                   mxArray** thirdOutput, mxArray** secondOutput);
+int32_t filterColumns(const quantizerRoles& roles, numberArray& y, numberArray& zi,
+                      const numberArray& b, const numberArray& a, const numberArray& x, int32_t nb,
+                      int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
+                      mxArray** thirdOutput, mxArray** secondOutput);
 // AllComplex
-void filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
-                   const cnumberArray& b, const cnumberArray& a, const cnumberArray& x, int32_t nb,
-                   int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
-                   mxArray** thirdOutput, mxArray** secondOutput);
+int32_t filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
+                      const cnumberArray& b, const cnumberArray& a, const cnumberArray& x,
+                      int32_t nb, int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns,
+                      bool trace, mxArray** thirdOutput, mxArray** secondOutput);
 // ComplexCoefficients
-void filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
-                   const cnumberArray& b, const cnumberArray& a, const numberArray& x, int32_t nb,
-                   int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
-                   mxArray** thirdOutput, mxArray** secondOutput);
+int32_t filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
+                      const cnumberArray& b, const cnumberArray& a, const numberArray& x,
+                      int32_t nb, int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns,
+                      bool trace, mxArray** thirdOutput, mxArray** secondOutput);
 // ComplexInput
-void filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
-                   const numberArray& b, const numberArray& a, const cnumberArray& x, int32_t nb,
-                   int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
-                   mxArray** thirdOutput, mxArray** secondOutput);
+int32_t filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
+                      const numberArray& b, const numberArray& a, const cnumberArray& x, int32_t nb,
+                      int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
+                      mxArray** thirdOutput, mxArray** secondOutput);
 // ComplexStates
-void filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
-                   const numberArray& b, const numberArray& a, const numberArray& x, int32_t nb,
-                   int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
-                   mxArray** thirdOutput, mxArray** secondOutput);
+int32_t filterColumns(const quantizerRoles& roles, cnumberArray& y, cnumberArray& zi,
+                      const numberArray& b, const numberArray& a, const numberArray& x, int32_t nb,
+                      int32_t na, int32_t nSamples, int32_t nStates, int32_t nColumns, bool trace,
+                      mxArray** thirdOutput, mxArray** secondOutput);

@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "allocation_reserve.h"
+#include "column_threads.h"
 #include "fixed_datapath.h"
 #include "float_datapath.h"
 #include "handed_over_array.h"
@@ -15,6 +17,12 @@ namespace {
 
 // Outputs of this many values or more are handed over without a copy.
 constexpr int64_t handedOverFrom = 65536;
+
+// A thread's least share of a call on the datapath, in samples: a sample
+// costs some ten nanoseconds, so this is a few hundred microseconds, against
+// the tens of microseconds that waking the threads, copying the quantizers
+// and merging their counts cost.
+constexpr int64_t samplesPerThread = 32768;
 
 bool environmentIsOne(const char* name) {
     const char* value = std::getenv(name);
@@ -58,9 +66,13 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
     in.nStates = call.nStates;
     in.nColumns = call.nColumns;
     in.trace = call.trace;
+    // Threads for the columns, which also read the input while planning.
+    const int32_t threads =
+        call.trace ? 1 : threadsForColumns(roles, call.nColumns, call.nSamples, samplesPerThread);
+    const datapathPlanning planning =
+        planFixedDatapath(in, roles, checkBetweenBlocks, inputReading{threads, runOnThreads});
     // The float loop is offered the calls the fixed-point datapath declines
-    // for their roles.
-    const datapathPlanning planning = planFixedDatapath(in, roles, checkBetweenBlocks);
+    // for their roles; it runs on the host's thread.
     floatPlanning floatPlanned;
     if (!planning.plan) {
         if (planning.served.reason != fallbackReason::roleNotServed) {
@@ -84,8 +96,10 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
     mxArray* y = nullptr;
     mxArray* states = nullptr;
     mxArray* counts = nullptr;
-    if (handOver) {
-        yValues.emplace(call.ndims, call.dims);
+    if (handOver && call.trace) {
+        yValues.emplace(call.ndims, call.dims); // the columns after the first stay zero
+    } else if (handOver) {
+        yValues.emplace(call.ndims, call.dims, handedOverArray::unwritten{});
     } else {
         y = mxCreateNumericArray(call.ndims, call.dims, mxDOUBLE_CLASS, complexity);
     }
@@ -112,8 +126,19 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
     } else {
         out.counts = counts != nullptr ? mxGetPr(counts) : nullptr;
     }
+    servedPath served = planning.plan ? planning.served : floatPlanned.served;
     if (planning.plan) {
-        runFixedDatapath(*planning.plan, out, checkBetweenBlocks);
+        served.threads = filterColumnsOnThreads(
+            roles, call.nColumns, threads,
+            [&](const quantizerRoles& shareRoles, int32_t first, int32_t count, int32_t sharing) {
+                if (sharing == 1) {
+                    runFixedDatapath(*planning.plan, out, checkBetweenBlocks);
+                    return;
+                }
+                const datapathPlanPointer share =
+                    planOfColumns(*planning.plan, shareRoles, first, count);
+                runFixedDatapath(*share, outputsOfColumns(out, in, first), checkBetweenBlocks);
+            });
     } else {
         runFloatDatapath(*floatPlanned.plan, out, checkBetweenBlocks);
     }
@@ -136,7 +161,7 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
     if (counts != nullptr) {
         plhs[2] = counts;
     }
-    return planning.plan ? planning.served : floatPlanned.served;
+    return served;
 }
 
 void reportServedPath(const std::optional<servedPath>& served) {
@@ -145,7 +170,9 @@ void reportServedPath(const std::optional<servedPath>& served) {
     }
     if (served) {
         setenv("MORVIK_SERVED_PATH", nameOf(*served), 1);
+        setenv("MORVIK_SERVED_THREADS", std::to_string(served->threads).c_str(), 1);
     } else {
         unsetenv("MORVIK_SERVED_PATH");
+        unsetenv("MORVIK_SERVED_THREADS");
     }
 }

@@ -11,9 +11,10 @@
 //    loop", "low-order loop", "float loop", or "general (reason)" with the
 //    reason forced, kernel error, too few samples, role not served,
 //    coefficient not served, state not served, values too far apart, grid
-//    out of range or lead not served; a call that ends before its path is
-//    chosen (an error in its arguments) unsets it. Otherwise
-//    MORVIK_SERVED_PATH is left as it is.
+//    out of range or lead not served, and MORVIK_SERVED_THREADS to how many
+//    threads filtered its columns; a call that ends before its path is
+//    chosen (an error in its arguments) unsets both. Otherwise they are left
+//    as they are.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,7 @@ struct fixedDatapathCall {
 servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapathCall& call,
                                  int nlhs, mxArray* plhs[]);
 
-// When MORVIK_REPORT_PATH is 1, sets MORVIK_SERVED_PATH to served's name, or
-// unsets it without one; otherwise does nothing.
+// When MORVIK_REPORT_PATH is 1, sets MORVIK_SERVED_PATH to served's name and
+// MORVIK_SERVED_THREADS to its threads, or unsets both without one;
+// otherwise does nothing.
 void reportServedPath(const std::optional<servedPath>& served);

@@ -16,6 +16,12 @@ class handedOverArray {
     // rows·columns zeros, or dims[0]·dims[1]·… of them.
     handedOverArray(std::int64_t rows, std::int64_t columns);
     handedOverArray(int ndims, const std::int64_t* dims);
+    // dims[0]·dims[1]·… values left unwritten, for a caller that writes
+    // every one before the handover: no pass over memory that is written
+    // again, and the first touch of every page is the writer's (on the
+    // threads that write it).
+    struct unwritten {};
+    handedOverArray(int ndims, const std::int64_t* dims, unwritten);
     ~handedOverArray();
     handedOverArray(const handedOverArray&) = delete;
     handedOverArray& operator=(const handedOverArray&) = delete;

@@ -104,10 +104,11 @@ template <typename Coefficient, typename Sample, typename State> struct workingA
     workingArray<Coefficient> b;
 };
 
+// Returns how many threads filtered the columns.
 template <typename Coefficient, typename Sample, typename State>
-void runArithmeticCase(const quantizerRoles& roles, const mxArray* const numeric[4],
-                       const callShape& shape, const callCounts& counts, bool trace, int nlhs,
-                       mxArray* plhs[]) {
+int32_t runArithmeticCase(const quantizerRoles& roles, const mxArray* const numeric[4],
+                          const callShape& shape, const callCounts& counts, bool trace, int nlhs,
+                          mxArray* plhs[]) {
     armAllocationReserve();
     workingArrays<Coefficient, Sample, State> arrays;
     arrays.b = arrayFromHost<Coefficient>(numeric[0], counts.nb, 1);
@@ -118,15 +119,16 @@ void runArithmeticCase(const quantizerRoles& roles, const mxArray* const numeric
     // Without a second output place the final states are not built.
     mxArray** secondOutput = nlhs >= 2 ? &plhs[1] : nullptr;
     mxArray** thirdOutput = trace ? &plhs[2] : nullptr;
-    filterColumns(roles, arrays.y, arrays.zi, arrays.b, arrays.a, arrays.x, counts.nb, counts.na,
-                  counts.nSamples, counts.nStates, counts.nColumns, trace, thirdOutput,
-                  secondOutput);
+    const int32_t threads = filterColumns(roles, arrays.y, arrays.zi, arrays.b, arrays.a, arrays.x,
+                                          counts.nb, counts.na, counts.nSamples, counts.nStates,
+                                          counts.nColumns, trace, thirdOutput, secondOutput);
     // b, a and x are released (in that order) before y is converted, so that
     // the input and the output are not held at once.
     arrays.b = workingArray<Coefficient>();
     arrays.a = workingArray<Coefficient>();
     arrays.x = workingArray<Sample>();
     plhs[0] = hostArrayFrom(arrays.y, shape.ndims, shape.dims);
+    return threads;
 }
 
 // After the call, however it ends, the bound quantizers give back scratch
@@ -214,23 +216,24 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     switch (
         selectArithmeticCase(shape.complexCoefficients, shape.complexInput, shape.complexStates)) {
     case arithmeticCase::AllComplex:
-        runArithmeticCase<cnumber, cnumber, cnumber>(roles, numeric, shape, counts, trace, nlhs,
-                                                     plhs);
+        report.served->threads = runArithmeticCase<cnumber, cnumber, cnumber>(
+            roles, numeric, shape, counts, trace, nlhs, plhs);
         break;
     case arithmeticCase::ComplexCoefficients:
-        runArithmeticCase<cnumber, number, cnumber>(roles, numeric, shape, counts, trace, nlhs,
-                                                    plhs);
+        report.served->threads = runArithmeticCase<cnumber, number, cnumber>(
+            roles, numeric, shape, counts, trace, nlhs, plhs);
         break;
     case arithmeticCase::ComplexInput:
-        runArithmeticCase<number, cnumber, cnumber>(roles, numeric, shape, counts, trace, nlhs,
-                                                    plhs);
+        report.served->threads = runArithmeticCase<number, cnumber, cnumber>(
+            roles, numeric, shape, counts, trace, nlhs, plhs);
         break;
     case arithmeticCase::ComplexStates:
-        runArithmeticCase<number, number, cnumber>(roles, numeric, shape, counts, trace, nlhs,
-                                                   plhs);
+        report.served->threads = runArithmeticCase<number, number, cnumber>(
+            roles, numeric, shape, counts, trace, nlhs, plhs);
         break;
     case arithmeticCase::AllReal:
-        runArithmeticCase<number, number, number>(roles, numeric, shape, counts, trace, nlhs, plhs);
+        report.served->threads = runArithmeticCase<number, number, number>(
+            roles, numeric, shape, counts, trace, nlhs, plhs);
         break;
     }
 }

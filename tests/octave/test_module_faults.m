@@ -38,16 +38,19 @@
 ## Memory running out inside the number library's GMP and MPFR, or in the
 ## working arrays, ends the call with Octave's out-of-memory error, and
 ## Octave goes on: for an array too large for the memory left, and for
-## formats of 65536-bit words whose values grow to their full width. So
-## does a quantizer's result that Octave cannot allocate (3.2 GB of hex
-## digits). The child has some 400 MB beyond what it needs to start.
+## formats of 65536-bit words whose values grow to their full width, on one
+## thread and with four columns on four threads. So does a quantizer's
+## result that Octave cannot allocate (3.2 GB of hex digits). The child has
+## some 400 MB beyond what it needs to start.
 %!test
 %! code = {
+%!   'setenv (''MORVIK_THREADS'', ''4'');'
 %!   'q = quantum.quantizer (''fixed'', ''round'', [200 150]);'
 %!   'wide = quantum.quantizer (''fixed'', ''round'', [65536 65000]);'
 %!   'calls = {@() morvik (1, 1, zeros (1, 1e7), zeros (1, 1e7), q, q, q, q, q, q), ...'
 %!   '         @() morvik (1, 1, zeros (1e7, 1), 0, q, q, q, q, q, q), ...'
 %!   '         @() morvik ([1 1/3], [1 -1/3], rand (1e5, 1), [0; 0], wide, wide, wide, wide, wide, wide), ...'
+%!   '         @() morvik ([1 1/3], [1 -1/3], rand (25000, 4), zeros (2, 4), wide, wide, wide, wide, wide, wide), ...'
 %!   '         @() num2hex (wide, zeros (2e5, 1))};'
 %!   'for k = 1:numel (calls)'
 %!   '  try'
@@ -60,28 +63,30 @@
 %!   'printf (''next call: %s\n'', mat2str (morvik (1, 1, [1; 2], 0, q, q, q, q, q, q)''));'
 %! };
 %! output = runChild (code, addressSpaceOfChild () + 400000);
-%! for k = 1:4
+%! for k = 1:5
 %!   assert (! isempty (strfind (output, sprintf (['call %d: Octave:bad-alloc: out of memory or ' ...
 %!                                                 'dimension too large for Octave''s index type'], k))), output);
 %! end
 %! assert (! isempty (strfind (output, 'next call: [1 2]')), output);
 
-%!function [output, delay, assigned, operations, perSample] = interruptedCall (format, x, general, wait)
+%!function [output, delay, assigned, operations, perSample] = interruptedCall (format, x, general, wait, threads)
 %!  % Runs morvik on a 4th-order filter with format's quantizers and the
 %!  % input x (Octave code) in a child octave-cli that reads its commands
 %!  % from a pipe, as an interactive session would, sends it SIGINT wait
 %!  % seconds after the call starts, and returns what the child printed and
 %!  % how long the interrupt took to end the call. general is the value of
-%!  % MORVIK_GENERAL_PATH ('1' forces the general kernels).
+%!  % MORVIK_GENERAL_PATH ('1' forces the general kernels), threads that of
+%!  % MORVIK_THREADS ('' for every core).
 %!  build = fileparts (which ('morvik'));
 %!  log = [tempname() '.log'];
 %!  script = [tempname() '.sh'];
 %!  first = ['addpath (''' build '''); setenv (''MORVIK_GENERAL_PATH'', ''' general '''); ' ...
+%!           'setenv (''MORVIK_THREADS'', ''' threads '''); ' ...
 %!           'q = quantum.quantizer (''fixed'', ''round'', ' format '); ' ...
 %!           'b = [1 1/2 1/3 1/4 1/5]; a = [1 -1/4 1/8 -1/16 1/32]; x = ' x '; reset (q); ' ...
-%!           'printf (''started\n''); fflush (stdout); y = morvik (b, a, x, zeros (5, 1), q, q, q, q, q, q);'];
+%!           'printf (''started\n''); fflush (stdout); y = morvik (b, a, x, zeros (5, columns (x)), q, q, q, q, q, q);'];
 %!  second = ['printf (''resumed %.6f assigned %d operations %d\n'', time (), exist (''y''), noperations (q)); ' ...
-%!            'p = quantum.quantizer (''fixed'', ''round'', ' format '); morvik (b, a, x(1:1000), zeros (5, 1), p, p, p, p, p, p); ' ...
+%!            'p = quantum.quantizer (''fixed'', ''round'', ' format '); morvik (b, a, x(1:1000)(:), zeros (5, 1), p, p, p, p, p, p); ' ...
 %!            'printf (''per sample %d\n'', noperations (p) / 1000); ' ...
 %!            'printf (''next call: %s\n'', mat2str (morvik (1, 1, [1; 2], 0, q, q, q, q, q, q)'')); exit (0);'];
 %!  fid = fopen (script, 'w');
@@ -109,12 +114,14 @@
 ## interrupted builtin: no output is assigned, the quantizer's counts keep
 ## what the call did before, and the next command's call works. Both
 ## datapaths: 200-bit words take the general kernels, 16-bit words the
-## fixed-point datapath.
+## fixed-point datapath; one column, and eight columns on four threads.
 %!test
-%! for setup = {{'[200 150]', 1e6, '[1 2]'}, {'[16 15]', 2e7, '[0.999969482421875 0.999969482421875]'}}
-%!   [format, n, next] = setup{1}{:};
-%!   x = sprintf ('quantize (q, rand (%d, 1) - 0.5)', n);
-%!   [output, delay, assigned, operations, perSample] = interruptedCall (format, x, '', 0.5);
+%! next16 = '[0.999969482421875 0.999969482421875]';
+%! for setup = {{'[200 150]', 1e6, 1, '[1 2]'}, {'[16 15]', 2e7, 1, next16}, ...
+%!              {'[200 150]', 1e6, 8, '[1 2]'}, {'[16 15]', 4e7, 8, next16}}
+%!   [format, n, c, next] = setup{1}{:};
+%!   x = sprintf ('quantize (q, rand (%d, %d) - 0.5)', n / c, c);
+%!   [output, delay, assigned, operations, perSample] = interruptedCall (format, x, '', 0.5, '4');
 %!   assert (delay < 1, 'the interrupt took effect after %.3f s', delay);
 %!   assert (assigned, 0, 'y was assigned');
 %!   assert (operations > 0 && operations < perSample * n, output);   % the call ran, and did not finish
@@ -122,12 +129,14 @@
 %! end
 
 ## Ctrl-C in the first instant of a call on 1.5e8 samples, while the call
-## still reads its input before the first block, on both paths.
+## still reads its input before the first block, on both paths, and with
+## eight columns whose input four threads read.
 %!test
-%! for general = {'', '1'}
-%!   [output, delay, assigned] = interruptedCall ('[16 15]', 'zeros (1.5e8, 1)', general{1}, 0.05);
-%!   assert (delay < 0.5, 'the interrupt took effect after %.3f s (general path forced: "%s")', ...
-%!           delay, general{1});
+%! for setup = {{'', 'zeros (1.5e8, 1)'}, {'1', 'zeros (1.5e8, 1)'}, {'', 'zeros (1.875e7, 8)'}}
+%!   [general, x] = setup{1}{:};
+%!   [output, delay, assigned] = interruptedCall ('[16 15]', x, general, 0.05, '4');
+%!   assert (delay < 0.5, 'the interrupt took effect after %.3f s (general path forced: "%s", x = %s)', ...
+%!           delay, general, x);
 %!   assert (assigned, 0, 'y was assigned');
 %!   assert (! isempty (strfind (output, 'next call: [0.999969482421875 0.999969482421875]')), output);
 %! end
