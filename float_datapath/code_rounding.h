@@ -18,8 +18,9 @@
 // exactly half of d's lowest bit (a tie, which d, the nearest double with
 // ties to even, has settled for convergent).
 //
-// Values outside the range (zeros, the format's subnormals, values beyond
-// realmax, infinities and NaN) are left to roleFormat.
+// Values outside the range (zeros, the format's subnormals, values within a
+// step of 2^(emax + 1), which may overflow, values beyond, infinities and
+// NaN) are left to roleFormat, so that no value served overflows.
 #pragma once
 
 #include <cstdint>
@@ -29,16 +30,16 @@
 
 struct codeRounding {
     // The codes served, lowest < code < lowest + 1 + span, lowest being the
-    // code of 2^emin; none before configure.
+    // code of 2^emin and lowest + 1 + span one step below that of
+    // 2^(emax + 1); none before configure.
     uint64_t lowest = 0;
     uint64_t span = 0;
-    uint64_t overflow = 0; // the code of 2^(emax + 1): a rounding reaching it overflows
     int shift = 0;         // 53 - m
+    int stepShift = 0;     // 52 - m: a step is 2^stepShift codes
     uint64_t dropped = 0;  // the code's bits below the step
     uint64_t halfStep = 0; // the code's dropped bits of a tie
     uint64_t bias[2] = {0, 0};
     uint64_t odd[2] = {0, 0};
-    double overflowed[2] = {0, 0};
     // 52 fraction bits: the step to d's neighbour, for each sign, sigma
     // and tie, as (sigma + 1)·2 + tie.
     bool full = false;
@@ -48,17 +49,15 @@ struct codeRounding {
     void configure(const roleFormat& format) {
         const int64_t m = format.fractionBits;
         lowest = static_cast<uint64_t>(format.minExponent + 1023) << 52;
-        overflow = static_cast<uint64_t>(format.maxExponent + 1024) << 52;
-        span = overflow - lowest - 1;
-        for (int negative = 0; negative < 2; ++negative) {
-            overflowed[negative] = format.overflowed[negative];
-        }
+        const uint64_t overflow = static_cast<uint64_t>(format.maxExponent + 1024) << 52;
+        span = overflow - (uint64_t{1} << (52 - m)) - lowest - 1;
         full = m == 52;
         if (full) {
             configureFull(format);
             return;
         }
         shift = static_cast<int>(53 - m);
+        stepShift = shift - 1;
         dropped = (uint64_t{1} << (shift - 1)) - 1;
         halfStep = uint64_t{1} << (shift - 2);
         const uint64_t whole = (uint64_t{1} << shift) - 1;
@@ -103,15 +102,14 @@ struct codeRounding {
 
     // The rounded code, with the sign's bit, of the value whose nearest
     // double has these bits (which serves accepts) and whose residual has
-    // the sign sigma. The value overflows when the code without the sign's
-    // bit reaches overflow.
+    // the sign sigma.
     uint64_t round(uint64_t bits, int64_t sigma) const {
         const uint64_t sign = bits & (uint64_t{1} << 63);
         const bool negative = sign != 0;
         const uint64_t twice = ((bits ^ sign) << 1) + static_cast<uint64_t>(sigma);
         const uint64_t steps =
             (twice + bias[negative] + ((twice >> shift) & odd[negative])) >> shift;
-        return (steps << (shift - 1)) | sign;
+        return (steps << stepShift) | sign;
     }
     // The same for 52 fraction bits, tie telling whether the residual is
     // exactly half of d's lowest bit.
@@ -119,8 +117,6 @@ struct codeRounding {
         const uint64_t sign = bits & (uint64_t{1} << 63);
         return ((bits ^ sign) + neighbour[sign != 0][(sigma + 1) * 2 + tie]) | sign;
     }
-
-    bool overflows(uint64_t rounded) const { return (rounded & ~(uint64_t{1} << 63)) >= overflow; }
 };
 
 // Whether a nonzero residual t of a normal s lies halfway between s and its

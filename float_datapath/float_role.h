@@ -75,23 +75,29 @@ struct floatRole {
         }
     }
 
-    // Q(x) for a double x.
-    __attribute__((always_inline)) double quantize(double x) {
+    // Q(x) for a double x. MayBeFull false promises a role whose format has
+    // fewer than 52 fraction bits, whose fast rounding it then leaves out.
+    template <bool MayBeFull = true> __attribute__((always_inline)) double quantize(double x) {
         log.add(x, presentedValue::operation::value, x);
         const uint64_t bits = doubleBits(x);
         if (__builtin_expect(codes.serves(bits), 1)) {
-            return onCode(bits, 0, false);
+            return onCode<MayBeFull>(bits, 0, false);
         }
-        if (!format.floating && isNormal(bits)) {
-            return rounded(scaledDouble(x), [&] { return loggedNumber(x); });
+        double result;
+        if (!format.floating && format.roundFixedUsually(bits, result)) {
+            return result;
         }
         return quantizeInFull(x);
     }
 
     // Q(0 + b), the first term of a sum: the sum is b, or +0 for a zero b.
-    __attribute__((always_inline)) double quantizeFirstTerm(double b) { return quantize(0.0 + b); }
+    template <bool MayBeFull = true>
+    __attribute__((always_inline)) double quantizeFirstTerm(double b) {
+        return quantize<MayBeFull>(0.0 + b);
+    }
 
     // Q(a + b).
+    template <bool MayBeFull = true>
     __attribute__((always_inline)) double quantizeSum(double a, double b) {
         const double s = a + b;
         log.add(s, presentedValue::operation::sum, a, b);
@@ -102,14 +108,15 @@ struct floatRole {
             if (codes.needsResidual(bits)) {
                 const double t = sumError(a, b, s);
                 sigma = residualSign(t, bits);
-                tie = codes.full && isTie(t, bits);
+                tie = MayBeFull && codes.full && isTie(t, bits);
             }
-            return onCode(bits, sigma, tie);
+            return onCode<MayBeFull>(bits, sigma, tie);
         }
         return sumInFull(a, b, s);
     }
 
     // Q(c × m), m having mBits significant bits (significantBits).
+    template <bool MayBeFull = true>
     __attribute__((always_inline)) double quantizeProduct(const coefficientValue& c, double m,
                                                           int mBits) {
         const double p = c.value * m;
@@ -122,7 +129,7 @@ struct floatRole {
             const int64_t sigma = c.bits + mBits <= 53 || !codes.needsResidual(bits)
                                       ? 0
                                       : productResidual(c.parts, m, p, tie);
-            return onCode(bits, sigma, tie);
+            return onCode<MayBeFull>(bits, sigma, tie);
         }
         if (p == 0.0 && c.value == 0.0 && std::isfinite(m)) {
             return zero(p); // a real coefficient's imaginary part in the complex cases
@@ -136,6 +143,7 @@ struct floatRole {
     // of its magnitude to any other value of at most 62 significant bits (a
     // grid value or a midpoint of any rounding here, or of the nearest
     // double), so that rounding equals the exact quotient's.
+    template <bool MayBeFull = true>
     __attribute__((always_inline)) double quantizeQuotient(double n, double d) {
         const double q = n / d;
         log.add(q, presentedValue::operation::quotient, n, d);
@@ -144,7 +152,7 @@ struct floatRole {
         if (__builtin_expect(codes.serves(bits), 1)) {
             // No quotient of two doubles lies halfway between two doubles.
             const int64_t sigma = codes.needsResidual(bits) ? quotientResidual(n, d, q) : 0;
-            return onCode(bits, sigma, false);
+            return onCode<MayBeFull>(bits, sigma, false);
         }
         return quotientInFull(n, d, q);
     }
@@ -161,18 +169,10 @@ struct floatRole {
     }
 
   private:
+    template <bool MayBeFull>
     __attribute__((always_inline)) double onCode(uint64_t bits, int64_t sigma, bool tie) {
-        const uint64_t rounded =
-            codes.full ? codes.roundFull(bits, sigma, tie) : codes.round(bits, sigma);
-        if (__builtin_expect(codes.overflows(rounded), 0)) {
-            return overflowOnCode(rounded);
-        }
-        return doubleFromBits(rounded);
-    }
-
-    __attribute__((noinline)) double overflowOnCode(uint64_t rounded) {
-        ++overflows;
-        return codes.overflowed[rounded >> 63];
+        return doubleFromBits(MayBeFull && codes.full ? codes.roundFull(bits, sigma, tie)
+                                                      : codes.round(bits, sigma));
     }
 
     // ---- The values the fast rounding leaves, each formed exactly (the
@@ -215,11 +215,6 @@ struct floatRole {
     static double sumError(double a, double b, double s) {
         const double bPart = s - a;
         return (a - (s - bPart)) + (b - bPart);
-    }
-
-    static bool isNormal(uint64_t bits) {
-        const uint64_t biased = (bits >> 52) & 0x7ff;
-        return biased - 1 < 0x7fe;
     }
 
     void count(roundingEvent event) {
