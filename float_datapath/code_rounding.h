@@ -1,5 +1,5 @@
 // codeRounding: the float loop's fast rounding to a float format of at most
-// 52 significant bits, on a double's bit pattern. Within the format's
+// 53 significant bits, on a double's bit pattern. Within the format's
 // normal range, [2^emin, 2^(emax + 1)), a double's magnitude bits read as an
 // integer (its code) count steps of its own lowest bit, and the format's
 // step is 2^(52 - m) of them in every binade, a carry out of the fraction
@@ -7,15 +7,20 @@
 // integer rounding of the code by a fixed number of bits.
 //
 // A value presented is its nearest double d and the sign of what is left,
-// sigma (value - d, +1 away from zero, -1 toward it, 0 when d is exact):
-// twice the code plus sigma, rounded by one bit more, decides every case
-// exactly, since the residual is at most half of d's lowest bit and the
-// format's step is at least two of those. Sigma matters only when the bits
-// that the rounding drops are all zero or exactly one half
-// (needsResidual); elsewhere any sigma gives the same result.
+// sigma (value - d, +1 away from zero, -1 toward it, 0 when d is exact).
+// With at most 52 significant bits, twice the code plus sigma, rounded by
+// one bit more, decides every case exactly, since the residual is at most
+// half of d's lowest bit and the format's step is at least two of those.
+// Sigma matters only when the bits that the rounding drops are all zero or
+// exactly one half (needsResidual); elsewhere any sigma gives the same
+// result. With 53 (full), the format's grid is the doubles' own: the result
+// is d or a neighbour, by the round mode, sigma and whether the residual is
+// exactly half of d's lowest bit (a tie, which d, the nearest double with
+// ties to even, has settled for convergent).
 //
-// Values outside the range (zeros, the format's subnormals, values beyond
-// realmax, infinities and NaN) are left to roleFormat.
+// Values outside the range (zeros, the format's subnormals, values within a
+// step of 2^(emax + 1), which may overflow, values beyond, infinities and
+// NaN) are left to roleFormat, so that no value served overflows.
 #pragma once
 
 #include <cstdint>
@@ -25,24 +30,34 @@
 
 struct codeRounding {
     // The codes served, lowest < code < lowest + 1 + span, lowest being the
-    // code of 2^emin; none before configure.
+    // code of 2^emin and lowest + 1 + span one step below that of
+    // 2^(emax + 1); none before configure.
     uint64_t lowest = 0;
     uint64_t span = 0;
-    uint64_t overflow = 0; // the code of 2^(emax + 1): a rounding reaching it overflows
     int shift = 0;         // 53 - m
+    int stepShift = 0;     // 52 - m: a step is 2^stepShift codes
     uint64_t dropped = 0;  // the code's bits below the step
     uint64_t halfStep = 0; // the code's dropped bits of a tie
     uint64_t bias[2] = {0, 0};
     uint64_t odd[2] = {0, 0};
-    double overflowed[2] = {0, 0};
+    // 52 fraction bits: the step to d's neighbour, for each sign, sigma
+    // and tie, as (sigma + 1)·2 + tie.
+    bool full = false;
+    uint64_t neighbour[2][6] = {};
 
-    // For a float format of at most 51 fraction bits.
+    // For a float format of at most 52 fraction bits.
     void configure(const roleFormat& format) {
         const int64_t m = format.fractionBits;
-        shift = static_cast<int>(53 - m);
         lowest = static_cast<uint64_t>(format.minExponent + 1023) << 52;
-        overflow = static_cast<uint64_t>(format.maxExponent + 1024) << 52;
-        span = overflow - lowest - 1;
+        const uint64_t overflow = static_cast<uint64_t>(format.maxExponent + 1024) << 52;
+        span = overflow - (uint64_t{1} << (52 - m)) - lowest - 1;
+        full = m == 52;
+        if (full) {
+            configureFull(format);
+            return;
+        }
+        shift = static_cast<int>(53 - m);
+        stepShift = shift - 1;
         dropped = (uint64_t{1} << (shift - 1)) - 1;
         halfStep = uint64_t{1} << (shift - 2);
         const uint64_t whole = (uint64_t{1} << shift) - 1;
@@ -51,7 +66,26 @@ struct codeRounding {
             bias[negative] = (whole & format.awayMask[negative]) +
                              (half & format.halfMask[negative]) - format.tieDown[negative];
             odd[negative] = format.oddMask[negative];
-            overflowed[negative] = format.overflowed[negative];
+        }
+    }
+
+    void configureFull(const roleFormat& format) {
+        for (int negative = 0; negative < 2; ++negative) {
+            for (int64_t sigma = -1; sigma <= 1; ++sigma) {
+                for (int tie = 0; tie < 2; ++tie) {
+                    int64_t step = 0;
+                    if (format.awayMask[negative] != 0) {
+                        step = sigma > 0 ? 1 : 0;
+                    } else if (format.halfMask[negative] == 0) {
+                        step = sigma < 0 ? -1 : 0; // toward zero
+                    } else if (tie != 0 && format.oddMask[negative] == 0) {
+                        // A tie away from zero, or toward it.
+                        step = format.tieDown[negative] == 0 ? (sigma > 0 ? 1 : 0)
+                                                             : (sigma < 0 ? -1 : 0);
+                    }
+                    neighbour[negative][(sigma + 1) * 2 + tie] = static_cast<uint64_t>(step);
+                }
+            }
         }
     }
 
@@ -68,18 +102,38 @@ struct codeRounding {
 
     // The rounded code, with the sign's bit, of the value whose nearest
     // double has these bits (which serves accepts) and whose residual has
-    // the sign sigma. The value overflows when the code without the sign's
-    // bit reaches overflow.
+    // the sign sigma.
     uint64_t round(uint64_t bits, int64_t sigma) const {
         const uint64_t sign = bits & (uint64_t{1} << 63);
         const bool negative = sign != 0;
         const uint64_t twice = ((bits ^ sign) << 1) + static_cast<uint64_t>(sigma);
         const uint64_t steps =
             (twice + bias[negative] + ((twice >> shift) & odd[negative])) >> shift;
-        return (steps << (shift - 1)) | sign;
+        return (steps << stepShift) | sign;
     }
-    bool overflows(uint64_t rounded) const { return (rounded & ~(uint64_t{1} << 63)) >= overflow; }
+    // The same for 52 fraction bits, tie telling whether the residual is
+    // exactly half of d's lowest bit.
+    uint64_t roundFull(uint64_t bits, int64_t sigma, bool tie) const {
+        const uint64_t sign = bits & (uint64_t{1} << 63);
+        return ((bits ^ sign) + neighbour[sign != 0][(sigma + 1) * 2 + tie]) | sign;
+    }
 };
+
+// Whether a nonzero residual t of a normal s lies halfway between s and its
+// neighbour on t's side: half of s's lowest bit away from zero or below an s
+// that is no power of two, a quarter of it below a power of two.
+inline bool isTie(double t, uint64_t sBits) {
+    const uint64_t tBits = doubleBits(t);
+    const bool inward = ((tBits ^ sBits) >> 63) != 0;
+    const bool powerOfTwo = (sBits & ((uint64_t{1} << 52) - 1)) == 0;
+    const int64_t e =
+        static_cast<int64_t>((sBits >> 52) & 0x7ff) - 1076 - (inward && powerOfTwo ? 1 : 0);
+    // 2^e as a double's bits: normal, subnormal, or none below 2^-1074.
+    const uint64_t half = e >= -1022   ? static_cast<uint64_t>(e + 1023) << 52
+                          : e >= -1074 ? uint64_t{1} << (e + 1074)
+                                       : 0;
+    return half != 0 && (tBits & ~(uint64_t{1} << 63)) == half;
+}
 
 // The sign of t relative to s (+1 for the same sign, -1 for the other, 0 for
 // a zero t).

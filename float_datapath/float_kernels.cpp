@@ -74,19 +74,28 @@ inline stateValue stateOf(double value) {
     return s;
 }
 
-// Q_m(state), as each presentation of it counts.
-inline double multiplicandOf(floatLane& L, stateValue& s) {
-    if (__builtin_expect(s.kind == stateValue::quantized, 1)) {
-        return s.multiplicand;
+// Q_m(state), as each presentation of it counts. MayBeFull (here and below)
+// is false when no role has 52 fraction bits (floatRole).
+template <bool MayBeFull> double presentedFirst(floatLane& L, stateValue& s);
+
+template <bool MayBeFull>
+__attribute__((always_inline)) inline double multiplicandOf(floatLane& L, stateValue& s) {
+    if (__builtin_expect(s.kind == stateValue::fresh, 0)) {
+        return presentedFirst<MayBeFull>(L, s);
     }
     if (s.kind == stateValue::quantizedWithEvents) {
         L.m.overflows += s.overflows;
         L.m.underflows += s.underflows;
-        return s.multiplicand;
     }
+    return s.multiplicand;
+}
+
+// A state presented for the first time.
+template <bool MayBeFull>
+__attribute__((noinline)) double presentedFirst(floatLane& L, stateValue& s) {
     const uint32_t overflows = L.m.overflows;
     const uint64_t underflows = L.m.underflows;
-    s.multiplicand = L.m.quantize(s.value);
+    s.multiplicand = L.m.quantize<MayBeFull>(s.value);
     s.multiplicandBits = static_cast<int16_t>(significantBits(s.multiplicand));
     s.overflows = static_cast<uint8_t>(L.m.overflows - overflows);
     s.underflows = static_cast<uint8_t>(L.m.underflows - underflows);
@@ -96,15 +105,17 @@ inline double multiplicandOf(floatLane& L, stateValue& s) {
 }
 
 // Q_p(c × Q_m(state)).
+template <bool MayBeFull>
 __attribute__((always_inline)) inline double realTerm(floatLane& L, const coefficientValue& c,
                                                       stateValue& state) {
-    const double m = multiplicandOf(L, state);
-    return L.p.quantizeProduct(c, m, state.multiplicandBits);
+    const double m = multiplicandOf<MayBeFull>(L, state);
+    return L.p.quantizeProduct<MayBeFull>(c, m, state.multiplicandBits);
 }
 
 // Biquad: na and nb are 3 when true, the call's otherwise.
-template <bool Biquad>
+template <bool Biquad, bool MayBeFull>
 double realSample(const floatPlan& P, floatLane& L, stateValue* z, double x) {
+    constexpr bool F = MayBeFull;
     const datapathInputs& in = P.in;
     const int32_t na = Biquad ? 3 : in.na;
     const int32_t nb = Biquad ? 3 : in.nb;
@@ -113,78 +124,80 @@ double realSample(const floatPlan& P, floatLane& L, stateValue* z, double x) {
     // enters last.
     double w;
     if (na >= 2) {
-        w = L.s.quantizeFirstTerm(-realTerm(L, P.aRe[na - 1], z[na - 2]));
+        w = L.s.quantizeFirstTerm<F>(-realTerm<F>(L, P.aRe[na - 1], z[na - 2]));
         for (int32_t i = na - 2; i >= 1; --i) {
-            w = L.s.quantizeSum(w, -realTerm(L, P.aRe[i], z[i - 1]));
+            w = L.s.quantizeSum<F>(w, -realTerm<F>(L, P.aRe[i], z[i - 1]));
         }
-        w = L.s.quantizeSum(w, x);
+        w = L.s.quantizeSum<F>(w, x);
     } else {
-        w = L.s.quantizeFirstTerm(x);
+        w = L.s.quantizeFirstTerm<F>(x);
     }
     if (!P.unit) {
-        w = L.p.quantizeQuotient(L.m.quantize(w), P.lead);
+        w = L.p.quantizeQuotient<F>(L.m.quantize<F>(w), P.lead);
     }
     // Feed-forward on the states before the shift.
     double v = 0.0;
     if (nb >= 2) {
-        v = L.s.quantizeFirstTerm(realTerm(L, P.bRe[nb - 1], z[nb - 2]));
+        v = L.s.quantizeFirstTerm<F>(realTerm<F>(L, P.bRe[nb - 1], z[nb - 2]));
         for (int32_t j = nb - 2; j >= 1; --j) {
-            v = L.s.quantizeSum(v, realTerm(L, P.bRe[j], z[j - 1]));
+            v = L.s.quantizeSum<F>(v, realTerm<F>(L, P.bRe[j], z[j - 1]));
         }
     }
     for (int32_t k = nStates - 1; k >= 1; --k) {
         z[k] = z[k - 1];
     }
     z[0] = stateOf(w);
-    const double p = realTerm(L, P.bRe[0], z[0]);
-    return nb >= 2 ? L.s.quantizeSum(v, p) : L.s.quantizeFirstTerm(p);
+    const double p = realTerm<F>(L, P.bRe[0], z[0]);
+    return nb >= 2 ? L.s.quantizeSum<F>(v, p) : L.s.quantizeFirstTerm<F>(p);
 }
 
 // f × s as complexMultiply forms it: the state's parts multiplicand-
 // quantized, the four products product-quantized and combined in pairs,
 // real part first.
+template <bool F>
 complexDouble complexTerm(floatLane& L, const coefficientValue& fRe, const coefficientValue& fIm,
                           complexState& state) {
-    const double sr = multiplicandOf(L, state.re);
-    const double si = multiplicandOf(L, state.im);
+    const double sr = multiplicandOf<F>(L, state.re);
+    const double si = multiplicandOf<F>(L, state.im);
     const int srBits = state.re.multiplicandBits;
     const int siBits = state.im.multiplicandBits;
-    const double p1 = L.p.quantizeProduct(fRe, sr, srBits);
-    const double p2 = L.p.quantizeProduct(fIm, si, siBits);
-    const double re = L.s.quantizeSum(p1, -p2);
-    const double p3 = L.p.quantizeProduct(fRe, si, siBits);
-    const double p4 = L.p.quantizeProduct(fIm, sr, srBits);
-    return {re, L.s.quantizeSum(p3, p4)};
+    const double p1 = L.p.quantizeProduct<F>(fRe, sr, srBits);
+    const double p2 = L.p.quantizeProduct<F>(fIm, si, siBits);
+    const double re = L.s.quantizeSum<F>(p1, -p2);
+    const double p3 = L.p.quantizeProduct<F>(fRe, si, siBits);
+    const double p4 = L.p.quantizeProduct<F>(fIm, sr, srBits);
+    return {re, L.s.quantizeSum<F>(p3, p4)};
 }
 
 // The complex cases, whose lead is one: a real input enters the real part
 // alone.
+template <bool F>
 complexDouble complexSample(const floatPlan& P, floatLane& L, complexState* z,
                             const complexDouble& x) {
     const datapathInputs& in = P.in;
     complexDouble w;
     for (int32_t k = in.na - 1; k >= 1; --k) {
-        const complexDouble t = complexTerm(L, P.aRe[k], P.aIm[k], z[k - 1]);
-        w.re = L.s.quantizeSum(w.re, -t.re);
-        w.im = L.s.quantizeSum(w.im, -t.im);
+        const complexDouble t = complexTerm<F>(L, P.aRe[k], P.aIm[k], z[k - 1]);
+        w.re = L.s.quantizeSum<F>(w.re, -t.re);
+        w.im = L.s.quantizeSum<F>(w.im, -t.im);
     }
-    w.re = L.s.quantizeSum(w.re, x.re);
+    w.re = L.s.quantizeSum<F>(w.re, x.re);
     if (in.complexInput) {
-        w.im = L.s.quantizeSum(w.im, x.im);
+        w.im = L.s.quantizeSum<F>(w.im, x.im);
     }
     complexDouble v;
     for (int32_t k = in.nb - 1; k >= 1; --k) {
-        const complexDouble t = complexTerm(L, P.bRe[k], P.bIm[k], z[k - 1]);
-        v.re = L.s.quantizeSum(v.re, t.re);
-        v.im = L.s.quantizeSum(v.im, t.im);
+        const complexDouble t = complexTerm<F>(L, P.bRe[k], P.bIm[k], z[k - 1]);
+        v.re = L.s.quantizeSum<F>(v.re, t.re);
+        v.im = L.s.quantizeSum<F>(v.im, t.im);
     }
     for (int32_t k = in.nStates - 1; k >= 1; --k) {
         z[k] = z[k - 1];
     }
     z[0] = complexState{stateOf(w.re), stateOf(w.im)};
-    const complexDouble t = complexTerm(L, P.bRe[0], P.bIm[0], z[0]);
-    v.re = L.s.quantizeSum(v.re, t.re);
-    v.im = L.s.quantizeSum(v.im, t.im);
+    const complexDouble t = complexTerm<F>(L, P.bRe[0], P.bIm[0], z[0]);
+    v.re = L.s.quantizeSum<F>(v.re, t.re);
+    v.im = L.s.quantizeSum<F>(v.im, t.im);
     return v;
 }
 
@@ -220,14 +233,20 @@ void storeStates(const floatPlan& P, const complexState* z, const datapathOutput
 void sample(const floatPlan& P, floatLane& L, stateValue* z, int64_t n,
             const datapathOutputs& out) {
     const bool biquad = P.in.na == 3 && P.in.nb == 3;
-    const double y =
-        biquad ? realSample<true>(P, L, z, P.in.xRe[n]) : realSample<false>(P, L, z, P.in.xRe[n]);
+    const double x = P.in.xRe[n];
+    double y;
+    if (P.anyFull) {
+        y = biquad ? realSample<true, true>(P, L, z, x) : realSample<false, true>(P, L, z, x);
+    } else {
+        y = biquad ? realSample<true, false>(P, L, z, x) : realSample<false, false>(P, L, z, x);
+    }
     out.yRe[n] = hostValue(y);
 }
 void sample(const floatPlan& P, floatLane& L, complexState* z, int64_t n,
             const datapathOutputs& out) {
     const complexDouble x{P.in.xRe[n], P.in.complexInput ? P.in.xIm[n] : 0.0};
-    const complexDouble y = complexSample(P, L, z, x);
+    const complexDouble y =
+        P.anyFull ? complexSample<true>(P, L, z, x) : complexSample<false>(P, L, z, x);
     out.yRe[n] = hostValue(y.re);
     out.yIm[n] = hostValue(y.im);
 }

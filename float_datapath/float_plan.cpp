@@ -63,6 +63,11 @@ bool leadNotServed(const floatPlan& P) {
 
 // ---- What planning learns of a call it serves.
 
+bool hasFullFormat(const formatQuantizer* role) {
+    const quantizerSettings& s = role->settings();
+    return isFloatMode(s.mode) && int64_t{s.wordLength} - s.exponentLength - 1 == 52;
+}
+
 void shareObjects(floatPlan& P) {
     P.multiplicandZeros = &P.zeros[0];
     P.productZeros = P.product == P.multiplicand ? &P.zeros[0] : &P.zeros[1];
@@ -123,6 +128,7 @@ floatPlanning planFloatDatapath(const datapathInputs& in, const quantizerRoles& 
     if (leadNotServed(P)) {
         return fallingBack(fallbackReason::leadNotServed);
     }
+    P.anyFull = hasFullFormat(P.multiplicand) || hasFullFormat(P.product) || hasFullFormat(P.sum);
     shareObjects(P);
     countCalls(P);
     placeCoefficients(P);

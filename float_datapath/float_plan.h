@@ -15,7 +15,8 @@ struct floatPlan {
     datapathInputs in;
     const quantizerRoles* roles = nullptr; // the call's, which outlive the plan
     bool unit = false;
-    double lead = 1; // a[0], divided by in a real call whose lead is not one
+    bool anyFull = false; // a role of 52 fraction bits (floatRole)
+    double lead = 1;      // a[0], divided by in a real call whose lead is not one
 
     formatQuantizer* multiplicand = nullptr;
     formatQuantizer* product = nullptr;

@@ -4,7 +4,7 @@
 // and counts what happened, all on doubles and integers; the counts and the
 // log are merged into the quantizer object at the end of the call.
 //
-// Two roundings: float formats of at most 52 significant bits round the
+// Two roundings: float formats round the
 // values of their normal range on the bits of the nearest double
 // (code_rounding.h), which the double arithmetic gives, with the residual's
 // sign formed in integers only where it decides; every other value, and
@@ -59,7 +59,7 @@ inline coefficientValue coefficientOf(double value) {
 
 struct floatRole {
     roleFormat format;
-    codeRounding codes; // serving no value but for float formats of at most 52 fraction bits
+    codeRounding codes; // serving no value but for float formats
     rangeLog log;
     formatQuantizer* object = nullptr;
     uint32_t overflows = 0;
@@ -70,41 +70,53 @@ struct floatRole {
         object = target;
         log.zero = zero;
         format.configure(target->settings());
-        if (format.floating && format.fractionBits <= 51) {
+        if (format.floating) {
             codes.configure(format);
         }
     }
 
-    // Q(x) for a double x.
-    __attribute__((always_inline)) double quantize(double x) {
+    // Q(x) for a double x. MayBeFull false promises a role whose format has
+    // fewer than 52 fraction bits, whose fast rounding it then leaves out.
+    template <bool MayBeFull = true> __attribute__((always_inline)) double quantize(double x) {
         log.add(x, presentedValue::operation::value, x);
         const uint64_t bits = doubleBits(x);
         if (__builtin_expect(codes.serves(bits), 1)) {
-            return onCode(bits, 0);
+            return onCode<MayBeFull>(bits, 0, false);
         }
-        if (!format.floating && isNormal(bits)) {
-            return rounded(scaledDouble(x), [&] { return loggedNumber(x); });
+        double result;
+        if (!format.floating && format.roundFixedUsually(bits, result)) {
+            return result;
         }
         return quantizeInFull(x);
     }
 
     // Q(0 + b), the first term of a sum: the sum is b, or +0 for a zero b.
-    __attribute__((always_inline)) double quantizeFirstTerm(double b) { return quantize(0.0 + b); }
+    template <bool MayBeFull = true>
+    __attribute__((always_inline)) double quantizeFirstTerm(double b) {
+        return quantize<MayBeFull>(0.0 + b);
+    }
 
     // Q(a + b).
+    template <bool MayBeFull = true>
     __attribute__((always_inline)) double quantizeSum(double a, double b) {
         const double s = a + b;
         log.add(s, presentedValue::operation::sum, a, b);
         const uint64_t bits = doubleBits(s);
         if (__builtin_expect(codes.serves(bits), 1)) {
-            const int64_t sigma =
-                codes.needsResidual(bits) ? residualSign(sumError(a, b, s), bits) : 0;
-            return onCode(bits, sigma);
+            int64_t sigma = 0;
+            bool tie = false;
+            if (codes.needsResidual(bits)) {
+                const double t = sumError(a, b, s);
+                sigma = residualSign(t, bits);
+                tie = MayBeFull && codes.full && isTie(t, bits);
+            }
+            return onCode<MayBeFull>(bits, sigma, tie);
         }
         return sumInFull(a, b, s);
     }
 
     // Q(c × m), m having mBits significant bits (significantBits).
+    template <bool MayBeFull = true>
     __attribute__((always_inline)) double quantizeProduct(const coefficientValue& c, double m,
                                                           int mBits) {
         const double p = c.value * m;
@@ -113,10 +125,14 @@ struct floatRole {
         // A served p is normal: c and m are finite and nonzero, and their
         // product is exact when their significant bits fit 53.
         if (__builtin_expect(codes.serves(bits), 1)) {
+            bool tie = false;
             const int64_t sigma = c.bits + mBits <= 53 || !codes.needsResidual(bits)
                                       ? 0
-                                      : productResidual(c.parts, m, p);
-            return onCode(bits, sigma);
+                                      : productResidual(c.parts, m, p, tie);
+            return onCode<MayBeFull>(bits, sigma, tie);
+        }
+        if (p == 0.0 && c.value == 0.0 && std::isfinite(m)) {
+            return zero(p); // a real coefficient's imaginary part in the complex cases
         }
         return productInFull(c, m, p);
     }
@@ -127,14 +143,16 @@ struct floatRole {
     // of its magnitude to any other value of at most 62 significant bits (a
     // grid value or a midpoint of any rounding here, or of the nearest
     // double), so that rounding equals the exact quotient's.
+    template <bool MayBeFull = true>
     __attribute__((always_inline)) double quantizeQuotient(double n, double d) {
         const double q = n / d;
         log.add(q, presentedValue::operation::quotient, n, d);
         const uint64_t bits = doubleBits(q);
         // A served q is normal: n is finite and nonzero.
         if (__builtin_expect(codes.serves(bits), 1)) {
+            // No quotient of two doubles lies halfway between two doubles.
             const int64_t sigma = codes.needsResidual(bits) ? quotientResidual(n, d, q) : 0;
-            return onCode(bits, sigma);
+            return onCode<MayBeFull>(bits, sigma, false);
         }
         return quotientInFull(n, d, q);
     }
@@ -151,17 +169,10 @@ struct floatRole {
     }
 
   private:
-    __attribute__((always_inline)) double onCode(uint64_t bits, int64_t sigma) {
-        const uint64_t rounded = codes.round(bits, sigma);
-        if (__builtin_expect(codes.overflows(rounded), 0)) {
-            return overflowOnCode(rounded);
-        }
-        return doubleFromBits(rounded);
-    }
-
-    __attribute__((noinline)) double overflowOnCode(uint64_t rounded) {
-        ++overflows;
-        return codes.overflowed[rounded >> 63];
+    template <bool MayBeFull>
+    __attribute__((always_inline)) double onCode(uint64_t bits, int64_t sigma, bool tie) {
+        return doubleFromBits(MayBeFull && codes.full ? codes.roundFull(bits, sigma, tie)
+                                                      : codes.round(bits, sigma));
     }
 
     // ---- The values the fast rounding leaves, each formed exactly (the
@@ -206,11 +217,6 @@ struct floatRole {
         return (a - (s - bPart)) + (b - bPart);
     }
 
-    static bool isNormal(uint64_t bits) {
-        const uint64_t biased = (bits >> 52) & 0x7ff;
-        return biased - 1 < 0x7fe;
-    }
-
     void count(roundingEvent event) {
         overflows += event == roundingEvent::overflow ? 1 : 0;
         underflows += event == roundingEvent::underflow ? 1 : 0;
@@ -231,10 +237,15 @@ struct floatRole {
         return result;
     }
 
+    // Q(+-0).
+    double zero(double value) {
+        log.zero->note(std::signbit(value));
+        return format.floating ? value : 0.0;
+    }
+
     double special(double value) {
         if (value == 0.0) {
-            log.zero->note(std::signbit(value));
-            return format.floating ? value : 0.0;
+            return zero(value);
         }
         if (format.floating) {
             return value;

@@ -140,6 +140,26 @@ struct roleFormat {
         return true;
     }
 
+    // The fixed rounding of a double x, true for the usual case: x normal,
+    // a shift of 1 to 63 bits and a nonzero result in the range, which
+    // nothing counts; false for any other x, which roundFixed takes.
+    bool roundFixedUsually(uint64_t bits, double& result) const {
+        const int64_t biased = static_cast<int64_t>((bits >> 52) & 0x7ff);
+        const int64_t shift = step - (biased - 1075) + 1;
+        if (static_cast<uint64_t>(biased - 1) >= 0x7fe || static_cast<uint64_t>(shift - 1) > 62) {
+            return false;
+        }
+        const bool negative = (bits >> 63) != 0;
+        const uint64_t significand = (bits & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
+        const uint64_t k = roundedSteps(negative, significand << 1, shift);
+        if (k - 1 >= largestSteps[negative]) {
+            return false; // zero, or beyond the range
+        }
+        const int64_t steps = static_cast<int64_t>(k);
+        result = static_cast<double>(negative ? -steps : steps) * stepValue;
+        return true;
+    }
+
     // 2^e for -1074 <= e <= 1023.
     static double powerOfTwo(int64_t e) {
         return doubleFromBits(e >= -1022 ? static_cast<uint64_t>(e + 1023) << 52

@@ -148,8 +148,11 @@ inline scaledValue scaledQuotient(double n, double d) {
 // ---- Residual signs: for a value v presented through its nearest double r
 // (normal), the sign of |v| - |r|, for the fast rounding (code_rounding.h).
 
-// v = c × m, for c and m finite and nonzero.
-inline int64_t productResidual(const doubleSignificand& c, double m, double r) {
+// v = c × m, for c and m finite and nonzero; tie tells whether v lies
+// halfway between r and its neighbour on v's side (half of r's lowest bit
+// from r, a quarter of it below a power of two).
+inline int64_t productResidual(const doubleSignificand& c, double m, double r, bool& tie) {
+    tie = false;
     const doubleSignificand d = significandOf(m);
     const doubleSignificand nearest = significandOf(r);
     const int64_t shift = nearest.exponent - (c.exponent + d.exponent);
@@ -158,7 +161,15 @@ inline int64_t productResidual(const doubleSignificand& c, double m, double r) {
     }
     const uint128 exact = static_cast<uint128>(c.significand) * d.significand;
     const uint128 rounded = static_cast<uint128>(nearest.significand) << shift;
-    return exact > rounded ? 1 : (exact < rounded ? -1 : 0);
+    if (exact == rounded) {
+        return 0;
+    }
+    const bool above = exact > rounded;
+    const uint128 distance = above ? exact - rounded : rounded - exact;
+    const bool powerOfTwo = nearest.significand == uint64_t{1} << 52;
+    const int64_t halfShift = shift - 1 - (!above && powerOfTwo ? 1 : 0);
+    tie = halfShift >= 0 && distance == uint128{1} << halfShift;
+    return above ? 1 : -1;
 }
 
 // v = n / d, for n and d finite and nonzero: |n| against |r|·|d|, the

@@ -198,6 +198,81 @@ void roundsAsFormatQuantizer(uint64_t seed) {
     }
 }
 
+quantizerSettings floatFormat(uint32_t w, uint32_t e, roundMode r, overflowMode o) {
+    quantizerSettings s;
+    s.mode = quantizerMode::floatingPoint;
+    s.rounding = r;
+    s.overflow = o;
+    s.wordLength = w;
+    s.exponentLength = e;
+    s.fractionLength = 0;
+    return s;
+}
+
+// Ties and near-ties of sums and products at the edges of binades (above and
+// below a power of two, an odd significand, at 1, emin and emax) for formats
+// of 52 fraction bits and fewer, of both signs, in every round mode.
+TEST(FloatRole, RoundsTiesAtBinadeEdges) {
+    number::setDefaultPrecision(64, false);
+    const uint32_t formats[][2] = {{64, 11}, {61, 8}, {32, 8}, {16, 5}, {12, 4}};
+    for (const auto& f : formats) {
+        for (roundMode r : roundModes) {
+            for (overflowMode o : {overflowMode::wrap, overflowMode::saturate}) {
+                const quantizerSettings s = floatFormat(f[0], f[1], r, o);
+                pair q(s);
+                const int m = static_cast<int>(f[0] - f[1] - 1);
+                const int emax = (1 << (f[1] - 1)) - 1;
+                const int j = (m + 3) / 2; // (2^j - 1)(2^j + 1) has 2j >= m + 2 bits
+                uint64_t operations = 0;
+                for (int k : {0, emax, 2 - emax, 3 - emax}) {
+                    const double base = std::ldexp(1.0, k);
+                    const double lsb = std::ldexp(1.0, k - m);
+                    const double offsets[] = {lsb / 2,
+                                              -lsb / 2,
+                                              -lsb / 4,
+                                              lsb / 2 + std::ldexp(lsb, -30),
+                                              lsb / 2 - std::ldexp(lsb, -30),
+                                              -lsb / 4 - std::ldexp(lsb, -30),
+                                              lsb,
+                                              -lsb};
+                    for (double sign : {1.0, -1.0}) {
+                        for (double start : {base, base + lsb}) {
+                            for (double offset : offsets) {
+                                number exact =
+                                    loggedNumber(sign * start) + loggedNumber(sign * offset);
+                                const double actual =
+                                    q.role.quantizeSum(sign * start, sign * offset);
+                                q.reference.quantize(exact);
+                                expectSame(exact.todouble(), actual,
+                                           describe(s) + " sum " + shown(sign * start) + " + " +
+                                               shown(sign * offset));
+                                ++operations;
+                            }
+                        }
+                        const double products[][2] = {
+                            {3 * sign, std::ldexp(std::ldexp(1.0, m) + 1, k - m - 1)},
+                            {(std::ldexp(1.0, j) - 1) * sign,
+                             std::ldexp(std::ldexp(1.0, j) + 1, k - 2 * j)}};
+                        for (const auto& p : products) {
+                            number exact = loggedNumber(p[0]) * loggedNumber(p[1]);
+                            const double actual = q.role.quantizeProduct(coefficientOf(p[0]), p[1],
+                                                                         significantBits(p[1]));
+                            q.reference.quantize(exact);
+                            expectSame(exact.todouble(), actual,
+                                       describe(s) + " product " + shown(p[0]) + " * " +
+                                           shown(p[1]));
+                            ++operations;
+                        }
+                    }
+                }
+                q.role.merge(operations);
+                EXPECT_EQ(q.reference.overflowCount(), q.target.overflowCount()) << describe(s);
+                EXPECT_EQ(q.reference.underflowCount(), q.target.underflowCount()) << describe(s);
+            }
+        }
+    }
+}
+
 TEST(FloatRole, RoundsAsFormatQuantizer) {
     for (uint64_t seed = 1; seed <= 40; ++seed) {
         roundsAsFormatQuantizer(seed);
