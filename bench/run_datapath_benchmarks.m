@@ -3,7 +3,9 @@ function results = run_datapath_benchmarks (nSamples, peakOf)
   % run_datapath_benchmarks (nSamples)
   % results = run_datapath_benchmarks (...)
   %
-  % Times whole morvik calls on fixed-point workloads beside two yardsticks
+  % Times whole morvik calls on fixed-point workloads, and on float products
+  % and sums (the float loop, and the general kernels it stands in for, run
+  % with MORVIK_GENERAL_PATH=1), beside two yardsticks
   % measured in the same run: int64_biquad, a hand-written int64 loop of the
   % reference biquad's datapath (bench/int64_biquad.cpp, built into the
   % build's bench folder), and Octave's filter on the same data. Run it with
@@ -112,6 +114,18 @@ function results = run_datapath_benchmarks (nSamples, peakOf)
   rows{end+1} = row ('biquad, unquantized double coefficients', bd, ad, x, ref, qc, 2);
   rows{end+1} = row ('biquad, a(1) = 2: a = [2 -2.5 1]', b, [2 -2.5 1], x, ref, qc, 2);
   rows{end+1} = row ('reference biquad, trace mode', b, a, x, ref, qc, 3, NaN, peaks(3));
+
+  ## Float products and sums with the reference's multiplicands, on the
+  ## float loop and (before it) on the general kernels.
+  floats = {'float [24 8]', @() quantum.quantizer ('float', 'round', [24 8]);
+            'single', @() quantum.quantizer ('single', 'round');
+            'float [16 5]', @() quantum.quantizer ('float', 'round', [16 5])};
+  for k = 1:size (floats, 1)
+    qf = struct ('m', ref.m, 'p', floats{k, 2} (), 's', floats{k, 2} ());
+    name = sprintf ('reference biquad, %s products and sums', floats{k, 1});
+    rows{end+1} = row (name, b, a, x, qf, qc, 2);
+    rows{end+1} = row ([name ', general kernels'], b, a, x, qf, qc, 2, NaN, NaN, zeros (3, 1), '1');
+  end
   rows{end+1} = callRow ('reference biquad, 1-sample call (ns per call)', b, a, x(1), ref, qc);
   rows{end+1} = callRow ('reference biquad, 0-sample call (ns per call)', b, a, x(1:0), ref, qc);
 
@@ -137,7 +151,7 @@ function results = run_datapath_benchmarks (nSamples, peakOf)
   end
 end
 
-function r = row (name, b, a, x, q, qc, nout, loopNs, bytes, zi)
+function r = row (name, b, a, x, q, qc, nout, loopNs, bytes, zi, general)
   nStates = max (numel (b), numel (a));
   if (nargin < 8)
     loopNs = NaN;
@@ -148,8 +162,14 @@ function r = row (name, b, a, x, q, qc, nout, loopNs, bytes, zi)
   if (nargin < 10)
     zi = zeros (nStates, columns (x));
   end
+  if (nargin < 11)
+    general = '';
+  end
   call = @() morvikCall (b, a, x, zi, qc, q, nout);
+  ## MORVIK_GENERAL_PATH=1 sends the row's calls to the general kernels.
+  setenv ('MORVIK_GENERAL_PATH', general);
   ns = timed (call, numel (x));
+  unsetenv ('MORVIK_GENERAL_PATH');
   fz = zeros (nStates - 1, columns (x));
   filterNs = timed (@() filter (b, a, x, fz), numel (x));
   r = struct ('name', name, 'morvikNs', ns, 'loopNs', loopNs, 'filterNs', filterNs, 'bytes', bytes);

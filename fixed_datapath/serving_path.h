@@ -1,6 +1,7 @@
-// What serves a call: one of the datapath's two loops, or the general
-// kernels and the reason the call falls back to them. Planning answers it
-// (fixed_datapath.h); the gateway forces the general kernels on request and
+// What serves a call: one of the datapath's two loops, the float loop
+// (float_datapath.h), or the general kernels and the reason the call falls
+// back to them. Planning answers it (fixed_datapath.h, then
+// float_datapath.h); the gateway forces the general kernels on request and
 // reports the answer's name to tests (fixed_datapath_selection.h). The names
 // are stable: tests compare them.
 #pragma once
@@ -11,10 +12,12 @@ enum class servingPath {
     generalKernels, // engine/'s kernels, through the gateway's column drivers
     blockLoop,      // the datapath's general block loops
     lowOrderLoop,   // the datapath's loop for real calls of order 2 at most
+    floatLoop,      // the float loop, on doubles
 };
 
 // Why a call falls back: the gateway's forcing, then one reason for each
-// check of fixed_datapath.h's fallback list, in its order.
+// check of fixed_datapath.h's fallback list, in its order, and the float
+// loop's own (float_datapath.h).
 enum class fallbackReason {
     none, // the call is served by the datapath
     forced,
@@ -25,6 +28,7 @@ enum class fallbackReason {
     stateNotServed,
     valuesTooFarApart,
     gridOutOfRange,
+    leadNotServed,
 };
 
 struct servedPath {
@@ -53,17 +57,22 @@ constexpr const char* nameOf(fallbackReason reason) {
         return "general (values too far apart)";
     case fallbackReason::gridOutOfRange:
         return "general (grid out of range)";
+    case fallbackReason::leadNotServed:
+        return "general (lead not served)";
     }
     return "";
 }
 
-// "block loop", "low-order loop", or the reason's name on the general kernels.
+// "block loop", "low-order loop", "float loop", or the reason's name on the
+// general kernels.
 constexpr const char* nameOf(servedPath served) {
     switch (served.path) {
     case servingPath::blockLoop:
         return "block loop";
     case servingPath::lowOrderLoop:
         return "low-order loop";
+    case servingPath::floatLoop:
+        return "float loop";
     case servingPath::generalKernels:
         break;
     }

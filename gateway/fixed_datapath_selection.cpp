@@ -8,6 +8,7 @@
 #include "allocation_reserve.h"
 #include "column_threads.h"
 #include "fixed_datapath.h"
+#include "float_datapath.h"
 #include "handed_over_array.h"
 #include "host_conversion.h"
 #include "interrupt_check.h"
@@ -70,8 +71,17 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
         call.trace ? 1 : threadsForColumns(roles, call.nColumns, call.nSamples, samplesPerThread);
     const datapathPlanning planning =
         planFixedDatapath(in, roles, checkBetweenBlocks, inputReading{threads, runOnThreads});
+    // The float loop is offered the calls the fixed-point datapath declines
+    // for their roles; it runs on the host's thread.
+    floatPlanning floatPlanned;
     if (!planning.plan) {
-        return planning.served;
+        if (planning.served.reason != fallbackReason::roleNotServed) {
+            return planning.served;
+        }
+        floatPlanned = planFloatDatapath(in, roles);
+        if (!floatPlanned.plan) {
+            return floatPlanned.served;
+        }
     }
 
     // Real outputs of many values are handed over without Octave's copy;
@@ -116,18 +126,22 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
     } else {
         out.counts = counts != nullptr ? mxGetPr(counts) : nullptr;
     }
-    servedPath served = planning.served;
-    served.threads = filterColumnsOnThreads(
-        roles, call.nColumns, threads,
-        [&](const quantizerRoles& shareRoles, int32_t first, int32_t count, int32_t sharing) {
-            if (sharing == 1) {
-                runFixedDatapath(*planning.plan, out, checkBetweenBlocks);
-                return;
-            }
-            const datapathPlanPointer share =
-                planOfColumns(*planning.plan, shareRoles, first, count);
-            runFixedDatapath(*share, outputsOfColumns(out, in, first), checkBetweenBlocks);
-        });
+    servedPath served = planning.plan ? planning.served : floatPlanned.served;
+    if (planning.plan) {
+        served.threads = filterColumnsOnThreads(
+            roles, call.nColumns, threads,
+            [&](const quantizerRoles& shareRoles, int32_t first, int32_t count, int32_t sharing) {
+                if (sharing == 1) {
+                    runFixedDatapath(*planning.plan, out, checkBetweenBlocks);
+                    return;
+                }
+                const datapathPlanPointer share =
+                    planOfColumns(*planning.plan, shareRoles, first, count);
+                runFixedDatapath(*share, outputsOfColumns(out, in, first), checkBetweenBlocks);
+            });
+    } else {
+        runFloatDatapath(*floatPlanned.plan, out, checkBetweenBlocks);
+    }
 
     if (in.complexStates) {
         y = keptComplex(y);

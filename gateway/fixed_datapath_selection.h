@@ -1,17 +1,20 @@
 // The choice, made once per call at case selection, between the fixed-point
-// datapath (fixed_datapath/) and the general kernels, and its report to tests.
+// datapath (fixed_datapath/), the float loop (float_datapath/), offered what
+// the datapath declines for its roles, and the general kernels, and its
+// report to tests.
 //
 // For tests only, two environment variables, read on every call:
 //  - MORVIK_GENERAL_PATH=1 (exactly "1") sends every call to the general
 //    kernels;
 //  - MORVIK_REPORT_PATH=1 (exactly "1") has every call set MORVIK_SERVED_PATH,
 //    after its work, to the name of what served it (serving_path.h): "block
-//    loop", "low-order loop", or "general (reason)" with the reason forced,
-//    kernel error, too few samples, role not served, coefficient not served,
-//    state not served, values too far apart or grid out of range, and
-//    MORVIK_SERVED_THREADS to how many threads filtered its columns; a call
-//    that ends before its path is chosen (an error in its arguments) unsets
-//    both. Otherwise they are left as they are.
+//    loop", "low-order loop", "float loop", or "general (reason)" with the
+//    reason forced, kernel error, too few samples, role not served,
+//    coefficient not served, state not served, values too far apart, grid
+//    out of range or lead not served, and MORVIK_SERVED_THREADS to how many
+//    threads filtered its columns; a call that ends before its path is
+//    chosen (an error in its arguments) unsets both. Otherwise they are left
+//    as they are.
 #pragma once
 
 #include <cstdint>
@@ -37,10 +40,10 @@ struct fixedDatapathCall {
     bool trace;
 };
 
-// Runs the call on the fixed-point datapath and stores its outputs, when the
-// datapath serves it and MORVIK_GENERAL_PATH is not 1. Returns what serves
-// the call: one of the datapath's loops, the call done, or the general
-// kernels and the reason, nothing done.
+// Runs the call on the fixed-point datapath or the float loop and stores its
+// outputs, when one of them serves it and MORVIK_GENERAL_PATH is not 1.
+// Returns what serves the call: one of the datapath's loops or the float
+// loop, the call done, or the general kernels and the reason, nothing done.
 servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapathCall& call,
                                  int nlhs, mxArray* plhs[]);
 

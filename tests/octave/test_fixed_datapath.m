@@ -284,7 +284,7 @@
 %! b = [0.5 0.25];  a = [1 -0.5];  x = [0.5; -0.25; 1.5];  z = [0; 0];
 %! wide = quantum.quantizer ('fixed', 'floor', 'saturate', [64 60]);
 %! wider = quantum.quantizer ('fixed', 'floor', 'saturate', [65 60]);
-%! float = quantum.quantizer ('float', 'floor', [16 5]);
+%! float = quantum.quantizer ('float', 'floor', [80 8]);  # beyond the float loop too
 %! unit = quantum.unitquantizer ('fixed', 'floor', 'saturate', [16 12]);
 %! fine = quantum.quantizer ('ufixed', 'floor', 'saturate', [16 900]);
 %! finer = quantum.quantizer ('ufixed', 'floor', 'saturate', [16 901]);

@@ -21,6 +21,7 @@
 %! q = quantum.quantizer ('fixed', 'nearest', 'saturate', [16 14]);
 %! unit = quantum.unitquantizer ('fixed', 'nearest', 'saturate', [16 14]);
 %! wide = quantum.quantizer ('double');
+%! none = quantum.quantizer ('none');
 %! b = [0.25 0.5 0.25];  a = [1 -0.5];  x = (1:8)' / 16;  zi = zeros (3, 1);
 %! ## name, b, a, x, zi, sum quantizer, MORVIK_GENERAL_PATH, ends in an error
 %! cases = {
@@ -31,12 +32,14 @@
 %!   'general (kernel error)',           b,               a,     x,            zeros(2, 1), q,    '',  true
 %!   'general (kernel error)',           b,               [0 1], x,            zi,          q,    '',  true
 %!   'general (too few samples)',        b,               a,     0.5,          zi,          q,    '',  false
-%!   'general (role not served)',        b,               a,     x,            zi,          wide, '',  false
+%!   'float loop',                       b,               a,     x,            zi,          wide, '',  false
+%!   'general (role not served)',        b,               a,     x,            zi,          none, '',  false
 %!   'general (role not served)',        b,               a,     x,            zi,          unit, '',  false
 %!   'general (coefficient not served)', [0.25 NaN 0],    a,     x,            zi,          q,    '',  false
 %!   'general (state not served)',       b,               a,     x,            [-0; 0; 0],  q,    '',  false
 %!   'general (values too far apart)',   [2^100 2^-20 0], a,     x,            zi,          q,    '',  false
 %!   'general (grid out of range)',      [2^-1074 0 0],   1,     x,            zi,          q,    '',  false
+%!   'general (lead not served)',        b,               [NaN 1], x,          zi,          wide, '',  false
 %! };
 %! setenv ('MORVIK_REPORT_PATH', '1');
 %! for k = 1:rows (cases)

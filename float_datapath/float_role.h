@@ -1,0 +1,258 @@
+// floatRole: one quantizer role of the float loop (multiplicand, product or
+// sum). It takes a value presented by its operands (a double, a sum, a
+// product, a quotient), logs it, rounds its exact value to the role's format
+// and counts what happened, all on doubles and integers; the counts and the
+// log are merged into the quantizer object at the end of the call.
+//
+// Two roundings: float formats of at most 52 significant bits round the
+// values of their normal range on the bits of the nearest double
+// (code_rounding.h), which the double arithmetic gives, with the residual's
+// sign formed in integers only where it decides; every other value, and
+// every value of the other formats, is formed exactly in the scaled form
+// (scaled_value.h) and rounded by roleFormat. Values the integer code does
+// not hold (a sum that overflows the doubles, a fixed-point value so far
+// beyond its range that wrapping needs bits below what the scaled form
+// keeps) are formed as numbers and quantized by a private formatQuantizer of
+// the same settings, which counts for the role.
+//
+// What a zero, an infinity or NaN becomes is the format's: the float modes
+// keep them (NaN's sign and payload do not matter: every NaN reaches Octave
+// as its own NaN); fixed and ufixed make +0 of a zero and of NaN, the
+// range's ends of +-Inf, NaN and +-Inf counted as overflows.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "code_rounding.h"
+#include "format_quantizer.h"
+#include "range_log.h"
+#include "role_format.h"
+#include "scaled_value.h"
+
+// The significant bits of a double, from its highest set bit to its lowest
+// (0 for a zero; anything for infinities and NaN).
+inline int significantBits(double value) {
+    const uint64_t significand = significandOf(value).significand;
+    return significand == 0 ? 0 : 64 - __builtin_clzll(significand) - __builtin_ctzll(significand);
+}
+
+// A coefficient as products read it.
+struct coefficientValue {
+    double value = 0;
+    doubleSignificand parts{};
+    int bits = 0;
+    bool zeroOrSpecial = true;
+};
+
+inline coefficientValue coefficientOf(double value) {
+    coefficientValue c;
+    c.value = value;
+    c.zeroOrSpecial = isZeroOrSpecial(value);
+    if (!c.zeroOrSpecial) {
+        c.parts = significandOf(value);
+        c.bits = significantBits(value);
+    }
+    return c;
+}
+
+struct floatRole {
+    roleFormat format;
+    codeRounding codes; // serving no value but for float formats of at most 52 fraction bits
+    rangeLog log;
+    formatQuantizer* object = nullptr;
+    uint32_t overflows = 0;
+    uint64_t underflows = 0;
+    std::unique_ptr<formatQuantizer> exactQuantizer; // made on first use
+
+    void configure(formatQuantizer* target, zeroTracker* zero) {
+        object = target;
+        log.zero = zero;
+        format.configure(target->settings());
+        if (format.floating && format.fractionBits <= 51) {
+            codes.configure(format);
+        }
+    }
+
+    // Q(x) for a double x.
+    __attribute__((always_inline)) double quantize(double x) {
+        log.add(x, presentedValue::operation::value, x);
+        const uint64_t bits = doubleBits(x);
+        if (__builtin_expect(codes.serves(bits), 1)) {
+            return onCode(bits, 0);
+        }
+        if (!format.floating && isNormal(bits)) {
+            return rounded(scaledDouble(x), [&] { return loggedNumber(x); });
+        }
+        return quantizeInFull(x);
+    }
+
+    // Q(0 + b), the first term of a sum: the sum is b, or +0 for a zero b.
+    __attribute__((always_inline)) double quantizeFirstTerm(double b) { return quantize(0.0 + b); }
+
+    // Q(a + b).
+    __attribute__((always_inline)) double quantizeSum(double a, double b) {
+        const double s = a + b;
+        log.add(s, presentedValue::operation::sum, a, b);
+        const uint64_t bits = doubleBits(s);
+        if (__builtin_expect(codes.serves(bits), 1)) {
+            const int64_t sigma =
+                codes.needsResidual(bits) ? residualSign(sumError(a, b, s), bits) : 0;
+            return onCode(bits, sigma);
+        }
+        return sumInFull(a, b, s);
+    }
+
+    // Q(c × m), m having mBits significant bits (significantBits).
+    __attribute__((always_inline)) double quantizeProduct(const coefficientValue& c, double m,
+                                                          int mBits) {
+        const double p = c.value * m;
+        log.add(p, presentedValue::operation::product, c.value, m);
+        const uint64_t bits = doubleBits(p);
+        // A served p is normal: c and m are finite and nonzero, and their
+        // product is exact when their significant bits fit 53.
+        if (__builtin_expect(codes.serves(bits), 1)) {
+            const int64_t sigma = c.bits + mBits <= 53 || !codes.needsResidual(bits)
+                                      ? 0
+                                      : productResidual(c.parts, m, p);
+            return onCode(bits, sigma);
+        }
+        return productInFull(c, m, p);
+    }
+
+    // Q(n / d) for a finite nonzero d. The general kernels present the
+    // quotient rounded to the number library's division precision (at
+    // least 128 bits). A quotient of two doubles lies no closer than 2^-116
+    // of its magnitude to any other value of at most 62 significant bits (a
+    // grid value or a midpoint of any rounding here, or of the nearest
+    // double), so that rounding equals the exact quotient's.
+    __attribute__((always_inline)) double quantizeQuotient(double n, double d) {
+        const double q = n / d;
+        log.add(q, presentedValue::operation::quotient, n, d);
+        const uint64_t bits = doubleBits(q);
+        // A served q is normal: n is finite and nonzero.
+        if (__builtin_expect(codes.serves(bits), 1)) {
+            const int64_t sigma = codes.needsResidual(bits) ? quotientResidual(n, d, q) : 0;
+            return onCode(bits, sigma);
+        }
+        return quotientInFull(n, d, q);
+    }
+
+    // Adds the counts, with operations quantize calls, and merges the log
+    // into the object.
+    void merge(uint64_t operations) {
+        if (overflows != 0 || underflows != 0 || operations != 0) {
+            object->addCounts(overflows, underflows, operations);
+        }
+        overflows = 0;
+        underflows = 0;
+        log.mergeInto(object);
+    }
+
+  private:
+    __attribute__((always_inline)) double onCode(uint64_t bits, int64_t sigma) {
+        const uint64_t rounded = codes.round(bits, sigma);
+        if (__builtin_expect(codes.overflows(rounded), 0)) {
+            return overflowOnCode(rounded);
+        }
+        return doubleFromBits(rounded);
+    }
+
+    __attribute__((noinline)) double overflowOnCode(uint64_t rounded) {
+        ++overflows;
+        return codes.overflowed[rounded >> 63];
+    }
+
+    // ---- The values the fast rounding leaves, each formed exactly (the
+    // log has been given them already).
+
+    __attribute__((noinline)) double quantizeInFull(double x) {
+        if (isZeroOrSpecial(x)) {
+            return special(x);
+        }
+        return rounded(scaledDouble(x), [&] { return loggedNumber(x); });
+    }
+
+    __attribute__((noinline)) double sumInFull(double a, double b, double s) {
+        const auto exact = [&] { return loggedNumber(a) + loggedNumber(b); };
+        if (isZeroOrSpecial(s)) {
+            if (std::isinf(s) && std::isfinite(a) && std::isfinite(b)) {
+                return quantizeExact(exact()); // beyond the doubles
+            }
+            return special(s); // a zero is exact: no sum of doubles underflows
+        }
+        return rounded(scaledSum(s, sumError(a, b, s)), exact);
+    }
+
+    __attribute__((noinline)) double productInFull(const coefficientValue& c, double m, double p) {
+        if (c.zeroOrSpecial || isZeroOrSpecial(m)) {
+            return special(p); // exact as the doubles make it, but for NaN's bits
+        }
+        return rounded(scaledProduct(c.parts, m),
+                       [&] { return loggedNumber(c.value) * loggedNumber(m); });
+    }
+
+    __attribute__((noinline)) double quotientInFull(double n, double d, double q) {
+        if (isZeroOrSpecial(n)) {
+            return special(q);
+        }
+        return rounded(scaledQuotient(n, d), [&] { return loggedNumber(n) / loggedNumber(d); });
+    }
+
+    // TwoSum: a + b - s exactly, for s = a + b rounded and finite.
+    static double sumError(double a, double b, double s) {
+        const double bPart = s - a;
+        return (a - (s - bPart)) + (b - bPart);
+    }
+
+    static bool isNormal(uint64_t bits) {
+        const uint64_t biased = (bits >> 52) & 0x7ff;
+        return biased - 1 < 0x7fe;
+    }
+
+    void count(roundingEvent event) {
+        overflows += event == roundingEvent::overflow ? 1 : 0;
+        underflows += event == roundingEvent::underflow ? 1 : 0;
+    }
+
+    template <typename Exact>
+    __attribute__((always_inline)) double rounded(const scaledValue& v, const Exact& exact) {
+        roundingEvent event = roundingEvent::none;
+        double result;
+        if (format.floating) {
+            result = format.roundFloat(v, event);
+        } else if (__builtin_expect(!format.roundFixed(v, event, result), 0)) {
+            return quantizeExact(exact());
+        }
+        if (__builtin_expect(event != roundingEvent::none, 0)) {
+            count(event);
+        }
+        return result;
+    }
+
+    double special(double value) {
+        if (value == 0.0) {
+            log.zero->note(std::signbit(value));
+            return format.floating ? value : 0.0;
+        }
+        if (format.floating) {
+            return value;
+        }
+        ++overflows;
+        return std::isnan(value) ? 0.0 : format.overflowed[value < 0.0];
+    }
+
+    __attribute__((noinline)) double quantizeExact(const number& exact) {
+        if (!exactQuantizer) {
+            exactQuantizer = std::make_unique<formatQuantizer>(object->settings());
+        }
+        const uint32_t overflowsBefore = exactQuantizer->overflowCount();
+        const uint64_t underflowsBefore = exactQuantizer->underflowCount();
+        number value = exact;
+        exactQuantizer->quantize(value);
+        overflows += exactQuantizer->overflowCount() - overflowsBefore;
+        underflows += exactQuantizer->underflowCount() - underflowsBefore;
+        return value.todouble();
+    }
+};
