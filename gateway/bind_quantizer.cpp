@@ -1,43 +1,55 @@
 #include "bind_quantizer.h"
 
-#include <memory>
+#include <cstring>
 
+#include "argument_identity.h"
 #include "filter_error.h"
 #include "object_system.h"
 
 namespace {
 
-// The host classes whose objects wrap a native quantizer, in the order tested.
-constexpr const char* quantizerClasses[] = {"ZoriDarazare.Quantizer", "embedded.quantizer",
-                                            "quantum.quantizer", "quantum.cquantizer",
-                                            "quantum.unitquantizer"};
+// The host classes whose objects wrap a native quantizer.
+constexpr const char* quantizerClasses[] = {"quantum.quantizer", "quantum.unitquantizer",
+                                            "quantum.cquantizer", "embedded.quantizer",
+                                            "ZoriDarazare.Quantizer"};
 
 bool isQuantizerClass(const mxArray* argument) {
-    for (const char* name : quantizerClasses) {
-        if (mxIsClass(argument, name)) {
+    const char* name = mxGetClassName(argument);
+    for (const char* accepted : quantizerClasses) {
+        if (name != nullptr && std::strcmp(name, accepted) == 0) {
             return true;
         }
     }
     return false;
 }
 
-struct interfaceObjectRelease {
-    void operator()(interfaceObject* object) const { releaseInterfaceObject(object); }
-};
-
-} // namespace
-
 quantizer& bindQuantizer(const mxArray* argument) {
     if (!isQuantizerClass(argument)) {
         throw filterError("morvik:quantizer", "This parameter must be a quantizer.");
     }
-    const objectType* handleType = findObjectType("handle", true);
-    const objectConverter& converter = typeConverter(*handleType);
-    const std::unique_ptr<interfaceObject, interfaceObjectRelease> object(
-        convertToInterfaceObject(converter, argument));
-    quantizer* native = nativeObject(*object);
+    // Types live for the whole process once made.
+    static const objectConverter& converter = typeConverter(*findObjectType("handle", true));
+    quantizer* native = nativeObject(convertToInterfaceObject(converter, argument));
     if (native == nullptr) {
         throw filterError("morvik:invalidQuantizer", "This quantizer object is no longer valid.");
     }
     return *native;
+}
+
+} // namespace
+
+void bindQuantizers(const mxArray* const arguments[], int count, quantizer* bound[]) {
+    constexpr int mostArguments = 16;
+    const void* identities[mostArguments] = {};
+    for (int k = 0; k < count; ++k) {
+        const void* identity = k < mostArguments ? valueIdentity(arguments[k]) : nullptr;
+        int earlier = 0;
+        while (earlier < k && (identity == nullptr || identities[earlier] != identity)) {
+            ++earlier;
+        }
+        bound[k] = earlier < k ? bound[earlier] : &bindQuantizer(arguments[k]);
+        if (k < mostArguments) {
+            identities[k] = identity;
+        }
+    }
 }

@@ -1,12 +1,18 @@
-// bindQuantizer: the native quantizer behind one quantizer argument.
+// bindQuantizers: the native quantizers behind the quantizer arguments.
 #pragma once
 
 #include "host_interface.h"
 #include "quantizer.h"
 
-// Accepts an argument of one of the host's quantizer classes and reaches its
+// Binds arguments[0..count) in order, which decides the error reported:
+// accepts an argument of one of the host's quantizer classes and reaches its
 // native object through the host object system. Throws filterError with
 // "This parameter must be a quantizer." for an argument of another class, and
 // with "This quantizer object is no longer valid." when the object names no
 // live native quantizer (deleted, or not made by the quantizer library).
-quantizer& bindQuantizer(const mxArray* argument);
+//
+// Each argument's class name is read once; an argument that carries the
+// same Octave value as an earlier one (argument_identity.h) takes that
+// one's quantizer, so that each distinct object's registry id is read and
+// looked up once.
+void bindQuantizers(const mxArray* const arguments[], int count, quantizer* bound[]);

@@ -186,13 +186,10 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const callCounts counts = checkedCounts(numeric, shape, trace);
 
     // Bound in the order of the arguments, which decides the error reported.
-    quantizer& coefficient = bindQuantizer(prhs[4]);
-    quantizer& aux1 = bindQuantizer(prhs[5]);
-    quantizer& aux2 = bindQuantizer(prhs[6]);
-    quantizer& multiplicand = bindQuantizer(prhs[7]);
-    quantizer& product = bindQuantizer(prhs[8]);
-    quantizer& sum = bindQuantizer(prhs[9]);
-    const quantizerRoles roles = bindRoles(coefficient, aux1, aux2, multiplicand, product, sum);
+    quantizer* bound[6];
+    bindQuantizers(prhs + 4, 6, bound);
+    const quantizerRoles roles =
+        bindRoles(*bound[0], *bound[1], *bound[2], *bound[3], *bound[4], *bound[5]);
     const quantizerScratchRelease scratchRelease{roles};
     // Every number of the call, on either path, is made at it.
     number::setDefaultPrecision(roles.workingPrecision, false);

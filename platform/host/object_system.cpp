@@ -48,22 +48,16 @@ const objectConverter& typeConverter(const objectType& type) {
     return type.converter;
 }
 
-interfaceObject* convertToInterfaceObject(const objectConverter& converter,
-                                          const mxArray* argument) {
-    // The property is read before the interface object exists, so nothing
-    // is left behind if the host ends the call while reading it.
+interfaceObject convertToInterfaceObject(const objectConverter& converter,
+                                         const mxArray* argument) {
     mxArray* value = mxGetProperty(argument, 0, converter.idProperty);
     quantizer* native = quantizerFromProperty(value);
     if (value != nullptr) {
         mxDestroyArray(value);
     }
-    return new interfaceObject{native};
+    return interfaceObject{native};
 }
 
 quantizer* nativeObject(const interfaceObject& object) {
     return object.native;
-}
-
-void releaseInterfaceObject(interfaceObject* object) {
-    delete object;
 }

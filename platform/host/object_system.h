@@ -30,16 +30,11 @@ const objectType* findObjectType(const char* name, bool create);
 // The converter of a type.
 const objectConverter& typeConverter(const objectType& type);
 
-// A new interface object for argument, to be released with
-// releaseInterfaceObject. Reads the converter's property of argument and
-// looks its value up in the registry; a missing or malformed property, or an
-// id the registry does not know, gives an interface object without a native
-// object.
-interfaceObject* convertToInterfaceObject(const objectConverter& converter,
-                                          const mxArray* argument);
+// The interface object for argument: reads the converter's property of
+// argument and looks its value up in the registry; a missing or malformed
+// property, or an id the registry does not know, gives an interface object
+// without a native object.
+interfaceObject convertToInterfaceObject(const objectConverter& converter, const mxArray* argument);
 
 // The native object that object wraps, or nullptr.
 quantizer* nativeObject(const interfaceObject& object);
-
-// Releases an interface object; the native object stays where it is.
-void releaseInterfaceObject(interfaceObject* object);
