@@ -6,7 +6,8 @@
 // overflow branch a mode never uses. Rounds says whether the role's step is
 // coarser than its grid (a right shift: the value is rounded and may
 // underflow) or not (a left shift or none: the value is exact, nonzero stays
-// nonzero). quantize computes exactly what gridQuantizer::quantize computes;
+// nonzero); anyRounding takes either, as a right shift then a left shift,
+// one of them by 0. quantize computes exactly what gridQuantizer::quantize computes;
 // times counts the call as that many calls presenting the same value (a
 // state whose multiplicand two sums use).
 #pragma once
@@ -15,8 +16,9 @@
 
 constexpr int anyMode = -1;
 constexpr int anyOverflow = -1;
+constexpr int anyRounding = -1;
 
-template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
+template <typename T, int Mode, int Wrap, int Rounds> struct blockRole {
     using unsignedT = typename gridQuantizer<T>::unsignedT;
     static constexpr int bits = gridQuantizer<T>::bits;
 
@@ -74,12 +76,12 @@ template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
             return constantBias;
         } else if constexpr (Mode == static_cast<int>(roundMode::round)) {
             // A role that rounds has negativeBias -1.
-            return constantBias + (Rounds ? negative : negativeBias & negative);
+            return constantBias + (Rounds == 1 ? negative : negativeBias & negative);
         } else if constexpr (Mode == static_cast<int>(roundMode::fix)) {
             return negativeBias & negative;
         } else {
             // A role that rounds has oddBias 1.
-            return constantBias + ((Rounds ? 1 : oddBias) & (v >> rightShift));
+            return constantBias + ((Rounds == 1 ? 1 : oddBias) & (v >> rightShift));
         }
     }
 
@@ -115,7 +117,8 @@ template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
             }
             return 0;
         }
-        const T t = Rounds ? (v + bias(v)) >> rightShift : v;
+        // A role that does not round has no bias and a right shift of 0.
+        const T t = Rounds != 0 ? (v + bias(v)) >> rightShift : v;
         if (__builtin_expect(t < lowestBeforeScaling || t > highestBeforeScaling, 0)) {
             overflows += times;
             if (wraps()) {
@@ -124,12 +127,17 @@ template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
             }
             return t < lowestBeforeScaling ? lowest : highest;
         }
-        if constexpr (Rounds) {
+        if constexpr (Rounds == 1) {
             // The multiplier of a right shift is 1.
             underflows += t == 0 ? times : 0;
             return t;
-        } else {
+        } else if constexpr (Rounds == 0) {
             // In range after a left shift of 64 bits or more is no value.
+            return static_cast<T>(static_cast<unsignedT>(t) << leftShift);
+        } else {
+            // t is v where the role does not round, and nonzero; a right
+            // shift's leftShift is 0.
+            underflows += t == 0 ? times : 0;
             return static_cast<T>(static_cast<unsignedT>(t) << leftShift);
         }
     }
