@@ -88,9 +88,9 @@ int32_t lowOrderBlock(lowOrderLane& L, int64_t* z, const double* x, double* y, i
         if (tracing) {
             before = events();
         }
-        int64_t f;
+        int64_t h;
         int64_t c;
-        if (!input.split(x[t], f, c)) {
+        if (!input.split(x[t], h, c)) {
             break;
         }
         // The multiplicands of z1 and z0, made where realSample first
@@ -106,7 +106,7 @@ int32_t lowOrderBlock(lowOrderLane& L, int64_t* z, const double* x, double* y, i
             k0 = m.quantize(z0, false, nb >= 2 ? 2 : 1);
             w = minus(w, product(a[1], aNegative[1], k0));
         }
-        w = input.quantize(w, f, c, x[t]);
+        w = input.quantize(w, h, c, x[t]);
         T next;
         if (unit) {
             next = shifted(w, sumToState);
