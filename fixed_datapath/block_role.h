@@ -108,8 +108,21 @@ template <typename T, int Mode, int Wrap, int Rounds> struct blockRole {
     }
 
     __attribute__((always_inline)) T quantize(T v, bool negativeZero = false, uint32_t times = 1) {
-        smallest = v < smallest ? v : smallest;
-        largest = v > largest ? v : largest;
+        log(v, v);
+        return quantizeUnlogged(v, negativeZero, times);
+    }
+
+    // The range log's part of quantize, for the extremes of values presented
+    // apart: low <= high.
+    __attribute__((always_inline)) void log(T low, T high) {
+        smallest = low < smallest ? low : smallest;
+        largest = high > largest ? high : largest;
+    }
+
+    // quantize but for the range log, which the caller keeps (the zeros are
+    // tracked here, in the order they come).
+    __attribute__((always_inline)) T quantizeUnlogged(T v, bool negativeZero = false,
+                                                      uint32_t times = 1) {
         if (__builtin_expect(v == 0, 0)) {
             if (!zero->seen) {
                 zero->seen = true;

@@ -98,7 +98,8 @@ template <int Mode, int Wrap> struct inputSum {
             smallestProxy = logged.smallest;
             largestProxy = logged.largest;
         }
-        return proxy.quantize(v);
+        // The exact role keeps the log; the proxy's own would go unused.
+        return proxy.quantizeUnlogged(v);
     }
 
     struct proxyPair {

@@ -57,12 +57,45 @@ int32_t lowOrderBlock(lowOrderLane& L, int64_t* z, const double* x, double* y, i
     T z0 = z[0];
     T z1 = nStates > 1 ? z[1] : 0;
     T z2 = nStates > 2 ? z[2] : 0;
+    // The multiplicand's range log is kept per block, not per value: the
+    // states shown as z1 and z0 after the block's first sample are new states
+    // of earlier samples, which are shown too, so the log takes the first
+    // sample's z1 and z0, each new state and each dividend. A product is
+    // c·k, k a quantized multiplicand: for a fixed c its extremes are c
+    // times those of k. Products formed in 128 bits are logged so: the block
+    // keeps the extremes of the multiplicands of z1, z0 and the new state and
+    // multiplies them by their coefficients at its end. Products in 64 bits
+    // are logged per value, which measures faster than keeping the three
+    // multiplicands' extremes.
+    constexpr bool productsFromMultiplicands = WideProducts;
+    const T firstZ1 = z1;
+    const T firstZ0 = z0;
+    const bool usesZ1 = na == 3 || nb == 3;
+    const bool usesZ0 = na >= 2 || nb >= 2;
+    struct extremes {
+        T low = largestOf<T>();
+        T high = -largestOf<T>();
+        void add(T k) {
+            low = k < low ? k : low;
+            high = k > high ? k : high;
+        }
+    };
+    extremes k1s, k0s, nextKs;
     const auto product = [&p, &wideP](C c, bool negative, T multiplicand) {
         if constexpr (WideProducts) {
-            return static_cast<T>(wideP.quantize(c * static_cast<int128>(multiplicand),
-                                                 negative != (multiplicand < 0)));
+            return static_cast<T>(wideP.quantizeUnlogged(c * static_cast<int128>(multiplicand),
+                                                         negative != (multiplicand < 0)));
         } else {
             return p.quantize(c * multiplicand, negative != (multiplicand < 0));
+        }
+    };
+    const auto logProducts = [&p, &wideP](C c, const extremes& k) {
+        const C low = c * static_cast<C>(k.low);
+        const C high = c * static_cast<C>(k.high);
+        if constexpr (WideProducts) {
+            wideP.log(low < high ? low : high, low < high ? high : low);
+        } else {
+            p.log(low < high ? low : high, low < high ? high : low);
         }
     };
     const auto shifted = [](T v, int64_t n) {
@@ -99,11 +132,11 @@ int32_t lowOrderBlock(lowOrderLane& L, int64_t* z, const double* x, double* y, i
         T k0 = 0;
         T w = 0;
         if (na == 3) {
-            k1 = m.quantize(z1, false, nb == 3 ? 2 : 1);
+            k1 = m.quantizeUnlogged(z1, false, nb == 3 ? 2 : 1);
             w = minus(w, product(a[2], aNegative[2], k1));
         }
         if (na >= 2) {
-            k0 = m.quantize(z0, false, nb >= 2 ? 2 : 1);
+            k0 = m.quantizeUnlogged(z0, false, nb >= 2 ? 2 : 1);
             w = minus(w, product(a[1], aNegative[1], k0));
         }
         w = input.quantize(w, h, c, x[t]);
@@ -127,20 +160,30 @@ int32_t lowOrderBlock(lowOrderLane& L, int64_t* z, const double* x, double* y, i
         T v = 0;
         if (nb == 3) {
             if (na != 3) {
-                k1 = m.quantize(z1);
+                k1 = m.quantizeUnlogged(z1);
             }
             v = plus(v, product(b[2], bNegative[2], k1));
         }
         if (nb >= 2) {
             if (na < 2) {
-                k0 = m.quantize(z0);
+                k0 = m.quantizeUnlogged(z0);
             }
             v = plus(v, product(b[1], bNegative[1], k0));
         }
         z2 = z1;
         z1 = z0;
         z0 = next;
-        v = plus(v, product(b[0], bNegative[0], m.quantize(next)));
+        const T nextK = m.quantize(next);
+        v = plus(v, product(b[0], bNegative[0], nextK));
+        if constexpr (productsFromMultiplicands) {
+            if (usesZ1) {
+                k1s.add(k1);
+            }
+            if (usesZ0) {
+                k0s.add(k0);
+            }
+            nextKs.add(nextK);
+        }
         y[t] = static_cast<double>(v) * outputScale;
         if (tracing) {
             traced.counts[t] = static_cast<int32_t>(events() - before);
@@ -152,6 +195,29 @@ int32_t lowOrderBlock(lowOrderLane& L, int64_t* z, const double* x, double* y, i
             if (nStates > 2) {
                 h[2] = static_cast<double>(z2) * traced.stateScale;
             }
+        }
+    }
+    if (t > 0) {
+        if (usesZ1) {
+            m.log(firstZ1, firstZ1);
+        }
+        if (usesZ0) {
+            m.log(firstZ0, firstZ0);
+        }
+        if constexpr (productsFromMultiplicands) {
+            if (na == 3) {
+                logProducts(a[2], k1s);
+            }
+            if (nb == 3) {
+                logProducts(b[2], k1s);
+            }
+            if (na >= 2) {
+                logProducts(a[1], k0s);
+            }
+            if (nb >= 2) {
+                logProducts(b[1], k0s);
+            }
+            logProducts(b[0], nextKs);
         }
     }
     z[0] = z0;
