@@ -33,7 +33,12 @@ template <typename T, int Mode, int Wrap, int Rounds> struct blockRole {
     unsignedT wordMask;
     uint32_t overflows;
     uint64_t underflows;
-    T smallest, largest;
+    // The range log as its smallest value and its span, the largest being
+    // smallest + span (unsigned, so that the empty log's ends, the largest
+    // value and its negative, are a span of 2 that no value presented lies
+    // in): a value inside needs one comparison.
+    T smallest;
+    unsignedT span;
 
     __attribute__((always_inline)) explicit blockRole(const gridQuantizer<T>& g)
         : zero(g.zero), rightShift(g.rightShift), wrap(g.wrap), multiplier(g.multiplier),
@@ -42,7 +47,7 @@ template <typename T, int Mode, int Wrap, int Rounds> struct blockRole {
           highestBeforeScaling(g.highestBeforeScaling), constantBias(g.constantBias),
           negativeBias(g.negativeBias), oddBias(g.oddBias), wordMask(g.wordMask),
           overflows(g.overflows), underflows(g.underflows), smallest(g.smallest),
-          largest(g.largest) {}
+          span(static_cast<unsignedT>(g.largest) - static_cast<unsignedT>(g.smallest)) {}
 
     // 0 for 0; a 128-bit multiplier may lie beyond 2^64.
     static int trailingZeros(unsignedT v) {
@@ -60,7 +65,7 @@ template <typename T, int Mode, int Wrap, int Rounds> struct blockRole {
         g.overflows = overflows;
         g.underflows = underflows;
         g.smallest = smallest;
-        g.largest = largest;
+        g.largest = largest();
     }
 
     // The terms of gridQuantizer's bias that Mode can make nonzero (the
@@ -108,16 +113,24 @@ template <typename T, int Mode, int Wrap, int Rounds> struct blockRole {
     }
 
     __attribute__((always_inline)) T quantize(T v, bool negativeZero = false, uint32_t times = 1) {
-        log(v, v);
+        log(v);
         return quantizeUnlogged(v, negativeZero, times);
     }
 
     // The range log's part of quantize, for the extremes of values presented
     // apart: low <= high.
     __attribute__((always_inline)) void log(T low, T high) {
+        const T top = largest();
         smallest = low < smallest ? low : smallest;
-        largest = high > largest ? high : largest;
+        span = static_cast<unsignedT>(high > top ? high : top) - static_cast<unsignedT>(smallest);
     }
+    __attribute__((always_inline)) void log(T v) {
+        if (__builtin_expect(static_cast<unsignedT>(v) - static_cast<unsignedT>(smallest) > span,
+                             0)) {
+            log(v, v);
+        }
+    }
+    T largest() const { return static_cast<T>(static_cast<unsignedT>(smallest) + span); }
 
     // quantize but for the range log, which the caller keeps (the zeros are
     // tracked here, in the order they come).
