@@ -64,9 +64,10 @@ int32_t lowOrderBlock(lowOrderLane& L, int64_t* z, const double* x, double* y, i
     // c·k, k a quantized multiplicand: for a fixed c its extremes are c
     // times those of k. Products formed in 128 bits are logged so: the block
     // keeps the extremes of the multiplicands of z1, z0 and the new state and
-    // multiplies them by their coefficients at its end. Products in 64 bits
-    // are logged per value, which measures faster than keeping the three
-    // multiplicands' extremes.
+    // multiplies them by their coefficients at its end, a few percent
+    // faster than logging each value. Products in 64 bits are logged per
+    // value, which measured faster than keeping the three multiplicands'
+    // extremes.
     constexpr bool productsFromMultiplicands = WideProducts;
     const T firstZ1 = z1;
     const T firstZ0 = z0;
