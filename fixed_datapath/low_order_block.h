@@ -2,9 +2,8 @@
 // whose parameters fix at compile time what changes its cost: the round
 // mode and overflow mode shared by the three roles (blockRole's anyMode and
 // anyOverflow read them from each role), whether each role rounds
-// (anyRounding: read from the role), whether trace mode writes the samples
-// (anyTrace: whether the trace block has counts), and whether products are
-// formed in 128 bits. Included by the files that compile its variants.
+// (anyRounding: read from the role), whether trace mode writes the samples,
+// and whether products are formed in 128 bits. Included by the files that compile its variants.
 #pragma once
 
 #include <type_traits>
@@ -13,12 +12,10 @@
 #include "input_sum.h"
 #include "low_order_loop.h"
 
-constexpr int anyTrace = -1;
-
 // realSample's recursion for na, nb <= 3. A state's multiplicand is quantized
 // once for both sums that use it and counted twice, which is what two calls
 // on the same value do (the second one can reach no zero the first has not).
-template <int Mode, int Wrap, int MultiplicandRounds, int ProductRounds, int SumRounds, int Trace,
+template <int Mode, int Wrap, int MultiplicandRounds, int ProductRounds, int SumRounds, bool Trace,
           bool WideProducts>
 int32_t lowOrderBlock(lowOrderLane& L, int64_t* z, const double* x, double* y, int32_t count,
                       const traceBlock& trace) {
@@ -109,17 +106,16 @@ int32_t lowOrderBlock(lowOrderLane& L, int64_t* z, const double* x, double* y, i
     const auto minus = [&](T sum, T q) {
         return s.quantize(shifted(sum, sumToSum) - shifted(q, productToSum));
     };
-    const traceBlock traced = trace;
-    const bool tracing = Trace == anyTrace ? traced.counts != nullptr : Trace != 0;
-    const auto events = [&] {
+    [[maybe_unused]] const traceBlock traced = trace;
+    [[maybe_unused]] const auto events = [&] {
         return traced.multiplicandWeight * m.overflows +
                traced.productWeight * (p.overflows + wideP.overflows) +
                traced.sumWeight * (s.overflows + input.proxy.overflows);
     };
     int32_t t = 0;
     for (; t < count; ++t) {
-        uint32_t before = 0;
-        if (tracing) {
+        [[maybe_unused]] uint32_t before = 0;
+        if constexpr (Trace) {
             before = events();
         }
         int64_t h;
@@ -186,7 +182,7 @@ int32_t lowOrderBlock(lowOrderLane& L, int64_t* z, const double* x, double* y, i
             nextKs.add(nextK);
         }
         y[t] = static_cast<double>(v) * outputScale;
-        if (tracing) {
+        if constexpr (Trace) {
             traced.counts[t] = static_cast<int32_t>(events() - before);
             double* h = traced.history + static_cast<int64_t>(t) * nStates;
             h[0] = static_cast<double>(z0) * traced.stateScale;

@@ -20,8 +20,7 @@ struct datapathPlan;
 
 // Where trace mode writes a block's samples: the per-sample counts and the
 // states after each sample; the weights say how often each role's object is
-// counted, as the kernels' pendingEvents does. counts is null outside trace
-// mode.
+// counted, as the kernels' pendingEvents does.
 struct traceBlock {
     double* counts;
     double* history;

@@ -1,7 +1,8 @@
 // The variants of lowOrderBlock that the library compiles, and why these.
 // Measured on the reference biquad in every round and overflow mode (ns per
-// sample, against the int64 loop in the same run), reading a parameter at
-// run time instead of compiling it in costs:
+// sample, against the int64 loop in the same run, with the per-value range
+// logs and input split of the time), reading a parameter at run time
+// instead of compiling it in cost:
 //  - the round mode: 10-20% (50-60% with products in 128 bits);
 //  - whether each role rounds: 15-30%;
 //  - trace mode, in normal mode: 3-5%;
