@@ -5,11 +5,11 @@
 %
 % 1. A biquad (16-bit coefficients and multiplicands, 32-bit products,
 %    40-bit sums) on 64-sample frames: time per call of filter (s, frame)
-%    against filter (b, a, frame, zi) with zf fed back, and morvik with zf
-%    fed back.
+%    and of f (frame), f = stepper (s), against filter (b, a, frame, zi)
+%    with zf fed back, and morvik with zf fed back.
 % 2. Four such sections, each with its own quantizers and an output
-%    quantizer: filter (c, frame) against filter on one biquad, and
-%    morviksos per call.
+%    quantizer: filter (c, frame) and the stepper's call against filter on
+%    one biquad, and morviksos per call.
 % 3. 10^6-sample calls: the cascade against the sum of its sections' morvik
 %    calls (and with quantize (qout, ...) after each, the whole chain), and
 %    the peak memory per sample of the cascade's call against one morvik
@@ -49,10 +49,13 @@ zm = zeros (3, 1);
 tMorvik = bestPerCall (@(k) morvik (b, a, x(:,k), zm, qc, qc, qc, qm, qp, qs), frames, rounds);
 s = morviksection (b, a, qc, qc, qc, qm, qp, qs);
 tSection = bestPerCall (@(k) filter (s, x(:,k)), frames, rounds);
+fs = stepper (s);
+tStepper = bestPerCall (@(k) fs (x(:,k)), frames, rounds);
 printf ('biquad, 64-sample frames (µs per call)\n');
 printf ('  filter            %8.1f\n', tFilter);
 printf ('  morvik            %8.1f   %5.1fx filter\n', tMorvik, tMorvik / tFilter);
-printf ('  morviksection     %8.1f   %5.1fx filter\n', tSection, tSection / tFilter);
+printf ('  morviksection     %8.1f   %5.1fx filter   (filter (s, x))\n', tSection, tSection / tFilter);
+printf ('  stepper           %8.1f   %5.1fx filter   (f = stepper (s); f (x))\n', tStepper, tStepper / tFilter);
 
 L = 4;
 sos = repmat ([b a], L, 1);
@@ -72,10 +75,14 @@ for k = 1:L
 end
 c = morvikcascade (sos, sets{:}, qout);
 tCascade = bestPerCall (@(k) filter (c, x(:,k)), frames, rounds);
+fc = stepper (c);
+tCascadeStepper = bestPerCall (@(k) fc (x(:,k)), frames, rounds);
 z4 = zeros (3, L);
 tSos = bestPerCall (@(k) morviksos (sos, x(:,k), z4, qc, qc, qc, qm, qp, qs, qm), 50, 3);
 printf ('4-section cascade, 64-sample frames (µs per call)\n');
-printf ('  morvikcascade     %8.1f   %5.1fx filter on one biquad\n', tCascade, tCascade / tFilter);
+printf ('  morvikcascade     %8.1f   %5.1fx filter on one biquad   (filter (c, x))\n', tCascade, tCascade / tFilter);
+printf ('  stepper           %8.1f   %5.1fx filter on one biquad   (f = stepper (c); f (x))\n', ...
+        tCascadeStepper, tCascadeStepper / tFilter);
 printf ('  morviksos         %8.1f   %5.1fx filter on one biquad\n', tSos, tSos / tFilter);
 
 n = 1e6;

@@ -1,29 +1,42 @@
 #include "quantizer_record.h"
 
+#include <stdexcept>
+
 void stageRecording::watch(formatQuantizer* q, quantizerRecord* record) {
     if (q == nullptr || record == nullptr) {
         return;
     }
-    for (watched& w : watched_) {
+    for (int k = 0; k < count_; ++k) {
+        watched& w = watched_[k];
         if (w.q == q) {
-            w.records.push_back(record);
+            if (w.recordCount == capacity) {
+                throw std::logic_error("stageRecording: more records than a stage has");
+            }
+            w.records[w.recordCount++] = record;
             return;
         }
     }
-    watched_.push_back(watched{q,
-                               q->overflowCount(),
-                               q->underflowCount(),
-                               q->operationCount(),
-                               q->smallestLogged(),
-                               q->largestLogged(),
-                               {record}});
+    if (count_ == capacity) {
+        throw std::logic_error("stageRecording: more quantizers than a stage has");
+    }
+    watched& w = watched_[count_++];
+    w.q = q;
+    w.overflows = q->overflowCount();
+    w.underflows = q->underflowCount();
+    w.operations = q->operationCount();
+    w.smallest = q->smallestLogged();
+    w.largest = q->largestLogged();
+    w.records[0] = record;
+    w.recordCount = 1;
     q->reset();
 }
 
 stageRecording::~stageRecording() {
-    for (watched& w : watched_) {
+    for (int k = 0; k < count_; ++k) {
+        watched& w = watched_[k];
         formatQuantizer& q = *w.q;
-        for (quantizerRecord* record : w.records) {
+        for (int j = 0; j < w.recordCount; ++j) {
+            quantizerRecord* record = w.records[j];
             record->overflows += q.overflowCount();
             record->underflows += q.underflowCount();
             record->operations += q.operationCount();

@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <vector>
 
 #include "format_quantizer.h"
 #include "number.h"
@@ -35,17 +34,24 @@ class stageRecording {
     ~stageRecording();
 
     // Records what q does from now on into record (null: q is not recorded).
+    // At most `capacity` records, a stage's quantizing roles and its scale
+    // and output quantizers.
     void watch(formatQuantizer* q, quantizerRecord* record);
+
+    static constexpr int capacity = 5;
 
   private:
     struct watched {
-        formatQuantizer* q;
-        std::uint32_t overflows;
-        std::uint64_t underflows;
-        std::uint64_t operations;
+        formatQuantizer* q = nullptr;
+        std::uint32_t overflows = 0;
+        std::uint64_t underflows = 0;
+        std::uint64_t operations = 0;
         number smallest;
         number largest;
-        std::vector<quantizerRecord*> records;
+        int recordCount = 0;
+        quantizerRecord* records[capacity] = {};
     };
-    std::vector<watched> watched_;
+    // In place, no allocation: a stage's recording is made on every call.
+    watched watched_[capacity];
+    int count_ = 0;
 };

@@ -21,8 +21,8 @@ classdef morvikfilter < handle
   ## @code{morvikcascade}: a handle to a native filter whose states live
   ## exactly from call to call.  Not made directly; see those classes.
   ##
-  ## Methods: @code{filter}, @code{reset}, @code{states}, @code{setstates},
-  ## @code{records}, @code{summary}, @code{delete}.
+  ## Methods: @code{filter}, @code{stepper}, @code{reset}, @code{states},
+  ## @code{setstates}, @code{records}, @code{summary}, @code{delete}.
   ## @seealso{morviksection, morvikcascade}
   ## @end deftypefn
 
@@ -88,12 +88,13 @@ classdef morvikfilter < handle
       ## leave the states part way through the call (reset or set them
       ## before going on), the quantizers' counts as far as they got.
       ## @end deftypefn
-      if (nargin == 2 && nargout < 2 && isa (x, 'double'))
-        ## The common call, with as little interpreted work as it takes.
+      if (nargin == 2 && nargout < 2)
+        ## The common call, with as little interpreted work as it takes: the
+        ## module reads the object's id and checks X itself.
         try
-          varargout{1} = __morvik_filter__ ('filter', obj.id, x, 0, '', '', false);
+          varargout{1} = __morvik_filter__ (obj, x);
         catch err
-          error ('morvik:filterObject', '%s: %s', class (obj), ...
+          error (err.identifier, '%s: %s', class (obj), ...
                  regexprep (err.message, '^__morvik_filter__: ', ''));
         end_try_catch
         return;
@@ -135,6 +136,32 @@ classdef morvikfilter < handle
       else
         varargout{1} = filtercall (obj, 'filter', obj.id, x, qin, inkind, outkind, false);
       endif
+    endfunction
+
+    function f = stepper (obj)
+      ## -*- texinfo -*-
+      ## @deftypefn {} {@var{f} =} stepper (@var{obj})
+      ## A function handle for the common call on short frames: @code{y =
+      ## f (x)} gives what @code{y = filter (obj, x)} gives (@var{x} and
+      ## @var{y} doubles, no option) and carries the states on in the same
+      ## way, but goes straight to the native object, without the method
+      ## call around it.  @var{f} holds @var{obj}, so the object lives as long
+      ## as the handle; the two may be used in turn, and @code{reset},
+      ## @code{states} and the other methods act on the states @var{f} uses.
+      ##
+      ## An error names the module, @code{__morvik_filter__}, instead of the
+      ## class; its message is the one @code{filter} gives.
+      ##
+      ## @example
+      ## @group
+      ## f = stepper (s);
+      ## for k = 1:columns (frames)
+      ##   out(:,k) = f (frames(:,k));
+      ## endfor
+      ## @end group
+      ## @end example
+      ## @end deftypefn
+      f = @(x) __morvik_filter__ (obj, x);
     endfunction
 
     function reset (obj)
