@@ -305,10 +305,11 @@ void filterCall(int nlhs, mxArray* results[], filterCascade& cascade, const mxAr
     // Digit codes are one row per sample of one column; any other x has
     // its own shape.
     const bool digitRows = qin != 0 && !inKind.empty() && inKind != "int";
-    const mwSize rowsOnly[] = {static_cast<mwSize>(mxGetM(x)), 1};
+    const mwSize* shape = mxGetDimensions(x);
+    const mwSize rowsOnly[] = {shape[0], 1};
     const int ndims = digitRows ? 2 : static_cast<int>(mxGetNumberOfDimensions(x));
-    const mwSize* dims = digitRows ? rowsOnly : mxGetDimensions(x);
-    const int32_t count = countOf(digitRows ? mxGetM(x) : mxGetNumberOfElements(x), "X");
+    const mwSize* dims = digitRows ? rowsOnly : shape;
+    const int32_t count = countOf(digitRows ? shape[0] : mxGetNumberOfElements(x), "X");
     const int32_t nSamples = countOf(dims[0], "X");
     const int32_t nColumns = digitRows ? 1 : countOf(mxGetN(x), "X");
     if (trace && nColumns == 0) {
@@ -375,7 +376,7 @@ std::string sizeAndClass(const mxArray* value) {
 // The filter object a short call names: its id, or an object of the
 // classes, whose property id holds it.
 filterCascade& targetArgument(const mxArray* target) {
-    if (!mxIsClass(target, "double")) {
+    if (!mxIsDouble(target)) {
         mxArray* id = mxGetProperty(target, 0, "id");
         if (id == nullptr) {
             throw filterError("a short call takes a filter object or its id, then X");

@@ -44,7 +44,7 @@ classdef morvikfilter < handle
       endif
     endfunction
 
-    function varargout = filter (obj, x, varargin)
+    function [y, varargout] = filter (obj, x, varargin)
       ## -*- texinfo -*-
       ## @deftypefn  {} {@var{y} =} filter (@var{obj}, @var{x})
       ## @deftypefnx {} {@var{y} =} filter (@var{obj}, @var{x}, @var{name}, @var{value}, @dots{})
@@ -92,7 +92,7 @@ classdef morvikfilter < handle
         ## The common call, with as little interpreted work as it takes: the
         ## module reads the object's id and checks X itself.
         try
-          varargout{1} = __morvik_filter__ (obj, x);
+          y = __morvik_filter__ (obj, x);
         catch err
           error (err.identifier, '%s: %s', class (obj), ...
                  regexprep (err.message, '^__morvik_filter__: ', ''));
@@ -132,9 +132,9 @@ classdef morvikfilter < handle
       trace = (nargout == 3);
       if (trace)
         [y, history, counts] = filtercall (obj, 'filter', obj.id, x, qin, inkind, outkind, true);
-        varargout = {y, pages(history), counts};
+        varargout = {pages(history), counts};
       else
-        varargout{1} = filtercall (obj, 'filter', obj.id, x, qin, inkind, outkind, false);
+        y = filtercall (obj, 'filter', obj.id, x, qin, inkind, outkind, false);
       endif
     endfunction
 
@@ -144,13 +144,16 @@ classdef morvikfilter < handle
       ## A function handle for the common call on short frames: @code{y =
       ## f (x)} gives what @code{y = filter (obj, x)} gives (@var{x} and
       ## @var{y} doubles, no option) and carries the states on in the same
-      ## way, but goes straight to the native object, without the method
-      ## call around it.  @var{f} holds @var{obj}, so the object lives as long
-      ## as the handle; the two may be used in turn, and @code{reset},
+      ## way, but goes straight to the native object with the object's id,
+      ## without the method call around it.  @var{f} and @var{obj} share the
+      ## states: the two may be used in turn, and @code{reset},
       ## @code{states} and the other methods act on the states @var{f} uses.
       ##
-      ## An error names the module, @code{__morvik_filter__}, instead of the
-      ## class; its message is the one @code{filter} gives.
+      ## @var{f} holds the id only, not @var{obj}: keep @var{obj} as long as
+      ## @var{f} is used.  Once @var{obj} is deleted (or cleared, its last
+      ## copy gone) @var{f} is refused, "this filter object is no longer
+      ## valid".  An error names the module, @code{__morvik_filter__},
+      ## instead of the class; its message is the one @code{filter} gives.
       ##
       ## @example
       ## @group
@@ -161,7 +164,8 @@ classdef morvikfilter < handle
       ## @end group
       ## @end example
       ## @end deftypefn
-      f = @(x) __morvik_filter__ (obj, x);
+      id = obj.id;
+      f = @(x) __morvik_filter__ (id, x);
     endfunction
 
     function reset (obj)
