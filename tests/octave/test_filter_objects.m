@@ -402,3 +402,49 @@
 %! u = quantize (qm, morvik (b, a, x, zeros (3, 2), qc, qc, qc, qm, qp, qs));
 %! u = quantize (qm, morvik (b, a, u, zeros (3, 2), qc, qc, qc, qm, qp, qs));
 %! assertSameBits (filter (c, x), u, 'cascade');
+
+## The stepper's handle (the module's short call) filters as filter does and
+## shares the states with it; it sees a quantizer's new settings and
+## refuses a deleted quantizer or object, as filter does.
+%!test
+%! rand ('state', 41);
+%! q = roles (40, 'round', 'saturate');
+%! b = [0.25 0.5 0.25]; a = [1 -0.5 0.25];
+%! x = quantize (q{4}, rand (90, 2) - 0.5);
+%! s = morviksection (b, a, q{:});
+%! y = filter (s, x);
+%! r = records (s);
+%! reset (s);
+%! f = stepper (s);
+%! parts = {1:1, 2:40, 41:41, 42:90};
+%! u = zeros (size (x));
+%! for k = 1:numel (parts)
+%!   if (mod (k, 2))
+%!     u(parts{k},:) = f (x(parts{k},:));
+%!   else
+%!     u(parts{k},:) = filter (s, x(parts{k},:));
+%!   end
+%! end
+%! assertSameBits (u, y, 'section, frames');
+%! assertSameRecords (records (s), r);
+%! c = morvikcascade ([b a; b a], q{:}, q{4});
+%! g = stepper (c);
+%! assertSameBits ([g(x(1:30,:)); g(x(31:90,:))], ...
+%!                 quantize (q{4}, morvik (b, a, quantize (q{4}, y), zeros (3, 2), q{:})), 'cascade');
+%! q{6}.Format = [12 4];
+%! reset (s);
+%! t = copies (q);
+%! assertSameBits (f (x), morvik (b, a, x, zeros (3, 2), t{:}), 'new settings');
+%! delete (q{5});
+%! assert (! isempty (strfind (lasterr_of (@() f (x)), 'the product quantizer (QPROD) has been deleted')));
+%! assert (! isempty (strfind (lasterr_of (@() filter (s, x)), ...
+%!         'morviksection: the product quantizer (QPROD) has been deleted')));
+%! p = roles (40, 'round', 'saturate');
+%! h = stepper (morviksection (b, a, p{:}));
+%! assert (! isempty (strfind (lasterr_of (@() h (x)), 'this filter object is no longer valid')));
+%! s2 = morviksection (b, a, p{:});
+%! h = stepper (s2);
+%! assert (! isempty (strfind (lasterr_of (@() h (int8 (1))), ...
+%!         'X must be a full double array, got a 1-by-1 int8')));
+%! delete (s2);
+%! assert (! isempty (strfind (lasterr_of (@() h (x)), 'this filter object is no longer valid')));
