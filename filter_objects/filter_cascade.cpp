@@ -4,6 +4,7 @@
 
 #include "datapath_section.h"
 #include "filter_error.h"
+#include "grid_output_quantizing.h"
 
 namespace {
 
@@ -90,12 +91,19 @@ template <typename Step> void quantizeDoubles(signalValues& signal, Step step) {
     }
 }
 
-void quantizeValues(formatQuantizer& q, signalValues& signal) {
+// Whether the grid loop served (grid_output_quantizing.h), else the
+// reference here.
+bool quantizeValues(formatQuantizer& q, signalValues& signal) {
     if (signal.inDoubles && formatHoldsDoubles(&q)) {
+        const int32_t count = signal.count();
+        double* re = writableRe(signal, signal.isComplex);
+        if (quantizeOnGrid(q, re, signal.isComplex ? writableIm(signal) : nullptr, count)) {
+            return true;
+        }
         // Real parts first, then imaginary parts: the counts and the log do
         // not depend on the order.
         quantizeDoubles(signal, [&](number& value) { q.quantize(value); });
-        return;
+        return false;
     }
     holdAsNumbers(signal);
     if (signal.isComplex) {
@@ -108,6 +116,7 @@ void quantizeValues(formatQuantizer& q, signalValues& signal) {
             q.quantize(signal.real[k]);
         }
     }
+    return false;
 }
 
 // Q(g × u) for every value, the product exact.
@@ -143,9 +152,11 @@ void watchStage(stageRecording& recording, cascadeStage& stage, const liveStage&
     recording.watch(live.output, &stage.outputRecord);
 }
 
-// The scale and output steps around a section, and the final scale.
+// The scale and output steps around a section, and the final scale;
+// outputPaths receives the loop that quantized the outputs, if any.
 template <typename Section>
-void runStage(cascadeStage& stage, const liveStage& live, signalValues& signal, Section section) {
+void runStage(cascadeStage& stage, const liveStage& live, signalValues& signal,
+              std::string& outputPaths, Section section) {
     stageRecording recording;
     watchStage(recording, stage, live);
     const quantizerRoles& roles = live.bound;
@@ -155,7 +166,9 @@ void runStage(cascadeStage& stage, const liveStage& live, signalValues& signal, 
     }
     section(roles);
     if (live.output != nullptr) {
-        quantizeValues(*live.output, signal);
+        const bool grid = quantizeValues(*live.output, signal);
+        outputPaths += outputPaths.empty() ? "" : " ";
+        outputPaths += grid ? "grid" : "numbers";
     }
 }
 
@@ -197,11 +210,11 @@ void bindInputStage(const liveQuantizers& live) {
 }
 
 void filterThroughCascade(filterCascade& cascade, const liveQuantizers& live, signalValues& signal,
-                          int32_t nSamples, int32_t nColumns) {
+                          int32_t nSamples, int32_t nColumns, std::string& outputPaths) {
     checkColumns(cascade, nColumns);
     for (std::size_t k = 0; k < cascade.stages.size(); ++k) {
         cascadeStage& stage = cascade.stages[k];
-        runStage(stage, live.stages[k], signal, [&](const quantizerRoles& roles) {
+        runStage(stage, live.stages[k], signal, outputPaths, [&](const quantizerRoles& roles) {
             if (!filterOnDatapath(roles, stage.section, signal, nSamples, nColumns)) {
                 holdAsNumbers(signal);
                 filterThroughSection(roles, stage.section, signal, nSamples, nColumns);
@@ -215,12 +228,13 @@ void traceThroughCascade(filterCascade& cascade, const liveQuantizers& live, sig
                          int32_t nSamples, int32_t nColumns, std::vector<signalValues>& histories,
                          std::vector<std::vector<double>>& counts) {
     checkColumns(cascade, nColumns);
+    std::string outputPaths;
     histories.clear();
     histories.resize(cascade.stages.size());
     counts.assign(cascade.stages.size(), std::vector<double>(nSamples));
     for (std::size_t k = 0; k < cascade.stages.size(); ++k) {
         cascadeStage& stage = cascade.stages[k];
-        runStage(stage, live.stages[k], signal, [&](const quantizerRoles& roles) {
+        runStage(stage, live.stages[k], signal, outputPaths, [&](const quantizerRoles& roles) {
             holdAsNumbers(signal);
             traceThroughSection(roles, stage.section, signal, nSamples, histories[k],
                                 counts[k].data());

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "filter_section.h"
@@ -70,8 +71,10 @@ void stagesChanged(filterCascade& cascade);
 // for nColumns columns), before anything is quantized; then filters signal
 // (nSamples·nColumns values) through the stages. The stages' records
 // receive what their quantizers did.
+// outputPaths receives, for each stage with an output quantizer, "grid" or
+// "numbers": the loop that quantized its outputs, space-separated.
 void filterThroughCascade(filterCascade& cascade, const liveQuantizers& live, signalValues& signal,
-                          int32_t nSamples, int32_t nColumns);
+                          int32_t nSamples, int32_t nColumns, std::string& outputPaths);
 
 // Trace mode: the first column only, through every stage (signal holds
 // nSamples values). histories[k] and counts[k] are section k's, as

@@ -1,6 +1,8 @@
 #include "filter_commands.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -280,6 +282,15 @@ struct scratchRelease {
     }
 };
 
+// For the tests: with MORVIK_REPORT_PATH=1 a call sets MORVIK_SERVED_PATH
+// to the loops that quantized its stages' outputs (filterThroughCascade).
+void reportOutputPaths(const std::string& paths) {
+    const char* report = std::getenv("MORVIK_REPORT_PATH");
+    if (report != nullptr && std::strcmp(report, "1") == 0) {
+        setenv("MORVIK_SERVED_PATH", paths.c_str(), 1);
+    }
+}
+
 // How a call's x and y are given: qin 0 for doubles, else the registry id of
 // the input format's quantizer and inKind its codes; outKind empty for
 // doubles, else the kind of codes y (and a history) come as.
@@ -322,7 +333,9 @@ void filterCall(int nlhs, mxArray* results[], filterCascade& cascade, const mxAr
     signal.dims.assign(dims, dims + ndims);
     const quantizerId format = outputFormatOf(cascade);
     if (!trace) {
-        filterThroughCascade(cascade, live, signal, nSamples, nColumns);
+        std::string outputPaths;
+        filterThroughCascade(cascade, live, signal, nSamples, nColumns, outputPaths);
+        reportOutputPaths(outputPaths);
         results[0] = valuesOut(signal, outKind, format, ndims, dims, "the outputs");
         return;
     }
