@@ -53,9 +53,9 @@ fs = stepper (s);
 tStepper = bestPerCall (@(k) fs (x(:,k)), frames, rounds);
 printf ('biquad, 64-sample frames (µs per call)\n');
 printf ('  filter            %8.1f\n', tFilter);
-printf ('  morvik            %8.1f   %5.1fx filter\n', tMorvik, tMorvik / tFilter);
-printf ('  morviksection     %8.1f   %5.1fx filter   (filter (s, x))\n', tSection, tSection / tFilter);
-printf ('  stepper           %8.1f   %5.1fx filter   (f = stepper (s); f (x))\n', tStepper, tStepper / tFilter);
+printf ('  morvik            %8.1f   %5.2fx filter\n', tMorvik, tMorvik / tFilter);
+printf ('  morviksection     %8.1f   %5.2fx filter   (filter (s, x))\n', tSection, tSection / tFilter);
+printf ('  stepper           %8.1f   %5.2fx filter   (f = stepper (s); f (x))\n', tStepper, tStepper / tFilter);
 
 L = 4;
 sos = repmat ([b a], L, 1);
@@ -80,10 +80,10 @@ tCascadeStepper = bestPerCall (@(k) fc (x(:,k)), frames, rounds);
 z4 = zeros (3, L);
 tSos = bestPerCall (@(k) morviksos (sos, x(:,k), z4, qc, qc, qc, qm, qp, qs, qm), 50, 3);
 printf ('4-section cascade, 64-sample frames (µs per call)\n');
-printf ('  morvikcascade     %8.1f   %5.1fx filter on one biquad   (filter (c, x))\n', tCascade, tCascade / tFilter);
-printf ('  stepper           %8.1f   %5.1fx filter on one biquad   (f = stepper (c); f (x))\n', ...
+printf ('  morvikcascade     %8.1f   %5.2fx filter on one biquad   (filter (c, x))\n', tCascade, tCascade / tFilter);
+printf ('  stepper           %8.1f   %5.2fx filter on one biquad   (f = stepper (c); f (x))\n', ...
         tCascadeStepper, tCascadeStepper / tFilter);
-printf ('  morviksos         %8.1f   %5.1fx filter on one biquad\n', tSos, tSos / tFilter);
+printf ('  morviksos         %8.1f   %5.2fx filter on one biquad\n', tSos, tSos / tFilter);
 
 n = 1e6;
 xl = quantize (qm, 0.5 * (2 * rand (n, 1) - 1));

@@ -164,8 +164,9 @@ classdef morvikfilter < handle
       ## @end group
       ## @end example
       ## @end deftypefn
-      id = obj.id;
-      f = @(x) __morvik_filter__ (id, x);
+      ## The id is written into the handle as a constant: a captured
+      ## variable would be looked up on every call.
+      f = str2func (sprintf ('@(x) __morvik_filter__ (%d, x)', obj.id));
     endfunction
 
     function reset (obj)
