@@ -16,7 +16,7 @@
 %    call's (the process's peak resident size, reset before each call
 %    through /proc/self/clear_refs).
 % Times of short calls are the best of repeated direct calls in a loop (µs
-% per call).
+% per call); times of long calls the best of three.
 
 round16 = @(f) quantum.quantizer ('fixed', 'round', 'saturate', [16 f]);
 qc = round16 (14);
@@ -89,21 +89,26 @@ n = 1e6;
 xl = quantize (qm, 0.5 * (2 * rand (n, 1) - 1));
 reset (c);
 filter (c, xl(1:100));
-reset (c);
-tic; yc = filter (c, xl); tLong = toc;
-tic;
-u = xl;
-for k = 1:L
-  u = morvik (b, a, u, zm, sets{1}{k}, sets{2}{k}, sets{3}{k}, sets{4}{k}, sets{5}{k}, sets{6}{k});
+tLong = Inf;
+tSections = Inf;
+tChain = Inf;
+for r = 1:3
+  reset (c);
+  tic; yc = filter (c, xl); tLong = min (tLong, toc);
+  tic;
+  u = xl;
+  for k = 1:L
+    u = morvik (b, a, u, zm, sets{1}{k}, sets{2}{k}, sets{3}{k}, sets{4}{k}, sets{5}{k}, sets{6}{k});
+  end
+  tSections = min (tSections, toc);
+  tic;
+  u = xl;
+  for k = 1:L
+    u = quantize (qout{k}, morvik (b, a, u, zm, sets{1}{k}, sets{2}{k}, sets{3}{k}, sets{4}{k}, ...
+                                   sets{5}{k}, sets{6}{k}));
+  end
+  tChain = min (tChain, toc);
 end
-tSections = toc;
-tic;
-u = xl;
-for k = 1:L
-  u = quantize (qout{k}, morvik (b, a, u, zm, sets{1}{k}, sets{2}{k}, sets{3}{k}, sets{4}{k}, ...
-                                 sets{5}{k}, sets{6}{k}));
-end
-tChain = toc;
 assert (isequal (u, yc));
 printf ('4-section cascade, one call of 10^6 samples (s)\n');
 printf ('  morvikcascade     %8.3f   %5.2fx its sections'' morvik calls (%.3f s), %5.2fx the chain with quantize (%.3f s)\n', ...
