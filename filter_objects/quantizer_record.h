@@ -9,6 +9,12 @@
 // that the quantizer ends with exactly the counts and log it would have had
 // without the recording. A quantizer serving several roles of one stage
 // gives each of them the same record: it cannot tell them apart.
+//
+// Where a quantizer holds exactly what its records hold (the same counts,
+// the same extremes to the sign of a zero: it has served this stage alone
+// since the records were emptied, the usual case), neither is saved nor
+// reset: its totals after the stage are the records' too, and only the
+// counts' advance is read off them.
 #pragma once
 
 #include <cstdint>
@@ -46,11 +52,14 @@ class stageRecording {
         std::uint32_t overflows = 0;
         std::uint64_t underflows = 0;
         std::uint64_t operations = 0;
-        number smallest;
-        number largest;
+        // Made at a fixed precision: a default one is read per thread.
+        number smallest{0.0, 53, false};
+        number largest{0.0, 53, false};
         int recordCount = 0;
         quantizerRecord* records[capacity] = {};
+        bool direct = false; // q's totals are the records': not reset
     };
+    static void saveAndReset(watched& w);
     // In place, no allocation: a stage's recording is made on every call.
     watched watched_[capacity];
     int count_ = 0;
