@@ -448,3 +448,41 @@
 %!         'X must be a full double array, got a 1-by-1 int8')));
 %! delete (s2);
 %! assert (! isempty (strfind (lasterr_of (@() h (x)), 'this filter object is no longer valid')));
+
+## A stage's records hold its own share of what its quantizers did: with
+## quantizers shared by two stages, and with quantizers that also serve
+## calls outside the object between its calls, the records equal those of
+## twins whose quantizers serve them alone.
+%!test
+%! rand ('state', 43);
+%! b = [0.25 0.5 0.25]; a = [1 -0.5 0.25];
+%! q = roles (24, 'round', 'saturate');
+%! qo = quantum.quantizer ('fixed', 'round', 'saturate', [16 12]);
+%! x = rand (60, 1) - 0.5;
+%! c = morvikcascade ([b a; b a], q{:}, qo);
+%! t = {copies(q), copies(q)};
+%! to = {copies({qo}){1}, copies({qo}){1}};
+%! twins = {morviksection(b, a, t{1}{:}), morviksection(b, a, t{2}{:})};
+%! d = morviksection (b, a, copies (q){:});
+%! dq = d.Quantizers;
+%! e = morviksection (b, a, copies (q){:});
+%! for part = {1:25, 26:26, 27:60}
+%!   u = x(part{1});
+%!   filter (c, u);
+%!   for k = 1:2
+%!     u = quantize (to{k}, filter (twins{k}, u));
+%!   end
+%!   filter (d, x(part{1}));
+%!   filter (e, x(part{1}));
+%!   quantize (dq{5}, [3; -2; 0.25]);   # calls of d's quantizers outside d
+%!   quantize (dq{6}, 1e-9);
+%! end
+%! r = records (c);
+%! for k = 1:2
+%!   assertSameRecords (r(k), records (twins{k}));
+%!   assert ([r(k).output.overflows r(k).output.underflows r(k).output.operations ...
+%!            r(k).output.minlog r(k).output.maxlog], ...
+%!           [noverflows(to{k}) nunderflows(to{k}) noperations(to{k}) minlog(to{k}) maxlog(to{k})]);
+%! end
+%! assertSameRecords (records (d), records (e));
+%! assert (noperations (dq{5}), noperations (e.Quantizers{5}) + 9);
