@@ -92,6 +92,20 @@
 %!  end
 %!endfunction
 
+%!function expecterrors (cases)
+%!  % Each row of cases: a call, the identifier and a part of the message
+%!  % of the error it must raise.
+%!  for k = 1:rows (cases)
+%!    try
+%!      cases{k, 1} ();
+%!      error ('case %d did not fail', k);
+%!    catch err
+%!      assert (strcmp (err.identifier, cases{k, 2}) && ! isempty (strfind (err.message, cases{k, 3})), ...
+%!              'case %d: [%s] %s', k, err.identifier, err.message);
+%!    end
+%!  end
+%!endfunction
+
 %!function lintclean (folder, name)
 %!  sources = strsplit (strtrim (fileread (fullfile (folder, [name '.f']))), "\n");
 %!  [status, out] = system (sprintf ('cd %s && verilator --lint-only -Wall --top-module %s %s 2>&1', ...
@@ -598,15 +612,7 @@
 %!     @() morviksim (folder, {'lp'}),                    bad, 'morviksim: NAME must be a character vector, got a 1-by-1 cell'
 %!     @() morviksim (folder, 'lowpass'),                 'morvik:rtl', 'morviksim: cannot copy lowpass.v: No such file or directory'
 %!   };
-%!   for k = 1:rows (cases)
-%!     try
-%!       cases{k, 1} ();
-%!       error ('case %d did not fail', k);
-%!     catch err
-%!       assert (strcmp (err.identifier, cases{k, 2}) && ! isempty (strfind (err.message, cases{k, 3})), ...
-%!               'case %d: [%s] %s', k, err.identifier, err.message);
-%!     end
-%!   end
+%!   expecterrors (cases);
 %! unwind_protect_cleanup
 %!   if (isfolder (folder))
 %!     confirm_recursive_rmdir (false, 'local');
@@ -658,15 +664,7 @@
 %!   'morvik:rtl', 'the gain quantizer must be fixed or ufixed (it is none)'
 %!   @() morviksosverilog (cascade (), x, q, 'lp'),   'Octave:invalid-fun-call', 'Invalid call to morviksosverilog'
 %! };
-%! for k = 1:rows (cases)
-%!   try
-%!     cases{k, 1} ();
-%!     error ('case %d did not fail', k);
-%!   catch err
-%!     assert (strcmp (err.identifier, cases{k, 2}) && ! isempty (strfind (err.message, cases{k, 3})), ...
-%!             'case %d: [%s] %s', k, err.identifier, err.message);
-%!   end
-%! end
+%! expecterrors (cases);
 %! assert (! exist (folder, 'dir'));
 
 ## A folder may have any name: ones with a shell's command substitution,
