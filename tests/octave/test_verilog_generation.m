@@ -263,9 +263,10 @@
 ## bits), scale values before sections and after the last, and output
 ## quantizers at some boundaries (one from section objects of orders 3 and
 ## 1); every round mode, both overflow modes, registered, pipelined and
-## with coefficient inputs. The vectors are the objects' exact codes, some
-## beyond what a double holds, and both languages simulate them bit for
-## bit; the objects' states and quantizers' counts are left as they were.
+## with coefficient inputs (of 72 bits). The vectors are the objects' exact
+## codes, some beyond what a double holds, and both languages simulate them
+## bit for bit; the objects' states and quantizers' counts are left as they
+## were.
 %!test
 %! rand ('state', 17);
 %! folder = tempname ();
@@ -277,6 +278,10 @@
 %!     o = {'saturate', 'wrap'}{mod(k, 2) + 1};
 %!     m = modes(randi (6, 1, 4));
 %!     d = widesection (k, m, o);
+%!     if (k == 3)
+%!       ## Coefficient inputs of 72 bits: the bench drives codes beyond 2^64.
+%!       d.qc = quantum.quantizer ('fixed', 'round', 'saturate', [72 70]);
+%!     end
 %!     s = morviksection (d.b, d.a, d.qc, d.qc, d.qc, d.qm, d.qp, d.qs);
 %!     filter (s, d.x(1:3));
 %!     [z, n] = deal (states (s, 'hex'), noperations (d.qs));
@@ -316,6 +321,7 @@
 %!       sos = cell2mat (arrayfun (@(e) [e.b, zeros(1, 3 - numel (e.b)), e.a, zeros(1, 3 - numel (e.a))], ...
 %!                                 d', 'UniformOutput', false));
 %!       qc = {d.qc};
+%!       qc{1} = quantum.quantizer ('fixed', 'floor', 'wrap', [72 70]);
 %!       c = morvikcascade (sos, qc, qc, qc, qm, qp, qs, qo, 'ScaleValues', g, 'ScaleQuantizers', qg);
 %!       x = d(1).x;  qx = d(1).qx;
 %!     end
