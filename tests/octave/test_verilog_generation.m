@@ -665,9 +665,9 @@
 %!   @() morviksosverilog (morvikcascade (sos(1, :) .* [1 1 1 2 1 1], q, q, q, q, q, qs, q), x, q, 'lp', folder), '', ...
 %!   'morviksosverilog: the leading denominator coefficient A(1) = 2 must be 1'
 %!   @() morviksosverilog (morvikcascade (sos, q, q, q, q, {qs, Q('float', [16 5])}, qs, q), x, q, 'lp', folder), ...
-%!   'morvik:rtl', 'the product quantizer must be fixed or ufixed (it is float)'
+%!   'morvik:rtl', 'morviksosverilog: section 2: the product quantizer must be fixed or ufixed (it is float)'
 %!   @() morviksosverilog (cascade ('ScaleValues', 0.5, 'ScaleQuantizers', Q ('none')), x, q, 'lp', folder), ...
-%!   'morvik:rtl', 'the gain quantizer must be fixed or ufixed (it is none)'
+%!   'morvik:rtl', 'morviksosverilog: scale value 1: the gain quantizer must be fixed or ufixed (it is none)'
 %!   @() morviksosverilog (cascade (), x, q, 'lp'),   'Octave:invalid-fun-call', 'Invalid call to morviksosverilog'
 %! };
 %! expecterrors (cases);
