@@ -542,7 +542,7 @@
 
 ## What is taken: a(1) exactly 1 also when qcoef quantizes nothing (its
 ## unit band is empty), coefficients off the grid when asked for, one
-## sample as a scalar, and sums, section outputs and gain products wider
+## sample as a scalar, no samples, and sums, section outputs and gain products wider
 ## than a double through morvikverilog's and morviksosverilog's own
 ## arguments: a value of 1 - 2^-62 in 64-bit sums reaches the output
 ## rounded once, where a double between the sections would round it to 1
@@ -555,7 +555,8 @@
 %!   x = (-8:7)' / 8;
 %!   cases = {{[0.1 0.2], [1 0.5], x, q, qn}, {};
 %!            {[0.1 0.2], [1 1/3], x, q, q}, {'CoefficientsAsGiven', true};
-%!            {[0.5 0.25], [1 0.5], 0.5, q, q}, {}};
+%!            {[0.5 0.25], [1 0.5], 0.5, q, q}, {};
+%!            {[0.5 0.25], [1 0.5], zeros(0, 1), q, q}, {}};
 %!   for k = 1:rows (cases)
 %!     name = sprintf ('taken%d', k);
 %!     gen = @(varargin) morvikverilog (cases{k, 1}{:}, q, q, q, q, q, name, folder, cases{k, 2}{:}, varargin{:});

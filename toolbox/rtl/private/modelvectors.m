@@ -41,7 +41,7 @@ function [y, codes, counts] = modelvectors (layout, x, cascade)
   endfor
   [whole, roles] = buildmodel (layout, cascade);
   codes = filter (whole, x, 'OutputCodes', 'hex');
-  if (! isequal (codes, char (samples)) || ! isequal (overflows (roles), sum (counts, 1)))
+  if ((n > 0 && ! isequal (codes, char (samples))) || ! isequal (overflows (roles), sum (counts, 1)))
     error ('morvik:rtl', 'the model disagrees with itself sample by sample');
   endif
   reset (whole);
