@@ -11,12 +11,13 @@
 // With at most 52 significant bits, twice the code plus sigma, rounded by
 // one bit more, decides every case exactly, since the residual is at most
 // half of d's lowest bit and the format's step is at least two of those.
-// Sigma matters only when the bits that the rounding drops are all zero or
-// exactly one half (needsResidual); elsewhere any sigma gives the same
-// result. With 53 (full), the format's grid is the doubles' own: the result
-// is d or a neighbour, by the round mode, sigma and whether the residual is
-// exactly half of d's lowest bit (a tie, which d, the nearest double with
-// ties to even, has settled for convergent).
+// Sigma matters only where the bits that the rounding drops are exactly one
+// half under a round-to-nearest mode, or all zero under a directed one
+// (needsResidual); elsewhere any sigma gives the same result, the residual
+// being far smaller than half a step. With 53 (full), the format's grid is the doubles' own: the
+// result is d or a neighbour, by the round mode, sigma and whether the residual is exactly half of
+// d's lowest bit (a tie, which d, the nearest double with ties to even, has settled for
+// convergent).
 //
 // Values outside the range (zeros, the format's subnormals, values within a
 // step of 2^(emax + 1), which may overflow, values beyond, infinities and
@@ -38,6 +39,7 @@ struct codeRounding {
     int stepShift = 0;     // 52 - m: a step is 2^stepShift codes
     uint64_t dropped = 0;  // the code's bits below the step
     uint64_t halfStep = 0; // the code's dropped bits of a tie
+    uint64_t decided = 0;  // the dropped bits for which sigma decides
     uint64_t bias[2] = {0, 0};
     uint64_t odd[2] = {0, 0};
     // 52 fraction bits: the step to d's neighbour, for each sign, sigma
@@ -60,6 +62,9 @@ struct codeRounding {
         stepShift = shift - 1;
         dropped = (uint64_t{1} << (shift - 1)) - 1;
         halfStep = uint64_t{1} << (shift - 2);
+        // The nearest modes round both signs to nearest, the directed ones
+        // neither.
+        decided = format.halfMask[0] != 0 ? halfStep : 0;
         const uint64_t whole = (uint64_t{1} << shift) - 1;
         const uint64_t half = uint64_t{1} << (shift - 1);
         for (int negative = 0; negative < 2; ++negative) {
@@ -95,10 +100,7 @@ struct codeRounding {
         return code - lowest - 1 < span;
     }
 
-    bool needsResidual(uint64_t bits) const {
-        const uint64_t below = bits & dropped;
-        return below == 0 || below == halfStep;
-    }
+    bool needsResidual(uint64_t bits) const { return (bits & dropped) == decided; }
 
     // The rounded code, with the sign's bit, of the value whose nearest
     // double has these bits (which serves accepts) and whose residual has

@@ -32,12 +32,22 @@ bool leadIsUnit(const datapathInputs& in, const quantizerRoles& roles) {
     return isUnitLead(roles, numberOf(in.aRe[0]));
 }
 
-std::vector<coefficientValue> coefficientsOf(const double* values, int32_t count) {
+std::vector<coefficientValue> coefficientsOf(const double* values, int32_t count,
+                                             int multiplicandBits) {
     std::vector<coefficientValue> result;
     for (int32_t k = 0; k < count; ++k) {
-        result.push_back(coefficientOf(values == nullptr ? 0.0 : values[k]));
+        result.push_back(coefficientOf(values == nullptr ? 0.0 : values[k], multiplicandBits));
     }
     return result;
+}
+
+// The most significant bits a value of the multiplicand format has.
+int multiplicandBitsOf(const formatQuantizer* role) {
+    const quantizerSettings& s = role->settings();
+    if (isFloatMode(s.mode)) {
+        return static_cast<int>(int64_t{s.wordLength} - s.exponentLength);
+    }
+    return static_cast<int>(s.wordLength);
 }
 
 // ---- The fallback checks of float_datapath.h, named as its reasons are,
@@ -99,10 +109,11 @@ void countCalls(floatPlan& P) {
 
 void placeCoefficients(floatPlan& P) {
     const datapathInputs& in = P.in;
-    P.bRe = coefficientsOf(in.bRe, in.nb);
-    P.aRe = coefficientsOf(in.aRe, in.na);
-    P.bIm = coefficientsOf(in.complexCoefficients ? in.bIm : nullptr, in.nb);
-    P.aIm = coefficientsOf(in.complexCoefficients ? in.aIm : nullptr, in.na);
+    const int bits = multiplicandBitsOf(P.multiplicand);
+    P.bRe = coefficientsOf(in.bRe, in.nb, bits);
+    P.aRe = coefficientsOf(in.aRe, in.na, bits);
+    P.bIm = coefficientsOf(in.complexCoefficients ? in.bIm : nullptr, in.nb, bits);
+    P.aIm = coefficientsOf(in.complexCoefficients ? in.aIm : nullptr, in.na, bits);
     P.lead = in.aRe[0];
 }
 

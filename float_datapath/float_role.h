@@ -38,21 +38,24 @@ inline int significantBits(double value) {
     return significand == 0 ? 0 : 64 - __builtin_clzll(significand) - __builtin_ctzll(significand);
 }
 
-// A coefficient as products read it.
+// A coefficient as products read it. exact: its product with any value of
+// at most multiplicandBits significant bits fits a double.
 struct coefficientValue {
     double value = 0;
     doubleSignificand parts{};
     int bits = 0;
     bool zeroOrSpecial = true;
+    bool exact = false;
 };
 
-inline coefficientValue coefficientOf(double value) {
+inline coefficientValue coefficientOf(double value, int multiplicandBits = 53) {
     coefficientValue c;
     c.value = value;
     c.zeroOrSpecial = isZeroOrSpecial(value);
     if (!c.zeroOrSpecial) {
         c.parts = significandOf(value);
         c.bits = significantBits(value);
+        c.exact = c.bits + multiplicandBits <= 53;
     }
     return c;
 }
@@ -84,7 +87,11 @@ struct floatRole {
             return onCode<MayBeFull>(bits, 0, false);
         }
         double result;
-        if (!format.floating && format.roundFixedUsually(bits, result)) {
+        roundingEvent event = roundingEvent::none;
+        if (!format.floating && format.roundFixedUsually(bits, result, event)) {
+            if (__builtin_expect(event != roundingEvent::none, 0)) {
+                count(event);
+            }
             return result;
         }
         return quantizeInFull(x);
@@ -105,7 +112,7 @@ struct floatRole {
         if (__builtin_expect(codes.serves(bits), 1)) {
             int64_t sigma = 0;
             bool tie = false;
-            if (codes.needsResidual(bits)) {
+            if (__builtin_expect(codes.needsResidual(bits), 0)) {
                 const double t = sumError(a, b, s);
                 sigma = residualSign(t, bits);
                 tie = MayBeFull && codes.full && isTie(t, bits);
@@ -115,20 +122,18 @@ struct floatRole {
         return sumInFull(a, b, s);
     }
 
-    // Q(c × m), m having mBits significant bits (significantBits).
+    // Q(c × m), m a value of the multiplicand format.
     template <bool MayBeFull = true>
-    __attribute__((always_inline)) double quantizeProduct(const coefficientValue& c, double m,
-                                                          int mBits) {
+    __attribute__((always_inline)) double quantizeProduct(const coefficientValue& c, double m) {
         const double p = c.value * m;
         log.add(p, presentedValue::operation::product, c.value, m);
         const uint64_t bits = doubleBits(p);
-        // A served p is normal: c and m are finite and nonzero, and their
-        // product is exact when their significant bits fit 53.
+        // A served p is normal: c and m are finite and nonzero, and p is
+        // their product when c is exact with m's format.
         if (__builtin_expect(codes.serves(bits), 1)) {
             bool tie = false;
-            const int64_t sigma = c.bits + mBits <= 53 || !codes.needsResidual(bits)
-                                      ? 0
-                                      : productResidual(c.parts, m, p, tie);
+            const int64_t sigma =
+                c.exact || !codes.needsResidual(bits) ? 0 : productResidual(c.parts, m, p, tie);
             return onCode<MayBeFull>(bits, sigma, tie);
         }
         if (p == 0.0 && c.value == 0.0 && std::isfinite(m)) {

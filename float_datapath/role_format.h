@@ -140,10 +140,11 @@ struct roleFormat {
         return true;
     }
 
-    // The fixed rounding of a double x, true for the usual case: x normal,
-    // a shift of 1 to 63 bits and a nonzero result in the range, which
-    // nothing counts; false for any other x, which roundFixed takes.
-    bool roundFixedUsually(uint64_t bits, double& result) const {
+    // The fixed rounding of a double x, true for the usual case: x normal
+    // and a shift of 1 to 63 bits, whose steps then hold the result
+    // exactly, overflows and underflows included; false for any other x,
+    // which roundFixed takes.
+    bool roundFixedUsually(uint64_t bits, double& result, roundingEvent& event) const {
         const int64_t biased = static_cast<int64_t>((bits >> 52) & 0x7ff);
         const int64_t shift = step - (biased - 1075) + 1;
         if (static_cast<uint64_t>(biased - 1) >= 0x7fe || static_cast<uint64_t>(shift - 1) > 62) {
@@ -152,8 +153,20 @@ struct roleFormat {
         const bool negative = (bits >> 63) != 0;
         const uint64_t significand = (bits & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
         const uint64_t k = roundedSteps(negative, significand << 1, shift);
-        if (k - 1 >= largestSteps[negative]) {
-            return false; // zero, or beyond the range
+        if (__builtin_expect(k - 1 >= largestSteps[negative], 0)) {
+            if (k == 0) {
+                event = roundingEvent::underflow;
+                result = 0.0;
+                return true;
+            }
+            event = roundingEvent::overflow;
+            if (!wrap) {
+                result = overflowed[negative];
+            } else {
+                const uint64_t low = negative ? 0 - k : k;
+                result = static_cast<double>(wrappedIntoRange(low, lowest, wordMask)) * stepValue;
+            }
+            return true;
         }
         const int64_t steps = static_cast<int64_t>(k);
         result = static_cast<double>(negative ? -steps : steps) * stepValue;
