@@ -26,6 +26,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "double_fields.h"
 #include "role_format.h"
 
@@ -42,6 +46,13 @@ struct codeRounding {
     uint64_t decided = 0;  // the dropped bits for which sigma decides
     uint64_t bias[2] = {0, 0};
     uint64_t odd[2] = {0, 0};
+    // Where sigma does not decide (needsResidual false), the rounded bits
+    // are (bits + usualAdd[sign]) & usualKeep, the sign and exponent
+    // included: no tie is left, so half a step rounds every nearest mode
+    // and none or all but one code every directed one.
+    uint64_t usualAdd[2] = {0, 0};
+    uint64_t usualKeep = ~uint64_t{0};
+    bool symmetric = true; // usualAdd the same for both signs
     // 52 fraction bits: the step to d's neighbour, for each sign, sigma
     // and tie, as (sigma + 1)·2 + tie.
     bool full = false;
@@ -65,6 +76,14 @@ struct codeRounding {
         // The nearest modes round both signs to nearest, the directed ones
         // neither.
         decided = format.halfMask[0] != 0 ? halfStep : 0;
+        const uint64_t step = uint64_t{1} << stepShift;
+        usualKeep = ~(step - 1);
+        for (int negative = 0; negative < 2; ++negative) {
+            usualAdd[negative] = format.halfMask[negative] != 0   ? step / 2
+                                 : format.awayMask[negative] != 0 ? step - 1
+                                                                  : 0;
+        }
+        symmetric = usualAdd[0] == usualAdd[1];
         const uint64_t whole = (uint64_t{1} << shift) - 1;
         const uint64_t half = uint64_t{1} << (shift - 1);
         for (int negative = 0; negative < 2; ++negative) {
@@ -113,6 +132,27 @@ struct codeRounding {
             (twice + bias[negative] + ((twice >> shift) & odd[negative])) >> shift;
         return (steps << stepShift) | sign;
     }
+    // The rounding of d, whose bits serves accepts and needsResidual does
+    // not, on d's own register: the one step that the chain of a recursion
+    // waits for, so kept off the integer registers.
+    double roundUsually(double d) const {
+#if defined(__SSE2__)
+        const __m128i bits = _mm_castpd_si128(_mm_set_sd(d));
+        __m128i add = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&usualAdd[0]));
+        if (!symmetric) {
+            // The sign bit spread over the low 64 bits picks usualAdd[1].
+            const __m128i negative = _mm_srai_epi32(_mm_shuffle_epi32(bits, 0x55), 31);
+            const __m128i other = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&usualAdd[1]));
+            add = _mm_xor_si128(add, _mm_and_si128(negative, _mm_xor_si128(add, other)));
+        }
+        const __m128i keep = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&usualKeep));
+        return _mm_cvtsd_f64(_mm_castsi128_pd(_mm_and_si128(_mm_add_epi64(bits, add), keep)));
+#else
+        const uint64_t bits = doubleBits(d);
+        return doubleFromBits((bits + usualAdd[bits >> 63]) & usualKeep);
+#endif
+    }
+
     // The same for 52 fraction bits, tie telling whether the residual is
     // exactly half of d's lowest bit.
     uint64_t roundFull(uint64_t bits, int64_t sigma, bool tie) const {

@@ -84,9 +84,15 @@ struct floatRole {
         log.add(x, presentedValue::operation::value, x);
         const uint64_t bits = doubleBits(x);
         if (__builtin_expect(codes.serves(bits), 1)) {
+            if (__builtin_expect(!codes.needsResidual(bits), 1)) {
+                return codes.roundUsually(x);
+            }
             return onCode<MayBeFull>(bits, 0, false);
         }
         double result;
+        if (format.roundFixedNearly(x, result)) {
+            return result;
+        }
         roundingEvent event = roundingEvent::none;
         if (!format.floating && format.roundFixedUsually(bits, result, event)) {
             if (__builtin_expect(event != roundingEvent::none, 0)) {
@@ -110,14 +116,12 @@ struct floatRole {
         log.add(s, presentedValue::operation::sum, a, b);
         const uint64_t bits = doubleBits(s);
         if (__builtin_expect(codes.serves(bits), 1)) {
-            int64_t sigma = 0;
-            bool tie = false;
-            if (__builtin_expect(codes.needsResidual(bits), 0)) {
-                const double t = sumError(a, b, s);
-                sigma = residualSign(t, bits);
-                tie = MayBeFull && codes.full && isTie(t, bits);
+            if (__builtin_expect(!codes.needsResidual(bits), 1)) {
+                return codes.roundUsually(s);
             }
-            return onCode<MayBeFull>(bits, sigma, tie);
+            const double t = sumError(a, b, s);
+            const bool tie = MayBeFull && codes.full && isTie(t, bits);
+            return onCode<MayBeFull>(bits, residualSign(t, bits), tie);
         }
         return sumInFull(a, b, s);
     }
@@ -131,9 +135,11 @@ struct floatRole {
         // A served p is normal: c and m are finite and nonzero, and p is
         // their product when c is exact with m's format.
         if (__builtin_expect(codes.serves(bits), 1)) {
+            if (__builtin_expect(!codes.needsResidual(bits), 1)) {
+                return codes.roundUsually(p);
+            }
             bool tie = false;
-            const int64_t sigma =
-                c.exact || !codes.needsResidual(bits) ? 0 : productResidual(c.parts, m, p, tie);
+            const int64_t sigma = c.exact ? 0 : productResidual(c.parts, m, p, tie);
             return onCode<MayBeFull>(bits, sigma, tie);
         }
         if (p == 0.0 && c.value == 0.0 && std::isfinite(m)) {
@@ -155,9 +161,11 @@ struct floatRole {
         const uint64_t bits = doubleBits(q);
         // A served q is normal: n is finite and nonzero.
         if (__builtin_expect(codes.serves(bits), 1)) {
+            if (__builtin_expect(!codes.needsResidual(bits), 1)) {
+                return codes.roundUsually(q);
+            }
             // No quotient of two doubles lies halfway between two doubles.
-            const int64_t sigma = codes.needsResidual(bits) ? quotientResidual(n, d, q) : 0;
-            return onCode<MayBeFull>(bits, sigma, false);
+            return onCode<MayBeFull>(bits, quotientResidual(n, d, q), false);
         }
         return quotientInFull(n, d, q);
     }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "double_fields.h"
@@ -53,6 +54,11 @@ struct roleFormat {
     uint64_t halfMask[2] = {0, 0};
     uint64_t tieDown[2] = {0, 0};
     uint64_t oddMask[2] = {0, 0};
+    // Fixed with a nearest mode: the magic sum's constant 1.5·2^(52 - f) and
+    // what roundFixedNearly takes (0 when it takes nothing).
+    double nearlyMagic = 0;
+    double nearlyLimit = 0;
+    double halfStepValue = 0;
 
     // settings must be a format the float loop serves (servesFormat).
     void configure(const quantizerSettings& settings);
@@ -138,6 +144,20 @@ struct roleFormat {
         const int64_t steps = static_cast<int64_t>(k);
         result = static_cast<double>(v.negative ? -steps : steps) * stepValue;
         return true;
+    }
+
+    // The fixed rounding of a double x under a nearest mode, true for the
+    // usual case: |x| below 2^(51 - f), no tie, a nonzero result in the
+    // range, which nothing counts. There x + 1.5·2^(52 - f) lies in a
+    // binade whose lowest bit is the step, so the doubles' own rounding
+    // takes x to the nearest step and the constant's removal is exact; x
+    // less that result is exact too, which shows a tie.
+    bool roundFixedNearly(double x, double& result) const {
+        const double r = (x + nearlyMagic) - nearlyMagic;
+        const bool usual = std::fabs(x) < nearlyLimit && std::fabs(x - r) != halfStepValue &&
+                           r != 0.0 && r >= overflowed[1] && r <= overflowed[0];
+        result = r;
+        return usual;
     }
 
     // The fixed rounding of a double x, true for the usual case: x normal
