@@ -1,5 +1,6 @@
 #include "float_plan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -52,6 +53,31 @@ int multiplicandBitsOf(const formatQuantizer* role) {
 
 // ---- The fallback checks of float_datapath.h, named as its reasons are,
 // in the order planning makes them: each is true when the call falls back.
+
+// The general kernels end the call in an error, on its first column: zi's
+// length is not max(nb, na), or the lead is zero outside the unit band. They
+// run on every column, even one without samples, but trace mode runs them
+// once per sample: a call without a column, or a trace without a sample,
+// ends in none.
+bool kernelError(const datapathInputs& in, bool unit) {
+    if (in.nb < 1 || in.na < 1) {
+        return true;
+    }
+    if (in.nColumns < 1 || (in.trace && in.nSamples < 1)) {
+        return false;
+    }
+    const bool zeroLead =
+        in.aRe[0] == 0.0 && (!in.complexCoefficients || in.aIm == nullptr || in.aIm[0] == 0.0);
+    return in.nStates != std::max(in.nb, in.na) || (!unit && zeroLead);
+}
+
+// Calls of no sample or one: setting up costs what the general kernels
+// spend on a sample.
+bool tooFewSamples(const datapathInputs& in) {
+    const int64_t samplesFiltered =
+        static_cast<int64_t>(in.nSamples) * (in.trace ? std::min(in.nColumns, 1) : in.nColumns);
+    return samplesFiltered < 2;
+}
 
 bool roleNotServed(floatPlan& P, const quantizerRoles& roles) {
     P.multiplicand = servedRole(roles.multiplicandFormat);
@@ -132,10 +158,16 @@ floatPlanning planFloatDatapath(const datapathInputs& in, const quantizerRoles& 
     floatPlan& P = *plan;
     P.in = in;
     P.roles = &roles;
+    P.unit = in.na >= 1 && leadIsUnit(in, roles);
+    if (kernelError(in, P.unit)) {
+        return fallingBack(fallbackReason::kernelError);
+    }
+    if (tooFewSamples(in)) {
+        return fallingBack(fallbackReason::tooFewSamples);
+    }
     if (roleNotServed(P, roles)) {
         return fallingBack(fallbackReason::roleNotServed);
     }
-    P.unit = leadIsUnit(in, roles);
     if (leadNotServed(P)) {
         return fallingBack(fallbackReason::leadNotServed);
     }
@@ -144,4 +176,43 @@ floatPlanning planFloatDatapath(const datapathInputs& in, const quantizerRoles& 
     countCalls(P);
     placeCoefficients(P);
     return floatPlanning{std::move(plan), servedPath{servingPath::floatLoop, fallbackReason::none}};
+}
+
+bool floatLoopServesRoles(const quantizerRoles& roles) {
+    floatPlan P;
+    return !roleNotServed(P, roles);
+}
+
+bool isFloatLoopCall(const quantizerRoles& roles) {
+    const auto floating = [](const formatQuantizer* role) {
+        return role != nullptr && isFloatRole(role);
+    };
+    return floating(roles.multiplicandFormat) || floating(roles.productFormat) ||
+           floating(roles.sumFormat);
+}
+
+floatPlanPointer floatPlanOfColumns(const floatPlan& plan, const quantizerRoles& roles,
+                                    int32_t firstColumn, int32_t columnCount) {
+    floatPlanPointer share(new floatPlan(plan));
+    floatPlan& P = *share;
+    P.roles = &roles;
+    P.multiplicand = roles.multiplicandFormat;
+    P.product = roles.productFormat;
+    P.sum = roles.sumFormat;
+    for (zeroTracker& zero : P.zeros) {
+        zero = zeroTracker{};
+    }
+    shareObjects(P);
+    datapathInputs& in = P.in;
+    const int64_t samples = static_cast<int64_t>(firstColumn) * in.nSamples;
+    const int64_t states = static_cast<int64_t>(firstColumn) * in.nStates;
+    const auto from = [](const double* values, int64_t first) {
+        return values == nullptr ? nullptr : values + first;
+    };
+    in.xRe = from(in.xRe, samples);
+    in.xIm = from(in.xIm, samples);
+    in.ziRe = from(in.ziRe, states);
+    in.ziIm = from(in.ziIm, states);
+    in.nColumns = columnCount;
+    return share;
 }
