@@ -420,3 +420,84 @@
 %!     assert (isequal (counts, referenceCounts), 'call %d: counts on %d threads', c, threads);
 %!   end
 %! end
+
+## A section with float roles, filtering in two frames, gives on the float
+## loop what it gives on the general kernels (MORVIK_GENERAL_PATH=1), bit
+## for bit: outputs, final states, counts and range logs. Each frame reports
+## the float loop where morvik's call would take it and has two samples or
+## more, and the general kernels otherwise.
+%!function [y, zf, counts] = inFrames (args, q, cut, general)
+%!  [b, a, x, zi] = args{1:4};
+%!  s = morviksection (b, a, args{5:10});
+%!  setstates (s, zi);
+%!  for k = 1:numel (q)
+%!    reset (q{k});
+%!  end
+%!  setenv ('MORVIK_GENERAL_PATH', general);
+%!  setenv ('MORVIK_REPORT_PATH', '1');
+%!  y = {};
+%!  for frame = {x(1:cut, :), x(cut+1:end, :)}
+%!    setenv ('MORVIK_SERVED_PATH', '');
+%!    y{end+1} = filter (s, frame{1});
+%!    expected = 'general';
+%!    frameArgs = [args(1:2), frame, args(4:10)];
+%!    if (isempty (general) && rows (frame{1}) >= 2
+%!        && strcmp (expectedPath (frameArgs, 2), 'float loop'))
+%!      expected = 'float loop';
+%!    end
+%!    assert (getenv ('MORVIK_SERVED_PATH'), expected);
+%!  end
+%!  setenv ('MORVIK_GENERAL_PATH', '');
+%!  setenv ('MORVIK_REPORT_PATH', '');
+%!  complexValued = any (cellfun (@iscomplex, y));
+%!  y = vertcat (y{:});
+%!  if (complexValued)
+%!    y = complex (real (y), imag (y));
+%!  end
+%!  zf = states (s);
+%!  counts = cellfun (@(r) {[noverflows(r) nunderflows(r) noperations(r)], ...
+%!                          num2hex([minlog(r) maxlog(r)])}, q, 'UniformOutput', false);
+%!endfunction
+
+%!test
+%! rand ('state', 23);
+%! served = 0;
+%! for trial = 1:200
+%!   [args, q] = randomCall ([1 40], true);
+%!   cut = randi ([0 rows(args{3})]);
+%!   [yg, zg, countsg] = inFrames (args, q, cut, '1');
+%!   [y, zf, counts] = inFrames (args, q, cut, '');
+%!   what = sprintf ('trial %d, %s, %s, %s', trial, named (args{8}), named (args{9}), ...
+%!                   named (args{10}));
+%!   assert (isequal (bits (y), bits (yg)), '%s: y', what);
+%!   assert (isequal (bits (zf), bits (zg)), '%s: states', what);
+%!   assert (isequal (counts, countsg), '%s: counts', what);
+%!   served += strcmp (expectedPath (args, 2), 'float loop');
+%! end
+%! assert (served > 100);
+
+## A cascade of float sections serves each on the float loop, and gives
+## what it gives on the general kernels.
+%!test
+%! qc = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
+%! h = quantum.quantizer ('float', 'round', [16 5]);
+%! s = quantum.quantizer ('single', 'floor');
+%! sos = [0.25 0.5 0.25 1 -0.5 0.25; 1 -1 0.5 1 0.25 0.125];
+%! x = 0.5 * sin (0.1 * (1:300)');
+%! y = z = n = path = {};
+%! for general = {'1', ''}
+%!   setenv ('MORVIK_GENERAL_PATH', general{1});
+%!   setenv ('MORVIK_REPORT_PATH', '1');
+%!   reset (h);  reset (s);
+%!   c = morvikcascade (sos, qc, qc, qc, {h, s}, {h, s}, {h, s}, {s, []});
+%!   y{end+1} = [filter(c, x(1:100)); filter(c, x(101:end))];
+%!   z{end+1} = states (c);
+%!   n{end+1} = [noverflows(h) nunderflows(h) noperations(h) minlog(h) maxlog(h) ...
+%!               noverflows(s) nunderflows(s) noperations(s) minlog(s) maxlog(s)];
+%!   path{end+1} = getenv ('MORVIK_SERVED_PATH');
+%! end
+%! setenv ('MORVIK_GENERAL_PATH', '');  setenv ('MORVIK_REPORT_PATH', '');
+%! assert (path, {'general, general', 'float loop, float loop'});
+%! assert (num2hex (y{2}), num2hex (y{1}));
+%! assert (num2hex (z{2}(:)), num2hex (z{1}(:)));
+%! assert (num2hex (n{2}), num2hex (n{1}));
