@@ -158,14 +158,13 @@ double realSample(const floatPlan& P, floatLane& L, stateValue* z, double x) {
     return nb >= 2 ? L.s.quantizeSum<F>(v, p) : L.s.quantizeFirstTerm<F>(p);
 }
 
-// f × s as complexMultiply forms it: the state's parts multiplicand-
-// quantized, the four products product-quantized and combined in pairs,
+// f × s as complexMultiply forms it, from the state's parts multiplicand-
+// quantized: the four products product-quantized and combined in pairs,
 // real part first.
 template <bool F>
-complexDouble complexTerm(floatLane& L, const coefficientValue& fRe, const coefficientValue& fIm,
-                          complexState& state) {
-    const double sr = multiplicandOf<F>(L, state.re);
-    const double si = multiplicandOf<F>(L, state.im);
+__attribute__((always_inline)) inline complexDouble
+complexProduct(floatLane& L, const coefficientValue& fRe, const coefficientValue& fIm, double sr,
+               double si) {
     const double p1 = L.p.quantizeProduct<F>(fRe, sr);
     const double p2 = L.p.quantizeProduct<F>(fIm, si);
     const double re = L.s.quantizeSum<F>(p1, -p2);
@@ -174,14 +173,26 @@ complexDouble complexTerm(floatLane& L, const coefficientValue& fRe, const coeff
     return {re, L.s.quantizeSum<F>(p3, p4)};
 }
 
-// The complex cases, whose lead is one: a real input enters the real part
-// alone.
 template <bool F>
-complexDouble complexSample(const floatPlan& P, floatLane& L, complexState* z,
-                            const complexDouble& x) {
+__attribute__((always_inline)) inline complexDouble
+complexTerm(floatLane& L, const coefficientValue& fRe, const coefficientValue& fIm,
+            complexState& state) {
+    const double sr = multiplicandOf<F>(L, state.re);
+    const double si = multiplicandOf<F>(L, state.im);
+    return complexProduct<F>(L, fRe, fIm, sr, si);
+}
+
+// The complex cases, whose lead is one: a real input enters the real part
+// alone. Biquad: na and nb are 3 when true, the call's otherwise.
+template <bool Biquad, bool F>
+__attribute__((always_inline)) inline complexDouble
+complexSample(const floatPlan& P, floatLane& L, complexState* z, const complexDouble& x) {
     const datapathInputs& in = P.in;
+    const int32_t na = Biquad ? 3 : in.na;
+    const int32_t nb = Biquad ? 3 : in.nb;
+    const int32_t nStates = Biquad ? 3 : in.nStates;
     complexDouble w;
-    for (int32_t k = in.na - 1; k >= 1; --k) {
+    for (int32_t k = na - 1; k >= 1; --k) {
         const complexDouble t = complexTerm<F>(L, P.aRe[k], P.aIm[k], z[k - 1]);
         w.re = L.s.quantizeSum<F>(w.re, -t.re);
         w.im = L.s.quantizeSum<F>(w.im, -t.im);
@@ -191,16 +202,19 @@ complexDouble complexSample(const floatPlan& P, floatLane& L, complexState* z,
         w.im = L.s.quantizeSum<F>(w.im, x.im);
     }
     complexDouble v;
-    for (int32_t k = in.nb - 1; k >= 1; --k) {
+    for (int32_t k = nb - 1; k >= 1; --k) {
         const complexDouble t = complexTerm<F>(L, P.bRe[k], P.bIm[k], z[k - 1]);
         v.re = L.s.quantizeSum<F>(v.re, t.re);
         v.im = L.s.quantizeSum<F>(v.im, t.im);
     }
-    for (int32_t k = in.nStates - 1; k >= 1; --k) {
+    for (int32_t k = nStates - 1; k >= 1; --k) {
         z[k] = z[k - 1];
     }
     z[0] = complexState{stateOf(w.re), stateOf(w.im)};
-    const complexDouble t = complexTerm<F>(L, P.bRe[0], P.bIm[0], z[0]);
+    // The new state, presented here first.
+    const double sr = presentedNow<F>(L, z[0].re);
+    const double si = presentedNow<F>(L, z[0].im);
+    const complexDouble t = complexProduct<F>(L, P.bRe[0], P.bIm[0], sr, si);
     v.re = L.s.quantizeSum<F>(v.re, t.re);
     v.im = L.s.quantizeSum<F>(v.im, t.im);
     return v;
@@ -264,21 +278,36 @@ void samples(const floatPlan& P, floatLane& L, stateValue* z, int64_t first, int
     }
 }
 
-template <bool MayBeFull>
+template <bool Biquad, bool MayBeFull>
 void complexSamples(const floatPlan& P, floatLane& L, complexState* z, int64_t first, int64_t last,
                     const datapathOutputs& out) {
+    complexState local[3];
+    complexState* states = z;
+    if (Biquad) {
+        std::copy(z, z + 3, local);
+        states = local;
+    }
     for (int64_t n = first; n < last; ++n) {
         const complexDouble x{P.in.xRe[n], P.in.complexInput ? P.in.xIm[n] : 0.0};
-        const complexDouble y = complexSample<MayBeFull>(P, L, z, x);
+        const complexDouble y = complexSample<Biquad, MayBeFull>(P, L, states, x);
         out.yRe[n] = hostValue(y.re);
         out.yIm[n] = hostValue(y.im);
+    }
+    if (Biquad) {
+        std::copy(local, local + 3, z);
     }
 }
 
 void samples(const floatPlan& P, floatLane& L, complexState* z, int64_t first, int64_t last,
              const datapathOutputs& out) {
-    P.anyFull ? complexSamples<true>(P, L, z, first, last, out)
-              : complexSamples<false>(P, L, z, first, last, out);
+    const bool biquad = P.in.na == 3 && P.in.nb == 3;
+    if (P.anyFull) {
+        biquad ? complexSamples<true, true>(P, L, z, first, last, out)
+               : complexSamples<false, true>(P, L, z, first, last, out);
+    } else {
+        biquad ? complexSamples<true, false>(P, L, z, first, last, out)
+               : complexSamples<false, false>(P, L, z, first, last, out);
+    }
 }
 
 // ---- drivers -----------------------------------------------------------------
