@@ -14,10 +14,11 @@
 // Sigma matters only where the bits that the rounding drops are exactly one
 // half under a round-to-nearest mode, or all zero under a directed one
 // (needsResidual); elsewhere any sigma gives the same result, the residual
-// being far smaller than half a step. With 53 (full), the format's grid is the doubles' own: the
-// result is d or a neighbour, by the round mode, sigma and whether the residual is exactly half of
-// d's lowest bit (a tie, which d, the nearest double with ties to even, has settled for
-// convergent).
+// being far smaller than half a step, and the rounding is then one add and
+// one mask on d's bits (roundUsually). With 53 (full), the format's grid is
+// the doubles' own: the result is d or a neighbour, by the round mode, sigma
+// and whether the residual is exactly half of d's lowest bit (a tie, which
+// d, the nearest double with ties to even, has settled for convergent).
 //
 // Values outside the range (zeros, the format's subnormals, values within a
 // step of 2^(emax + 1), which may overflow, values beyond, infinities and

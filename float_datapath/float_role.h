@@ -4,12 +4,13 @@
 // and counts what happened, all on doubles and integers; the counts and the
 // log are merged into the quantizer object at the end of the call.
 //
-// Two roundings: float formats round the
-// values of their normal range on the bits of the nearest double
-// (code_rounding.h), which the double arithmetic gives, with the residual's
-// sign formed in integers only where it decides; every other value, and
-// every value of the other formats, is formed exactly in the scaled form
-// (scaled_value.h) and rounded by roleFormat. Values the integer code does
+// Two roundings: float formats round the values of their normal range on
+// the bits of the nearest double (code_rounding.h), which the double
+// arithmetic gives, with the residual's sign formed in integers only where
+// it decides; every other value, and every value of the other formats, is
+// formed exactly in the scaled form (scaled_value.h) and rounded by
+// roleFormat, a double presented to a fixed format in the usual case
+// straight from its bits (roundFixedNearly, roundFixedUsually). Values the integer code does
 // not hold (a sum that overflows the doubles, a fixed-point value so far
 // beyond its range that wrapping needs bits below what the scaled form
 // keeps) are formed as numbers and quantized by a private formatQuantizer of
@@ -89,6 +90,9 @@ struct floatRole {
             }
             return onCode<MayBeFull>(bits, 0, false);
         }
+        if (x == 0.0) {
+            return zero(x);
+        }
         double result;
         if (format.roundFixedNearly(x, result)) {
             return result;
@@ -123,6 +127,9 @@ struct floatRole {
             const bool tie = MayBeFull && codes.full && isTie(t, bits);
             return onCode<MayBeFull>(bits, residualSign(t, bits), tie);
         }
+        if (s == 0.0) {
+            return zero(s); // exact: no sum of doubles underflows
+        }
         return sumInFull(a, b, s);
     }
 
@@ -142,8 +149,10 @@ struct floatRole {
             const int64_t sigma = c.exact ? 0 : productResidual(c.parts, m, p, tie);
             return onCode<MayBeFull>(bits, sigma, tie);
         }
-        if (p == 0.0 && c.value == 0.0 && std::isfinite(m)) {
-            return zero(p); // a real coefficient's imaginary part in the complex cases
+        if (p == 0.0 && (c.value == 0.0 || m == 0.0)) {
+            // A real coefficient's imaginary part in the complex cases, or
+            // a state that has decayed to zero.
+            return zero(p);
         }
         return productInFull(c, m, p);
     }
@@ -166,6 +175,9 @@ struct floatRole {
             }
             // No quotient of two doubles lies halfway between two doubles.
             return onCode<MayBeFull>(bits, quotientResidual(n, d, q), false);
+        }
+        if (n == 0.0) {
+            return zero(q);
         }
         return quotientInFull(n, d, q);
     }
