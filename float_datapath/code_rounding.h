@@ -54,6 +54,13 @@ struct codeRounding {
     uint64_t usualAdd[2] = {0, 0};
     uint64_t usualKeep = ~uint64_t{0};
     bool symmetric = true; // usualAdd the same for both signs
+    // A value that is its double (sigma 0) rounds as (bits + exactAdd[sign]
+    // + the step's parity under convergent) & usualKeep: a tie is then
+    // exactly half a step, settled by the add.
+    uint64_t exactAdd[2] = {0, 0};
+    bool exactSymmetric = true;
+    bool evenTies = false;
+    int64_t parityShift[2] = {0, 0}; // stepShift, as the vector shift reads it
     // 52 fraction bits: the step to d's neighbour, for each sign, sigma
     // and tie, as (sigma + 1)·2 + tie.
     bool full = false;
@@ -85,6 +92,14 @@ struct codeRounding {
                                                                   : 0;
         }
         symmetric = usualAdd[0] == usualAdd[1];
+        for (int negative = 0; negative < 2; ++negative) {
+            exactAdd[negative] = format.halfMask[negative] == 0
+                                     ? usualAdd[negative]
+                                     : step / 2 - format.tieDown[negative];
+        }
+        exactSymmetric = exactAdd[0] == exactAdd[1];
+        evenTies = format.oddMask[0] != 0;
+        parityShift[0] = stepShift;
         const uint64_t whole = (uint64_t{1} << shift) - 1;
         const uint64_t half = uint64_t{1} << (shift - 1);
         for (int negative = 0; negative < 2; ++negative) {
@@ -151,6 +166,33 @@ struct codeRounding {
 #else
         const uint64_t bits = doubleBits(d);
         return doubleFromBits((bits + usualAdd[bits >> 63]) & usualKeep);
+#endif
+    }
+
+    // The rounding of a value that is exactly the double d, whose bits serves
+    // accepts, on d's own register as roundUsually.
+    double roundExact(double d) const {
+#if defined(__SSE2__)
+        const __m128i bits = _mm_castpd_si128(_mm_set_sd(d));
+        __m128i add = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&exactAdd[0]));
+        if (!exactSymmetric) {
+            const __m128i negative = _mm_srai_epi32(_mm_shuffle_epi32(bits, 0x55), 31);
+            const __m128i other = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&exactAdd[1]));
+            add = _mm_xor_si128(add, _mm_and_si128(negative, _mm_xor_si128(add, other)));
+        }
+        if (evenTies) {
+            // The lowest bit of the step below: one more for an odd one.
+            const __m128i count =
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&parityShift[0]));
+            add =
+                _mm_add_epi64(add, _mm_and_si128(_mm_srl_epi64(bits, count), _mm_cvtsi32_si128(1)));
+        }
+        const __m128i keep = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&usualKeep));
+        return _mm_cvtsd_f64(_mm_castsi128_pd(_mm_and_si128(_mm_add_epi64(bits, add), keep)));
+#else
+        const uint64_t bits = doubleBits(d);
+        const uint64_t parity = evenTies ? (bits >> stepShift) & 1 : 0;
+        return doubleFromBits((bits + exactAdd[bits >> 63] + parity) & usualKeep);
 #endif
     }
 

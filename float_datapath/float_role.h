@@ -85,20 +85,15 @@ struct floatRole {
         log.add(x, presentedValue::operation::value, x);
         const uint64_t bits = doubleBits(x);
         if (__builtin_expect(codes.serves(bits), 1)) {
-            if (__builtin_expect(!codes.needsResidual(bits), 1)) {
-                return codes.roundUsually(x);
-            }
-            return onCode<MayBeFull>(bits, 0, false);
+            return codes.roundExact(x);
         }
         if (x == 0.0) {
             return zero(x);
         }
         double result;
-        if (format.roundFixedNearly(x, result)) {
-            return result;
-        }
         roundingEvent event = roundingEvent::none;
-        if (!format.floating && format.roundFixedUsually(bits, result, event)) {
+        if (format.roundFixedNearly(x, result, event) ||
+            (!format.floating && format.roundFixedUsually(bits, result, event))) {
             if (__builtin_expect(event != roundingEvent::none, 0)) {
                 count(event);
             }
@@ -142,11 +137,14 @@ struct floatRole {
         // A served p is normal: c and m are finite and nonzero, and p is
         // their product when c is exact with m's format.
         if (__builtin_expect(codes.serves(bits), 1)) {
+            if (c.exact) {
+                return codes.roundExact(p);
+            }
             if (__builtin_expect(!codes.needsResidual(bits), 1)) {
                 return codes.roundUsually(p);
             }
             bool tie = false;
-            const int64_t sigma = c.exact ? 0 : productResidual(c.parts, m, p, tie);
+            const int64_t sigma = productResidual(c.parts, m, p, tie);
             return onCode<MayBeFull>(bits, sigma, tie);
         }
         if (p == 0.0 && (c.value == 0.0 || m == 0.0)) {

@@ -147,17 +147,26 @@ struct roleFormat {
     }
 
     // The fixed rounding of a double x under a nearest mode, true for the
-    // usual case: |x| below 2^(51 - f), no tie, a nonzero result in the
-    // range, which nothing counts. There x + 1.5·2^(52 - f) lies in a
-    // binade whose lowest bit is the step, so the doubles' own rounding
-    // takes x to the nearest step and the constant's removal is exact; x
-    // less that result is exact too, which shows a tie.
-    bool roundFixedNearly(double x, double& result) const {
+    // usual case: |x| below 2^(51 - f), no tie and a nonzero result, in the
+    // range or saturated. There x + 1.5·2^(52 - f) lies in a binade whose
+    // lowest bit is the step, so the doubles' own rounding takes x to the
+    // nearest step and the constant's removal is exact; x less that result
+    // is exact too, which shows a tie.
+    bool roundFixedNearly(double x, double& result, roundingEvent& event) const {
         const double r = (x + nearlyMagic) - nearlyMagic;
-        const bool usual = std::fabs(x) < nearlyLimit && std::fabs(x - r) != halfStepValue &&
-                           r != 0.0 && r >= overflowed[1] && r <= overflowed[0];
+        if (!(std::fabs(x) < nearlyLimit) || std::fabs(x - r) == halfStepValue || r == 0.0) {
+            return false;
+        }
+        if (__builtin_expect(r > overflowed[0] || r < overflowed[1], 0)) {
+            if (wrap) {
+                return false;
+            }
+            event = roundingEvent::overflow;
+            result = overflowed[r < 0.0];
+            return true;
+        }
         result = r;
-        return usual;
+        return true;
     }
 
     // The fixed rounding of a double x, true for the usual case: x normal
