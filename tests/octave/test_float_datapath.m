@@ -477,7 +477,9 @@
 %! assert (served > 100);
 
 ## A cascade of float sections serves each on the float loop, and gives
-## what it gives on the general kernels.
+## what it gives on the general kernels, and what its chain of sections
+## gives with the output quantizer (single) applied between them by
+## quantize: the values between the sections stay doubles.
 %!test
 %! qc = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
 %! h = quantum.quantizer ('float', 'round', [16 5]);
@@ -497,6 +499,14 @@
 %!   path{end+1} = getenv ('MORVIK_SERVED_PATH');
 %! end
 %! setenv ('MORVIK_GENERAL_PATH', '');  setenv ('MORVIK_REPORT_PATH', '');
+%! reset (h);  reset (s);
+%! s1 = morviksection (sos(1, 1:3), sos(1, 4:6), qc, qc, qc, h, h, h);
+%! s2 = morviksection (sos(2, 1:3), sos(2, 4:6), qc, qc, qc, s, s, s);
+%! y{end+1} = filter (s2, quantize (s, filter (s1, x)));
+%! n{end+1} = [noverflows(h) nunderflows(h) noperations(h) minlog(h) maxlog(h) ...
+%!             noverflows(s) nunderflows(s) noperations(s) minlog(s) maxlog(s)];
+%! assert (num2hex (y{3}), num2hex (y{1}));
+%! assert (num2hex (n{3}), num2hex (n{1}));
 %! assert (path, {'general, general', 'float loop, float loop'});
 %! assert (num2hex (y{2}), num2hex (y{1}));
 %! assert (num2hex (z{2}(:)), num2hex (z{1}(:)));
