@@ -24,8 +24,9 @@ constexpr int64_t handedOverFrom = 65536;
 // and merging their counts cost.
 constexpr int64_t samplesPerThread = 32768;
 // The same for the float loop, whose samples cost two to three times as
-// much.
-constexpr int64_t floatSamplesPerThread = 16384;
+// much: two columns of 8192 samples take 30% less time on two threads than
+// on one, two of 4096 about 10%.
+constexpr int64_t floatSamplesPerThread = 8192;
 
 bool environmentIsOne(const char* name) {
     const char* value = std::getenv(name);
