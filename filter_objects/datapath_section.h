@@ -9,7 +9,8 @@
 // formats the float loop serves (float formats of at most 53 significant
 // bits beside such fixed ones), whose values (every state and output)
 // doubles hold. MORVIK_GENERAL_PATH=1 forces the general kernels here as in
-// morvik.
+// morvik; under MORVIK_REPORT_PATH=1 a cascade's call reports what served
+// each section in MORVIK_SERVED_SECTIONS (filter_cascade.cpp).
 #pragma once
 
 #include <cstdint>

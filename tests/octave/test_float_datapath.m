@@ -437,7 +437,7 @@
 %!  setenv ('MORVIK_REPORT_PATH', '1');
 %!  y = {};
 %!  for frame = {x(1:cut, :), x(cut+1:end, :)}
-%!    setenv ('MORVIK_SERVED_PATH', '');
+%!    setenv ('MORVIK_SERVED_SECTIONS', '');
 %!    y{end+1} = filter (s, frame{1});
 %!    expected = 'general';
 %!    frameArgs = [args(1:2), frame, args(4:10)];
@@ -445,7 +445,7 @@
 %!        && strcmp (expectedPath (frameArgs, 2), 'float loop'))
 %!      expected = 'float loop';
 %!    end
-%!    assert (getenv ('MORVIK_SERVED_PATH'), expected);
+%!    assert (getenv ('MORVIK_SERVED_SECTIONS'), expected);
 %!  end
 %!  setenv ('MORVIK_GENERAL_PATH', '');
 %!  setenv ('MORVIK_REPORT_PATH', '');
@@ -496,7 +496,7 @@
 %!   z{end+1} = states (c);
 %!   n{end+1} = [noverflows(h) nunderflows(h) noperations(h) minlog(h) maxlog(h) ...
 %!               noverflows(s) nunderflows(s) noperations(s) minlog(s) maxlog(s)];
-%!   path{end+1} = getenv ('MORVIK_SERVED_PATH');
+%!   path{end+1} = getenv ('MORVIK_SERVED_SECTIONS');
 %! end
 %! setenv ('MORVIK_GENERAL_PATH', '');  setenv ('MORVIK_REPORT_PATH', '');
 %! reset (h);  reset (s);
