@@ -219,21 +219,29 @@ function s = report (s, options)
 end
 
 function results = parcellfunsweep (problem, processes, fn)
-  try
-    pkg load parallel
-  catch
-    error ('%s: the parcellfun engine needs Octave''s parallel package (Debian: octave-parallel).', fn);
+  if (! exist ('parcellfun'))
+    try
+      pkg load parallel
+    catch
+      error ('%s: the parcellfun engine needs Octave''s parallel package (Debian: octave-parallel).', fn);
+    end
   end
   n = numel (problem.candidates);
   processes = min (processes, n);
-  ## One task per process, the candidates dealt out in turn so that each
-  ## gets a share of every part of the grid; the signals go once per task,
-  ## each task's candidates with it.
-  chunks = arrayfun (@(p) p:processes:n, 1:processes, 'UniformOutput', false);
-  candidates = cellfun (@(chunk) problem.candidates(chunk), chunks, 'UniformOutput', false);
-  common = rmfield (problem, 'candidates');
-  parts = parcellfun (processes, @sweepchunk, repmat ({common}, 1, processes), candidates, chunks, ...
-                      'UniformOutput', false, 'VerboseLevel', 0, 'ErrorHandler', @taskfailure);
+  ## Two tasks per process, the candidates dealt out in turn so that each
+  ## gets a share of every part of the grid; parcellfun hands the second
+  ## round of tasks to the processes that are free first, which evens out
+  ## processes that run slower than others on a shared machine. The problem
+  ## goes once, through a file that each process reads at its first task
+  ## (sweeptask); a task carries only its candidates' numbers.
+  tasks = min (n, 2 * processes);
+  chunks = arrayfun (@(t) t:tasks:n, 1:tasks, 'UniformOutput', false);
+  problem.id = sprintf ('%d-%.6f-%d', getpid (), time (), randi (2 ^ 31));
+  file = [tempname() '.mat'];
+  cleanup = onCleanup (@() removefile (file));
+  save ('-binary', file, '-struct', 'problem');
+  parts = parcellfun (processes, @sweeptask, repmat ({file}, 1, tasks), repmat ({problem.id}, 1, tasks), ...
+                      chunks, 'UniformOutput', false, 'VerboseLevel', 0, 'ErrorHandler', @taskfailure);
   failed = find (cellfun (@(part) isfield (part, 'failure'), parts), 1);
   if (! isempty (failed))
     error ('%s', parts{failed}.failure);
@@ -278,6 +286,12 @@ end
 function failure = taskfailure (err, varargin)
   ## What a parcellfun task that failed gives back: its message.
   failure = struct ('failure', err.message);
+end
+
+function removefile (file)
+  if (exist (file, 'file'))
+    delete (file);
+  end
 end
 
 function removefolder (folder)
@@ -347,6 +361,10 @@ end
 %! assert (isequal (hex (jobs), hex (serial)));
 %! assert (isequal (hex (merged), hex (serial)));
 %! assert (isequal (local, serial) && isequal (jobs, serial) && isequal (merged, serial));
+%! ## The processes keep a sweep's problem between its tasks; the next sweep,
+%! ## on another signal and without the gain, is its own.
+%! again = morviksweep (sos, [], 0.5 * x, c, 'Print', false, 'Engine', 'parcellfun', 'Processes', 3);
+%! assert (isequal (hex (again), hex (morviksweep (sos, [], 0.5 * x, c, 'Print', false))));
 %! ## A worker's error ends the sweep with its message.
 %! bad = [c2(1); setfield(c2(2), 'sum', [0 4])];
 %! fail ("morviksweep (sos, 0.5, x, bad, 'Print', false, 'Engine', 'parcellfun', 'Processes', 2)", ...
