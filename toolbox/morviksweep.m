@@ -189,11 +189,6 @@ function [problem, options] = setup (sos, g, x, candidates, args)
   else
     error ('%s: Cost must be "bits", "multiplier" or a function handle.', fn);
   end
-  ## The first candidate's quantizers, so that a sweep whose format sets
-  ## lack a role stops here; the others are made where they run (their
-  ## making is a fair part of the work), and an error there ends the sweep
-  ## with its message.
-  datapathquantizers (candidates(1), options.RoundMode, options.OverflowMode, fn, ! isempty (g));
   u = x;
   if (! isempty (g))
     u = g * x;
@@ -284,7 +279,8 @@ function results = gnuparallelsweep (problem, options, fn)
 end
 
 function failure = taskfailure (err, varargin)
-  ## What a parcellfun task that failed gives back: its message.
+  ## What a parcellfun task that failed outside sweeptask's own code gives
+  ## back: parcellfun's message.
   failure = struct ('failure', err.message);
 end
 
@@ -365,10 +361,18 @@ end
 %! ## on another signal and without the gain, is its own.
 %! again = morviksweep (sos, [], 0.5 * x, c, 'Print', false, 'Engine', 'parcellfun', 'Processes', 3);
 %! assert (isequal (hex (again), hex (morviksweep (sos, [], 0.5 * x, c, 'Print', false))));
-%! ## A worker's error ends the sweep with its message.
-%! bad = [c2(1); setfield(c2(2), 'sum', [0 4])];
-%! fail ("morviksweep (sos, 0.5, x, bad, 'Print', false, 'Engine', 'parcellfun', 'Processes', 2)", ...
-%!       'wordlength must be a whole number');
+%! ## A worker's error ends the sweep with the serial run's message: a
+%! ## missing role, and a format that a quantizer refuses.
+%! for bad = {rmfield(c2(1:2), 'sum'), [c2(1); setfield(c2(2), 'sum', [0 4])]}
+%!   try
+%!     morviksweep (sos, 0.5, x, bad{1}, 'Print', false);
+%!   catch err
+%!     expected = err.message;
+%!   end
+%!   assert (! isempty (regexp (expected, '^morviksweep: (a format set needs|role sum: )', 'once')));
+%!   fail ("morviksweep (sos, 0.5, x, bad{1}, 'Print', false, 'Engine', 'parcellfun', 'Processes', 2)", ...
+%!         regexptranslate ('escape', expected));
+%! end
 
 ## Split and merge by hand: a merge names the jobs without a result, a
 ## folder holds one sweep, and the merged result is the serial one.
