@@ -36,6 +36,9 @@
 ## through Octave's parallel package, @code{pkg load parallel}) or
 ## @qcode{"gnuparallel"} (the job files below, run by GNU Parallel on this
 ## machine, then merged).  Every engine gives the same result, bit for bit.
+## parcellfun's processes stay up between calls, so the first parcellfun
+## call of a session also starts them; a sweep's problem reaches them once,
+## through a temporary file in @code{tempdir} that the sweep removes.
 ## @item @qcode{"Processes"}, @var{n}
 ## The processes of parcellfun and GNU Parallel (default @code{nproc}).
 ## @item @qcode{"Jobs"}, @var{n}
