@@ -46,13 +46,13 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
     }
     armAllocationReserve();
     datapathInputs in{};
-    in.bRe = mxGetPr(call.numeric[0]);
+    in.bRe = hostRealData(call.numeric[0]);
     in.bIm = imaginaryOf(call.numeric[0]);
-    in.aRe = mxGetPr(call.numeric[1]);
+    in.aRe = hostRealData(call.numeric[1]);
     in.aIm = imaginaryOf(call.numeric[1]);
-    in.xRe = mxGetPr(call.numeric[2]);
+    in.xRe = hostRealData(call.numeric[2]);
     in.xIm = imaginaryOf(call.numeric[2]);
-    in.ziRe = mxGetPr(call.numeric[3]);
+    in.ziRe = hostRealData(call.numeric[3]);
     in.ziIm = imaginaryOf(call.numeric[3]);
     // The complex cases hold complex states whatever zi is.
     in.complexCoefficients = call.complexCoefficients;

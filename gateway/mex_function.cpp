@@ -17,6 +17,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "allocation_reserve.h"
 #include "arithmetic_case.h"
@@ -25,6 +26,7 @@
 #include "filter_error.h"
 #include "fixed_datapath_selection.h"
 #include "format_quantizer.h"
+#include "host_array_view.h"
 #include "host_conversion.h"
 #include "host_interface.h"
 #include "quantizer_roles.h"
@@ -54,6 +56,18 @@ struct callCounts {
     int32_t nStates;
     int32_t nColumns;
 };
+
+// Arrays of up to this many dimensions have theirs read in place.
+constexpr int inPlaceDimensions = 8;
+
+// The product of the dimensions after the first, as mxGetN counts columns.
+mwSize columnsOf(const mwSize* dims, int count) {
+    mwSize columns = 1;
+    for (int k = 1; k < count; ++k) {
+        columns *= dims[k];
+    }
+    return columns;
+}
 
 bool fitsInt32(mwSize count) {
     return count >= 0 && count <= std::numeric_limits<int32_t>::max();
@@ -174,12 +188,25 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     shape.complexStates = isComplexHostArray(prhs[3]);
     shape.nb = static_cast<mwSize>(mxGetNumberOfElements(prhs[0]));
     shape.na = static_cast<mwSize>(mxGetNumberOfElements(prhs[1]));
-    shape.dims = mxGetDimensions(prhs[2]);
+    // A real argument's dimensions are read in place (host_array_view.h); a
+    // complex one's through the host interface, which has converted it.
+    static_assert(std::is_same_v<mwSize, int64_t>, "dimensions are read as int64_t");
+    mwSize xDims[inPlaceDimensions];
+    const int xDimCount =
+        shape.complexInput ? 0 : dimensionsInPlace(prhs[2], xDims, inPlaceDimensions);
+    const bool xInPlace = xDimCount >= 2 && xDimCount <= inPlaceDimensions;
+    shape.dims = xInPlace ? xDims : mxGetDimensions(prhs[2]);
+    shape.ndims = xInPlace ? xDimCount : static_cast<int>(mxGetNumberOfDimensions(prhs[2]));
     shape.nSamples = shape.dims[0];
-    shape.nColumns = static_cast<mwSize>(mxGetN(prhs[2]));
-    shape.ndims = static_cast<int>(mxGetNumberOfDimensions(prhs[2]));
-    shape.nStates = mxGetDimensions(prhs[3])[0];
-    if (static_cast<mwSize>(mxGetN(prhs[3])) != shape.nColumns) {
+    shape.nColumns = xInPlace ? columnsOf(xDims, xDimCount) : static_cast<mwSize>(mxGetN(prhs[2]));
+    mwSize ziDims[inPlaceDimensions];
+    const int ziDimCount =
+        shape.complexStates ? 0 : dimensionsInPlace(prhs[3], ziDims, inPlaceDimensions);
+    const bool ziInPlace = ziDimCount >= 2 && ziDimCount <= inPlaceDimensions;
+    shape.nStates = ziInPlace ? ziDims[0] : mxGetDimensions(prhs[3])[0];
+    const mwSize ziColumns =
+        ziInPlace ? columnsOf(ziDims, ziDimCount) : static_cast<mwSize>(mxGetN(prhs[3]));
+    if (ziColumns != shape.nColumns) {
         throw filterError("morvik:dimensions", "Dimensions of X and ZI must match.");
     }
 
