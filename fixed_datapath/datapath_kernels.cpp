@@ -17,6 +17,7 @@
 #include "df2.h"
 #include "double_fields.h"
 #include "exact_values.h"
+#include "grid_extremes.h"
 #include "low_order_loop.h"
 
 namespace {
@@ -102,8 +103,8 @@ number quotientOf(const datapathPlan& P, int128 km) {
     return q;
 }
 
-// The extremes of one log, as numbers: a zero carries the object's first
-// zero's sign.
+// The extremes of values that are numbers (the quotients, with the
+// products' grid extremes they join).
 struct extremes {
     // Made on the first value, so that an empty log costs nothing.
     std::unique_ptr<number> smallest;
@@ -122,19 +123,6 @@ struct extremes {
             *largest = high;
         }
     }
-    template <typename T> void add(gridQuantizer<T>& g) {
-        if (g.logIsEmpty()) {
-            return;
-        }
-        add(logged(g, g.smallest), logged(g, g.largest));
-        g.clearLog();
-    }
-    template <typename T> static number logged(const gridQuantizer<T>& g, T v) {
-        if (v == 0) {
-            return numberOf(g.zero->negative ? -0.0 : 0.0);
-        }
-        return numberOf(static_cast<int128>(v), g.gridExponent);
-    }
     void mergeInto(formatQuantizer* object) {
         if (smallest) {
             object->logRange(*smallest, *largest);
@@ -142,27 +130,40 @@ struct extremes {
     }
 };
 
+void mergeInto(const gridExtremes& g, formatQuantizer* object) {
+    if (g.any) {
+        object->logRange(numberOf(g.smallest), numberOf(g.largest));
+    }
+}
+
 template <typename T> void mergeLogs(const datapathPlan& P, lane<T>& L) {
-    extremes m, p, s;
+    gridExtremes m, p, s;
     m.add(L.m);
     p.add(L.p);
     p.add(L.wideProduct);
+    s.add(L.s);
+    s.add(L.input);
+    mergeInto(m, P.multiplicand);
     if (L.smallestDividend <= L.largestDividend) {
-        // The rounded quotient grows with the dividend when a[0] > 0.
+        // The rounded quotient grows with the dividend when a[0] > 0. The
+        // quotients are numbers: they join the products' extremes as numbers.
         number low = quotientOf(P, L.smallestDividend);
         number high = quotientOf(P, L.largestDividend);
         if (L.leadNegative) {
             low.swap(high);
         }
-        p.add(low, high);
+        extremes q;
+        if (p.any) {
+            q.add(numberOf(p.smallest), numberOf(p.largest));
+        }
+        q.add(low, high);
+        q.mergeInto(P.product);
         L.smallestDividend = largestOf<T>();
         L.largestDividend = -largestOf<T>();
+    } else {
+        mergeInto(p, P.product);
     }
-    s.add(L.s);
-    s.add(L.input);
-    m.mergeInto(P.multiplicand);
-    p.mergeInto(P.product);
-    s.mergeInto(P.sum);
+    mergeInto(s, P.sum);
 }
 
 template <typename T> void mergeAll(const datapathPlan& P, lane<T>& L) {

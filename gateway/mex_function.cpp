@@ -146,14 +146,26 @@ int32_t runArithmeticCase(const quantizerRoles& roles, const mxArray* const nume
 }
 
 // After the call, however it ends, the bound quantizers give back scratch
-// that an unusually wide value of the call left large.
+// that an unusually wide value of the call left large: each distinct object
+// once, the quantizing roles through the casts that the roles already made.
 struct quantizerScratchRelease {
     const quantizerRoles& roles;
     ~quantizerScratchRelease() {
-        for (quantizer* role :
-             {roles.coefficientQuantizer, roles.auxQuantizer1, roles.auxQuantizer2,
-              roles.multiplicandQuantizer, roles.productQuantizer, roles.sumQuantizer}) {
-            if (auto* format = dynamic_cast<formatQuantizer*>(role)) {
+        quantizer* const objects[] = {roles.multiplicandQuantizer, roles.productQuantizer,
+                                      roles.sumQuantizer,          roles.coefficientQuantizer,
+                                      roles.auxQuantizer1,         roles.auxQuantizer2};
+        formatQuantizer* const formats[] = {roles.multiplicandFormat, roles.productFormat,
+                                            roles.sumFormat};
+        for (int k = 0; k < 6; ++k) {
+            bool released = false;
+            for (int j = 0; j < k && !released; ++j) {
+                released = objects[j] == objects[k];
+            }
+            if (released) {
+                continue;
+            }
+            auto* format = k < 3 ? formats[k] : dynamic_cast<formatQuantizer*>(objects[k]);
+            if (format != nullptr) {
                 format->releaseScratch();
             }
         }
