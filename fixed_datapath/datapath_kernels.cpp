@@ -37,6 +37,7 @@ template <typename T> struct complexValue {
 
 template <typename T> std::vector<coefficient<T>> narrowed(const std::vector<gridCoefficient>& c) {
     std::vector<coefficient<T>> result;
+    result.reserve(c.size());
     for (const gridCoefficient& k : c) {
         result.push_back({static_cast<T>(k.value), k.value, k.negative});
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 #include "allocation_reserve.h"
 #include "column_threads.h"
@@ -28,20 +29,38 @@ constexpr int64_t samplesPerThread = 32768;
 // on one, two of 4096 about 10%.
 constexpr int64_t floatSamplesPerThread = 8192;
 
-bool environmentIsOne(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && std::strcmp(value, "1") == 0;
-}
-
 const double* imaginaryOf(const mxArray* array) {
     return isComplexHostArray(array) ? mxGetPi(array) : nullptr;
 }
 
 } // namespace
 
+pathSwitches readPathSwitches() {
+    // The first entry of a name is its value, as getenv finds it.
+    constexpr char prefix[] = "MORVIK_";
+    constexpr size_t prefixLength = sizeof(prefix) - 1;
+    pathSwitches switches;
+    bool generalSeen = false;
+    bool reportSeen = false;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        if ((*entry)[0] != 'M' || std::strncmp(*entry, prefix, prefixLength) != 0) {
+            continue;
+        }
+        const char* name = *entry + prefixLength;
+        if (!generalSeen && std::strncmp(name, "GENERAL_PATH=", 13) == 0) {
+            generalSeen = true;
+            switches.generalPath = std::strcmp(name + 13, "1") == 0;
+        } else if (!reportSeen && std::strncmp(name, "REPORT_PATH=", 12) == 0) {
+            reportSeen = true;
+            switches.reportPath = std::strcmp(name + 12, "1") == 0;
+        }
+    }
+    return switches;
+}
+
 servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapathCall& call,
                                  int nlhs, mxArray* plhs[]) {
-    if (environmentIsOne("MORVIK_GENERAL_PATH")) {
+    if (call.forceGeneral) {
         return servedPath{servingPath::generalKernels, fallbackReason::forced};
     }
     armAllocationReserve();
@@ -184,9 +203,6 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
 }
 
 void reportServedPath(const std::optional<servedPath>& served) {
-    if (!environmentIsOne("MORVIK_REPORT_PATH")) {
-        return;
-    }
     if (served) {
         setenv("MORVIK_SERVED_PATH", nameOf(*served), 1);
         setenv("MORVIK_SERVED_THREADS", std::to_string(served->threads).c_str(), 1);

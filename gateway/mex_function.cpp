@@ -175,12 +175,18 @@ struct quantizerScratchRelease {
 
 // After the call, however it ends: the test-only report of what served it.
 struct servedPathReport {
+    bool enabled;
     std::optional<servedPath> served;
-    ~servedPathReport() { reportServedPath(served); }
+    ~servedPathReport() {
+        if (enabled) {
+            reportServedPath(served);
+        }
+    }
 };
 
 void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    servedPathReport report;
+    const pathSwitches switches = readPathSwitches();
+    servedPathReport report{switches.reportPath, std::nullopt};
     if (nrhs < 10) {
         throw filterError("morvik:nargin", "Incorrect number of inputs.");
     }
@@ -244,7 +250,8 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
                                       counts.nColumns,
                                       shape.ndims,
                                       shape.dims,
-                                      trace};
+                                      trace,
+                                      switches.generalPath};
     report.served = filterOnFixedDatapath(roles, fixedCall, nlhs, plhs);
     if (report.served->path != servingPath::generalKernels) {
         return;
