@@ -18,13 +18,18 @@ struct propertyValues : octave::cdef_object_scalar {
     }
 };
 
-// The stored value of property name of a scalar object, or an undefined
-// value when the object is not scalar or holds no such value (a dependent
-// property, say): then Octave's own reader is asked.
+// The stored value of property name of a handle object (every handle object
+// is a scalar one; a type test by dynamic_cast would cost as much as the
+// read), or an undefined value for any other object, or when the object
+// holds no such value (a dependent property, say): then Octave's own reader
+// is asked.
 octave_value storedValue(const octave_classdef& classdef, const char* name) {
     const octave::cdef_object object = classdef.get_object();
-    const auto* scalar = dynamic_cast<const octave::cdef_object_scalar*>(object.get_rep());
-    return scalar == nullptr ? octave_value() : (scalar->*propertyValues::member()).getfield(name);
+    if (!object.is_handle_object()) {
+        return octave_value();
+    }
+    const auto* scalar = static_cast<const octave::cdef_object_scalar*>(object.get_rep());
+    return (scalar->*propertyValues::member()).getfield(name);
 }
 
 } // namespace
