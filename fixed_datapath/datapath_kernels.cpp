@@ -11,13 +11,17 @@
 #include <type_traits>
 #include <vector>
 
+#include "block_lane.h"
 #include "block_role.h"
 #include "complex_arithmetic.h"
+#include "complex_loop.h"
 #include "datapath_plan.h"
 #include "df2.h"
 #include "double_fields.h"
 #include "exact_values.h"
 #include "input_sum.h"
+#include "lead_division.h"
+#include "order_n_loop.h"
 
 namespace {
 
@@ -27,11 +31,6 @@ template <typename T> struct coefficient {
     T value = 0;
     int128 wide = 0; // the same, for products formed in 128 bits
     bool negative = false;
-};
-
-template <typename T> struct complexValue {
-    T re = 0;
-    T im = 0;
 };
 
 template <typename T> std::vector<coefficient<T>> narrowed(const std::vector<gridCoefficient>& c) {
@@ -259,54 +258,7 @@ template <typename T> __attribute__((noinline)) T divideByNumbers(const datapath
 // The quotient km·2^eM / a[0] in product steps, rounded as the product
 // quantizer rounds, before its range test; km is not zero.
 template <typename T> int128 quotientInSteps(const lane<T>& L, roundMode rounding, T km) {
-    int128 t;
-    bool exact = false;
-    const int128 dividend = L.leadNegative ? -static_cast<int128>(km) : static_cast<int128>(km);
-    if (L.divisionShift > -72) {
-        const int128 num = L.divisionShift >= 0 ? shifted(dividend, L.divisionShift) : dividend;
-        const int128 den = L.divisionShift >= 0 ? static_cast<int128>(L.divisor)
-                                                : shifted<int128>(L.divisor, -L.divisionShift);
-        // A power-of-two lead divides by 1, which needs no division.
-        t = den == 1 ? num : num / den;
-        int128 rest = den == 1 ? 0 : num % den;
-        if (rest < 0) {
-            t -= 1;
-            rest += den;
-        }
-        exact = rest == 0;
-    } else {
-        // |t| < 2^64 / 2^72: between 0 and one half step.
-        t = dividend < 0 ? -1 : 0;
-    }
-    // In steps: floor(t / 2), and what t's fraction and parity say of the rest.
-    const int128 floor = t >> 1;
-    const bool odd = (t & 1) != 0;
-    bool up;
-    switch (rounding) {
-    case roundMode::floor:
-        up = false;
-        break;
-    case roundMode::ceil:
-        up = odd || !exact;
-        break;
-    case roundMode::fix:
-        up = t < 0 && (odd || !exact);
-        break;
-    default: {
-        // Nearest modes: above half, or exactly half and the mode's tie rule.
-        if (!odd) {
-            up = false;
-        } else if (!exact) {
-            up = true;
-        } else {
-            up = rounding == roundMode::nearest ? true
-                 : rounding == roundMode::round ? t >= 0
-                                                : (floor & 1) != 0;
-        }
-        break;
-    }
-    }
-    return floor + (up ? 1 : 0);
+    return quotientInSteps(L.leadNegative, L.divisionShift, L.divisor, rounding, km);
 }
 
 // The real division Q_p(km·2^eM / a[0]), the quotient rounded first as the
@@ -845,13 +797,30 @@ inline void sample(datapathPlan& P, lane<T>& L, complexValue<T>* z, int64_t n,
     complexSample(P, L, z, P.in.xRe[n], xIm, out.yRe[n], out.yIm[n]);
 }
 
+inline blockLane blockLaneOf(lane<int64_t>& L) {
+    return blockLane{L.m,
+                     L.p,
+                     L.s,
+                     L.wideProduct,
+                     L.input,
+                     L.smallestDividend,
+                     L.largestDividend,
+                     L.servedSamples};
+}
+
 template <typename T, typename State>
 void filterEveryColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
                        interruptCheck check) {
     const datapathInputs& in = P.in;
     [[maybe_unused]] lowOrderLoop loop = nullptr;
+    [[maybe_unused]] orderNLoop orderN = nullptr;
+    [[maybe_unused]] complexLoop complexN = nullptr;
     if constexpr (std::is_same_v<State, int64_t>) {
         loop = chooseLowOrderLoop(P);
+        orderN = chooseOrderNLoop(P);
+    }
+    if constexpr (std::is_same_v<State, complexValue<int64_t>>) {
+        complexN = chooseComplexLoop(P);
     }
     std::vector<State> z(static_cast<size_t>(in.nStates));
     for (int32_t c = 0; c < in.nColumns; ++c) {
@@ -867,6 +836,26 @@ void filterEveryColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
                 while (loop != nullptr && t < end) {
                     t += loop(local, z.data(), in.xRe + samples + t, out.yRe + samples + t, end - t,
                               traceBlock{});
+                    if (t < end) {
+                        sample(P, local, z.data(), samples + t, out);
+                        ++t;
+                    }
+                }
+                while (orderN != nullptr && t < end) {
+                    t += orderN(P, blockLaneOf(local), z.data(), in.xRe + samples + t,
+                                out.yRe + samples + t, end - t);
+                    if (t < end) {
+                        sample(P, local, z.data(), samples + t, out);
+                        ++t;
+                    }
+                }
+            }
+            if constexpr (std::is_same_v<State, complexValue<int64_t>>) {
+                while (complexN != nullptr && t < end) {
+                    const int64_t n = samples + t;
+                    t += complexN(P, blockLaneOf(local), z.data(), in.xRe + n,
+                                  in.complexInput ? in.xIm + n : nullptr, out.yRe + n, out.yIm + n,
+                                  end - t);
                     if (t < end) {
                         sample(P, local, z.data(), samples + t, out);
                         ++t;

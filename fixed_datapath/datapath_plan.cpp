@@ -4,9 +4,11 @@
 #include <utility>
 
 #include "complex_arithmetic.h"
+#include "complex_loop.h"
 #include "double_fields.h"
 #include "exact_values.h"
 #include "format_quantizer.h"
+#include "order_n_loop.h"
 #include "real_steps.h"
 
 namespace {
@@ -437,7 +439,10 @@ datapathPlanning planFixedDatapath(const datapathInputs& in, const quantizerRole
     countCalls(P);
     placeCoefficients(P, e);
     planDivision(P);
-    P.path = lowOrderLoopServes(P) ? servingPath::lowOrderLoop : servingPath::blockLoop;
+    P.path = lowOrderLoopServes(P)  ? servingPath::lowOrderLoop
+             : orderNLoopServes(P)  ? servingPath::orderNLoop
+             : complexLoopServes(P) ? servingPath::complexLoop
+                                    : servingPath::blockLoop;
     const servedPath served{P.path, fallbackReason::none};
     return datapathPlanning{std::move(plan), served};
 }

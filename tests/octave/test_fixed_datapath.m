@@ -194,9 +194,33 @@
 %!           && widestSum - formatsGrid <= 60;
 %!  leadLow = spreadOf (a(1));
 %!  dividesOnIntegers = eM - eP + 1 - leadLow + wM <= 125;
-%!  if (realCall && narrow && numel (b) <= 3 && numel (a) <= 3 && wS <= 59 ...
-%!      && xLow >= inputGrid && (unit || dividesOnIntegers))
+%!  ownLoop = narrow && wS <= 59 && xLow >= inputGrid && max (numel (b), numel (a)) <= 33;
+%!  if (realCall && ownLoop && numel (b) <= 3 && numel (a) <= 3 && (unit || dividesOnIntegers))
 %!    path = 'low-order loop';
+%!  elseif (realCall && ownLoop && ! trace && (unit || dividesOnIntegers))
+%!    path = 'order-N loop';
+%!  elseif (! realCall && ownLoop && ! trace && cTop - cLow + wM <= 61)
+%!    path = 'complex loop';
+%!    if (! unit)
+%!      ## The reciprocal's products, of q + 1 bits (q the number library's
+%!      ## division precision) below 2^125 half steps of the product format.
+%!      p = max ([wordlength(qc) wM wP wS]);
+%!      q = max (2 * p + 64, 128);
+%!      if (isreal (b) && isreal (a))
+%!        r = 1 / a(1);
+%!      else
+%!        r = [real(a(1)), -imag(a(1))] / abs (a(1))^2;
+%!      end
+%!      r = r(r != 0);
+%!      e = floor (log2 (abs (r)));
+%!      margin = max (wM + eM - eP + e + 2);
+%!      shift = eP - 1 - eM - e + q;
+%!      if (q > 255 || any (shift < 0 | shift > 256) || margin > 125)
+%!        path = 'block loop';
+%!      elseif (margin >= 123)
+%!        path = {'complex loop', 'block loop'};  # at the limit, as the doubles round
+%!      end
+%!    end
 %!  else
 %!    path = 'block loop';
 %!  end
@@ -220,7 +244,11 @@
 %!      qs = qp;
 %!    end
 %!    qc = quantum.quantizer ('fixed', 'nearest', 'saturate', [16 randi([8 15])]);
-%!    nb = randi (4);  na = randi (4);  nStates = max (nb, na);
+%!    nb = randi (4);  na = randi (4);
+%!    if (rand () < 0.3)
+%!      nb = randi (17);  na = randi (17);  # orders to 16
+%!    end
+%!    nStates = max (nb, na);
 %!    cgrid = fractionlength (qc);
 %!    if (rand () < 0.2)
 %!      cgrid = [];  # unquantized doubles
@@ -263,8 +291,8 @@
 %!    served{trial} = checkCall (args, {qm, qp, qs}, nout, sprintf ('seed %d trial %d', seed, trial), ...
 %!                               expectedPath (args, nout));
 %!  end
-%!  assertServed (served, {'low-order loop', 'block loop', 'general (too few samples)'}, ...
-%!                sprintf ('seed %d', seed));
+%!  assertServed (served, {'low-order loop', 'order-N loop', 'complex loop', 'block loop', ...
+%!                         'general (too few samples)'}, sprintf ('seed %d', seed));
 %!endfunction
 
 %!test randomCalls (1, 700);
@@ -315,7 +343,8 @@
 %!   b, a, x, [NaN; 0], q, q, q, 2, 'general (state not served)'
 %!   b, a, x, [0; -Inf], q, q, q, 3, 'general (state not served)'
 %!   b, a, x, [-0; 0], q, q, q, 2, 'general (state not served)'
-%!   b, a, x, complex([0.25; 0], [0; -0.5]), q, q, q, 2, 'block loop'
+%!   b, a, x, complex([0.25; 0], [0; -0.5]), q, q, q, 2, 'complex loop'
+%!   b, a, x, complex([0.25; 0], [0; -0.5]), q, q, q, 3, 'block loop'
 %!   b, a, x, complex([0.25; 0], [0; -0]), q, q, q, 2, 'general (state not served)'
 %!   [2^-109 0.5], a, x, z, q, q, q, 2, 'low-order loop'
 %!   [2^-110 0.5], a, x, z, q, q, q, 2, 'general (values too far apart)'

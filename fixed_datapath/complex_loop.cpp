@@ -1,0 +1,382 @@
+#include "complex_loop.h"
+
+#include <cmath>
+
+#include "block_role.h"
+#include "exact_values.h"
+#include "input_sum.h"
+#include "lead_division.h"
+
+namespace {
+
+using T = int64_t;
+
+constexpr int32_t mostSamples = 4096; // the block loops' longest block
+constexpr int reciprocalLimbs = 4;
+
+inline T shiftedLeft(T v, int64_t n) {
+    return static_cast<T>(static_cast<uint64_t>(v) << n);
+}
+
+// One part of the reciprocal of a[0], |r| = magnitude·2^exponent with the
+// magnitude in 64-bit limbs, lowest first.
+struct reciprocalPart {
+    number value;
+    uint64_t limbs[reciprocalLimbs] = {};
+    int64_t exponent = 0;
+    int bits = 0;          // of the magnitude
+    int trailingZeros = 0; // of the magnitude
+    int64_t shift = 0;     // half steps of the product format = |k|·magnitude·2^-shift
+    bool negative = false;
+    bool zero = true;
+};
+
+// limbs += m·2^shift, m < 2^53.
+void addShifted(uint64_t (&limbs)[reciprocalLimbs], uint64_t m, int64_t shift) {
+    uint128 carry = static_cast<uint128>(m) << (shift % 64);
+    for (int64_t k = shift / 64; k < reciprocalLimbs && carry != 0; ++k) {
+        carry += limbs[k];
+        limbs[k] = static_cast<uint64_t>(carry);
+        carry >>= 64;
+    }
+}
+
+// The bits of r, through number's exact products and differences: |r|
+// scaled to an integer X below 2^(q+1), q the division precision, taken
+// apart into doubles of at most 53 bits, each no larger than what is left.
+// False when X does not fit the limbs.
+bool partOf(const number& r, reciprocalPart& part) {
+    part.value = r;
+    part.negative = r.isNegative();
+    part.zero = r.isZero();
+    if (part.zero) {
+        return true;
+    }
+    const int64_t q = static_cast<int64_t>(number::divisionPrecision());
+    if (q + 1 > 64 * reciprocalLimbs) {
+        return false;
+    }
+    number magnitude = part.negative ? -r : r;
+    const double approximate = magnitude.todouble();
+    if (!std::isnormal(approximate)) {
+        return false;
+    }
+    const int e = std::ilogb(approximate);
+    number rest = magnitude * numberOf(int128{1}, q - e);
+    part.exponent = e - q;
+    while (!rest.isZero()) {
+        double d = rest.todouble();
+        if (rest < numberOf(d)) {
+            d = std::nextafter(d, 0.0);
+        }
+        const doubleParts piece = partsOf(d);
+        if (piece.exponent < 0) {
+            return false; // not an integer: cannot happen for q significant bits
+        }
+        addShifted(part.limbs, static_cast<uint64_t>(piece.mantissa), piece.exponent);
+        rest -= numberOf(d);
+    }
+    part.bits = 0;
+    part.trailingZeros = -1;
+    for (int k = 0; k < reciprocalLimbs; ++k) {
+        if (part.limbs[k] != 0) {
+            part.bits = 64 * k + 64 - __builtin_clzll(part.limbs[k]);
+            if (part.trailingZeros < 0) {
+                part.trailingZeros = 64 * k + __builtin_ctzll(part.limbs[k]);
+            }
+        }
+    }
+    return true;
+}
+
+// The reciprocal of a[0] as the engine forms it (divideByReal,
+// divideByComplex): one part for a real lead, two for a complex one.
+struct reciprocal {
+    reciprocalPart re, im;
+    bool complexLead = false;
+    bool onIntegers = false;
+};
+
+// Where the half steps of the product format lie in |k|·magnitude, k in
+// multiplicand steps; false when the floor of that may not fit 125 bits.
+bool placeHalfSteps(const datapathPlan& P, reciprocalPart& part) {
+    if (part.zero) {
+        return true;
+    }
+    part.shift = P.eP - 1 - P.eM - part.exponent;
+    return part.shift >= 0 && part.shift <= 64 * reciprocalLimbs &&
+           static_cast<int64_t>(P.multiplicand->settings().wordLength) + part.bits - part.shift <=
+               124;
+}
+
+reciprocal reciprocalOf(const datapathPlan& P) {
+    reciprocal r;
+    const datapathInputs& in = P.in;
+    if (in.complexCoefficients) {
+        r.complexLead = true;
+        const number dRe = numberOf(in.aRe[0]);
+        const number dIm = numberOf(in.aIm == nullptr ? 0.0 : in.aIm[0]);
+        const number magnitude = dRe * dRe + dIm * dIm;
+        r.onIntegers = partOf(dRe / magnitude, r.re) && partOf((-dIm) / magnitude, r.im) &&
+                       placeHalfSteps(P, r.re) && placeHalfSteps(P, r.im);
+    } else {
+        const number one(1.0, number::getDefaultPrecision(),
+                         number::getDefaultForceMultiplePrecision());
+        r.onIntegers = partOf(one / numberOf(in.aRe[0]), r.re) && placeHalfSteps(P, r.re);
+    }
+    return r;
+}
+
+// The floor of |k|·magnitude / 2^shift and whether it is exact.
+inline uint128 scaledProduct(uint64_t k, const reciprocalPart& part, int64_t shift, bool& exact) {
+    uint64_t product[reciprocalLimbs + 3] = {};
+    uint128 carry = 0;
+    for (int i = 0; i < reciprocalLimbs; ++i) {
+        carry += static_cast<uint128>(k) * part.limbs[i];
+        product[i] = static_cast<uint64_t>(carry);
+        carry >>= 64;
+    }
+    product[reciprocalLimbs] = static_cast<uint64_t>(carry);
+    const int64_t limb = shift / 64;
+    const int bit = static_cast<int>(shift % 64);
+    const uint128 low = product[limb];
+    const uint128 high = product[limb + 1];
+    const uint128 top = product[limb + 2];
+    const uint128 result =
+        bit == 0 ? low | (high << 64) : (low >> bit) | (high << (64 - bit)) | (top << (128 - bit));
+    exact = shift == 0 || __builtin_ctzll(k) + part.trailingZeros >= shift;
+    return result;
+}
+
+// The division's product role: Q_p(k·r) in product steps, k in multiplicand
+// steps; the nonzero multiplicands' extremes are kept for the range log.
+template <typename Role>
+inline T reciprocalProduct(Role& p, roundMode rounding, T k, const reciprocalPart& part,
+                           T& smallest, T& largest) {
+    if (k == 0 || part.zero) {
+        return p.quantize(0, (k < 0) != part.negative);
+    }
+    smallest = k < smallest ? k : smallest;
+    largest = k > largest ? k : largest;
+    bool exact;
+    const uint64_t magnitude = k < 0 ? -static_cast<uint64_t>(k) : static_cast<uint64_t>(k);
+    const uint128 t = scaledProduct(magnitude, part, part.shift, exact);
+    int128 halfSteps = static_cast<int128>(t);
+    if ((k < 0) != part.negative) {
+        halfSteps = -halfSteps - (exact ? 0 : 1);
+    }
+    return p.inRange(roundedFromHalfSteps(rounding, halfSteps, exact));
+}
+
+// The exact products k·r of the extremes, logged into the product object.
+void logReciprocalProducts(const datapathPlan& P, const reciprocalPart& part, T smallest,
+                           T largest) {
+    if (part.zero || smallest > largest) {
+        return;
+    }
+    number low = numberOf(static_cast<int128>(smallest), P.eM) * part.value;
+    number high = numberOf(static_cast<int128>(largest), P.eM) * part.value;
+    if (part.negative) {
+        low.swap(high);
+    }
+    P.product->logRange(low, high);
+}
+
+template <bool MultiplicandRounds, bool ProductRounds, bool SumRounds, bool RealCoefficients>
+int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>* z,
+                     const double* xRe, const double* xIm, double* yRe, double* yIm,
+                     int32_t count) {
+    blockRole<T, anyMode, anyOverflow, MultiplicandRounds> m(L.m);
+    blockRole<T, anyMode, anyOverflow, ProductRounds> p(L.p);
+    blockRole<T, anyMode, anyOverflow, SumRounds> s(L.s);
+    inputSum<anyMode, anyOverflow> input(L.input);
+    const int32_t na = P.in.na;
+    const int32_t nb = P.in.nb;
+    const int32_t nStates = P.in.nStates;
+    const bool unit = P.unit;
+    const roundMode productRounding = L.p.rounding;
+    const int64_t productToSum = P.eP - P.Ls;
+    const int64_t sumToSum = P.eS - P.Ls;
+    const int64_t sumToState = P.eS - P.Lm;
+    const int64_t productToState = P.eP - P.Lm;
+    const double outputScale = std::ldexp(1.0, static_cast<int>(P.eS));
+    reciprocal lead;
+    if (!unit) {
+        lead = reciprocalOf(P);
+    }
+    const bool complexLead = lead.complexLead;
+    uint64_t divisions = 0;
+    T smallestDivided = largestOf<T>();
+    T largestDivided = -largestOf<T>();
+
+    T aRe[complexLoopMostStates] = {}, aIm[complexLoopMostStates] = {};
+    T bRe[complexLoopMostStates] = {}, bIm[complexLoopMostStates] = {};
+    bool aReNegative[complexLoopMostStates] = {}, aImNegative[complexLoopMostStates] = {};
+    bool bReNegative[complexLoopMostStates] = {}, bImNegative[complexLoopMostStates] = {};
+    for (int32_t k = 1; k < na; ++k) {
+        aRe[k] = static_cast<T>(P.aRe[k].value);
+        aReNegative[k] = P.aRe[k].negative;
+        if constexpr (!RealCoefficients) {
+            aIm[k] = static_cast<T>(P.aIm[k].value);
+            aImNegative[k] = P.aIm[k].negative;
+        }
+    }
+    for (int32_t k = 0; k < nb; ++k) {
+        bRe[k] = static_cast<T>(P.bRe[k].value);
+        bReNegative[k] = P.bRe[k].negative;
+        if constexpr (!RealCoefficients) {
+            bIm[k] = static_cast<T>(P.bIm[k].value);
+            bImNegative[k] = P.bIm[k].negative;
+        }
+    }
+    // Before sample t, state k is history[nStates - 1 + t - k].
+    T historyRe[mostSamples + complexLoopMostStates];
+    T historyIm[mostSamples + complexLoopMostStates];
+    for (int32_t k = 0; k < nStates; ++k) {
+        historyRe[nStates - 1 - k] = z[k].re;
+        historyIm[nStates - 1 - k] = z[k].im;
+    }
+    const auto product = [&p](T c, bool negative, T multiplicand) {
+        return p.quantize(c * multiplicand, negative != (multiplicand < 0));
+    };
+    // (cRe + i cIm) × (kRe + i kIm), as complexMultiply after its two
+    // multiplicands: four products, two sums. A real coefficient's zero
+    // imaginary part makes zero products.
+    const auto term = [&](int32_t k, const T* cRe, const bool* cReNegative, const T* cIm,
+                          const bool* cImNegative, T kRe, T kIm) {
+        const T p1 = product(cRe[k], cReNegative[k], kRe);
+        const T p2 =
+            RealCoefficients ? p.quantize(0, kIm < 0) : product(cIm[k], cImNegative[k], kIm);
+        complexValue<T> result;
+        result.re = s.quantize(shiftedLeft(p1 - p2, productToSum));
+        const T p3 = product(cRe[k], cReNegative[k], kIm);
+        const T p4 =
+            RealCoefficients ? p.quantize(0, kRe < 0) : product(cIm[k], cImNegative[k], kRe);
+        result.im = s.quantize(shiftedLeft(p3 + p4, productToSum));
+        return result;
+    };
+    const auto divided = [&](T k, const reciprocalPart& part) {
+        return reciprocalProduct(p, productRounding, k, part, smallestDivided, largestDivided);
+    };
+    const int32_t usedTwice = (na < nb ? na : nb) - 1;
+    int32_t t = 0;
+    for (; t < count && t < mostSamples; ++t) {
+        int64_t fRe, cRe, fIm = 0, cIm = 0;
+        if (!input.split(xRe[t], fRe, cRe) || (xIm != nullptr && !input.split(xIm[t], fIm, cIm))) {
+            break;
+        }
+        const T* stateRe = historyRe + nStates - 1 + t; // state k is stateRe[-k]
+        const T* stateIm = historyIm + nStates - 1 + t;
+        T multiplicandRe[complexLoopMostStates];
+        T multiplicandIm[complexLoopMostStates];
+        complexValue<T> w;
+        for (int32_t i = na - 1; i >= 1; --i) {
+            const uint32_t times = i - 1 < usedTwice ? 2 : 1;
+            const T kRe = m.quantize(stateRe[1 - i], false, times);
+            const T kIm = m.quantize(stateIm[1 - i], false, times);
+            multiplicandRe[i - 1] = kRe;
+            multiplicandIm[i - 1] = kIm;
+            const complexValue<T> q = term(i, aRe, aReNegative, aIm, aImNegative, kRe, kIm);
+            w.re = s.quantize(shiftedLeft(w.re, sumToSum) - shiftedLeft(q.re, sumToSum));
+            w.im = s.quantize(shiftedLeft(w.im, sumToSum) - shiftedLeft(q.im, sumToSum));
+        }
+        w.re = input.quantize(w.re, fRe, cRe, xRe[t]);
+        if (xIm != nullptr) {
+            w.im = input.quantize(w.im, fIm, cIm, xIm[t]);
+        }
+        complexValue<T> next;
+        if (unit) {
+            next.re = shiftedLeft(w.re, sumToState);
+            next.im = shiftedLeft(w.im, sumToState);
+        } else {
+            // divideByReal or divideByComplex on integers.
+            const T kRe = m.quantize(shiftedLeft(w.re, sumToState));
+            const T kIm = m.quantize(shiftedLeft(w.im, sumToState));
+            ++divisions;
+            if (complexLead) {
+                const T p1 = divided(kRe, lead.re);
+                const T p2 = divided(kIm, lead.im);
+                const T re = s.quantize(shiftedLeft(p1 - p2, productToSum));
+                const T p3 = divided(kRe, lead.im);
+                const T p4 = divided(kIm, lead.re);
+                const T im = s.quantize(shiftedLeft(p3 + p4, productToSum));
+                next.re = shiftedLeft(re, sumToState);
+                next.im = shiftedLeft(im, sumToState);
+            } else {
+                next.re = shiftedLeft(divided(kRe, lead.re), productToState);
+                next.im = shiftedLeft(divided(kIm, lead.re), productToState);
+            }
+        }
+        complexValue<T> v;
+        for (int32_t j = nb - 1; j >= 1; --j) {
+            const bool known = j - 1 < na - 1;
+            const T kRe = known ? multiplicandRe[j - 1] : m.quantize(stateRe[1 - j]);
+            const T kIm = known ? multiplicandIm[j - 1] : m.quantize(stateIm[1 - j]);
+            const complexValue<T> q = term(j, bRe, bReNegative, bIm, bImNegative, kRe, kIm);
+            v.re = s.quantize(shiftedLeft(v.re, sumToSum) + shiftedLeft(q.re, sumToSum));
+            v.im = s.quantize(shiftedLeft(v.im, sumToSum) + shiftedLeft(q.im, sumToSum));
+        }
+        historyRe[nStates + t] = next.re;
+        historyIm[nStates + t] = next.im;
+        const T kRe = m.quantize(next.re);
+        const T kIm = m.quantize(next.im);
+        const complexValue<T> q = term(0, bRe, bReNegative, bIm, bImNegative, kRe, kIm);
+        yRe[t] = static_cast<double>(
+                     s.quantize(shiftedLeft(v.re, sumToSum) + shiftedLeft(q.re, sumToSum))) *
+                 outputScale;
+        yIm[t] = static_cast<double>(
+                     s.quantize(shiftedLeft(v.im, sumToSum) + shiftedLeft(q.im, sumToSum))) *
+                 outputScale;
+    }
+    for (int32_t k = 0; k < nStates; ++k) {
+        z[k].re = historyRe[nStates - 1 + t - k];
+        z[k].im = historyIm[nStates - 1 + t - k];
+    }
+    m.writeBack(L.m);
+    p.writeBack(L.p);
+    s.writeBack(L.s);
+    input.writeBack();
+    L.m.operations += 2 * divisions;
+    L.p.operations += (complexLead ? 4 : 2) * divisions;
+    L.s.operations += (complexLead ? 2 : 0) * divisions;
+    if (divisions != 0) {
+        logReciprocalProducts(P, lead.re, smallestDivided, largestDivided);
+        logReciprocalProducts(P, lead.im, smallestDivided, largestDivided);
+    }
+    L.servedSamples += static_cast<uint64_t>(t);
+    return t;
+}
+
+template <bool RealCoefficients> complexLoop complexLoopOf(bool m, bool p, bool s) {
+    static constexpr complexLoop loops[8] = {complexBlock<false, false, false, RealCoefficients>,
+                                             complexBlock<false, false, true, RealCoefficients>,
+                                             complexBlock<false, true, false, RealCoefficients>,
+                                             complexBlock<false, true, true, RealCoefficients>,
+                                             complexBlock<true, false, false, RealCoefficients>,
+                                             complexBlock<true, false, true, RealCoefficients>,
+                                             complexBlock<true, true, false, RealCoefficients>,
+                                             complexBlock<true, true, true, RealCoefficients>};
+    return loops[(m ? 4 : 0) + (p ? 2 : 0) + (s ? 1 : 0)];
+}
+
+} // namespace
+
+bool complexLoopServes(const datapathPlan& P) {
+    const datapathInputs& in = P.in;
+    if (!in.complexStates || in.trace || !P.narrow || P.wideProducts ||
+        in.nStates > complexLoopMostStates || in.na < 1 || in.nb < 1 || P.eS < P.Lx ||
+        !P.inputsOnGrid || P.sum->settings().wordLength > 59) {
+        return false;
+    }
+    return P.unit || reciprocalOf(P).onIntegers;
+}
+
+complexLoop chooseComplexLoop(const datapathPlan& P) {
+    if (P.path != servingPath::complexLoop) {
+        return nullptr;
+    }
+    const bool m = P.eM > P.Lm;
+    const bool p = P.eP > P.Lp;
+    const bool s = P.eS > P.Ls;
+    return P.in.complexCoefficients ? complexLoopOf<false>(m, p, s) : complexLoopOf<true>(m, p, s);
+}
