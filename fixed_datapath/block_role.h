@@ -108,6 +108,13 @@ template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
     __attribute__((always_inline)) T quantize(T v, bool negativeZero = false, uint32_t times = 1) {
         smallest = v < smallest ? v : smallest;
         largest = v > largest ? v : largest;
+        return quantizeUnlogged(v, negativeZero, times);
+    }
+
+    // quantize without the range log, for a loop that logs the values it
+    // presents itself.
+    __attribute__((always_inline)) T quantizeUnlogged(T v, bool negativeZero = false,
+                                                      uint32_t times = 1) {
         if (__builtin_expect(v == 0, 0)) {
             if (!zero->seen) {
                 zero->seen = true;

@@ -1,11 +1,13 @@
 #include "order_n_loop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
 #include "block_role.h"
 #include "input_sum.h"
 #include "lead_division.h"
+#include "state_history.h"
 
 namespace {
 
@@ -16,16 +18,31 @@ template <typename T> inline T shiftedLeft(T v, int64_t n) {
     return static_cast<T>(static_cast<unsignedT>(v) << n);
 }
 
-// realSample's quantize calls, in its order, each state's multiplicand made
-// where realSample first quantizes it and counted once for each sum that
-// uses it (as the low-order loop does). The states of the block are kept in
-// one array in the order they arise, so that a sample shifts nothing:
-// before sample t, state k is history[nStates - 1 + t - k].
+// The products' range log: c times the extremes of the multiplicands at its
+// position.
+template <typename Role, typename C>
+void logProducts(Role& p, C c, const valueRange<int64_t>& multiplicands) {
+    if (multiplicands.empty()) {
+        return;
+    }
+    const auto low = static_cast<decltype(p.smallest)>(c) * multiplicands.smallest;
+    const auto high = static_cast<decltype(p.smallest)>(c) * multiplicands.largest;
+    p.smallest = std::min({p.smallest, low, high});
+    p.largest = std::max({p.largest, low, high});
+}
+
+// realSample's quantize calls, the products' and sums' in its order; each
+// state's multiplicand is made once, when the state is (state_history.h).
+// Where that order could show (the multiplicand object's first zero not yet
+// seen and shared with the products or sums), it runs no sample.
 template <bool MultiplicandRounds, bool ProductRounds, bool SumRounds, bool WideProducts>
 int32_t orderNBlock(const datapathPlan& P, const blockLane& L, int64_t* z, const double* x,
                     double* y, int32_t count) {
     using T = int64_t;
     using C = std::conditional_t<WideProducts, int128, T>;
+    if (count < 1 || (!L.m.zero->seen && (L.m.zero == L.p.zero || L.m.zero == L.s.zero))) {
+        return 0;
+    }
     blockRole<T, anyMode, anyOverflow, MultiplicandRounds> m(L.m);
     blockRole<T, anyMode, anyOverflow, ProductRounds> p(L.p);
     blockRole<int128, anyMode, anyOverflow, ProductRounds> wideP(L.wideProduct);
@@ -58,15 +75,34 @@ int32_t orderNBlock(const datapathPlan& P, const blockLane& L, int64_t* z, const
         bNegative[k] = P.bRe[k].negative;
     }
     T history[mostSamples + orderNLoopMostStates];
-    for (int32_t k = 0; k < nStates; ++k) {
-        history[nStates - 1 - k] = z[k];
+    T multiplicands[mostSamples + orderNLoopMostStates];
+    uint8_t flags[mostSamples + orderNLoopMostStates];
+    const auto multiplicandOf = [&m, &flags](T state, int32_t index) {
+        const uint32_t overflows = m.overflows;
+        const uint64_t underflows = m.underflows;
+        const T k = m.quantizeUnlogged(state);
+        flags[index] = static_cast<uint8_t>((m.overflows != overflows ? overflowed : 0) |
+                                            (m.underflows != underflows ? underflowed : 0));
+        return k;
+    };
+    {
+        // The states on entry, counted at their positions only.
+        const uint32_t overflows = m.overflows;
+        const uint64_t underflows = m.underflows;
+        for (int32_t k = 0; k < nStates; ++k) {
+            const int32_t index = nStates - 1 - k;
+            history[index] = z[k];
+            multiplicands[index] = index == 0 ? 0 : multiplicandOf(z[k], index);
+        }
+        m.overflows = overflows;
+        m.underflows = underflows;
     }
     const auto product = [&p, &wideP](C c, bool negative, T multiplicand) {
         if constexpr (WideProducts) {
-            return static_cast<T>(wideP.quantize(c * static_cast<int128>(multiplicand),
-                                                 negative != (multiplicand < 0)));
+            return static_cast<T>(wideP.quantizeUnlogged(c * static_cast<int128>(multiplicand),
+                                                         negative != (multiplicand < 0)));
         } else {
-            return p.quantize(c * multiplicand, negative != (multiplicand < 0));
+            return p.quantizeUnlogged(c * multiplicand, negative != (multiplicand < 0));
         }
     };
     const auto plus = [&](T sum, T q) {
@@ -75,8 +111,6 @@ int32_t orderNBlock(const datapathPlan& P, const blockLane& L, int64_t* z, const
     const auto minus = [&](T sum, T q) {
         return s.quantize(shiftedLeft(sum, sumToSum) - shiftedLeft(q, productToSum));
     };
-    // States below this index are used by both sums.
-    const int32_t usedTwice = (na < nb ? na : nb) - 1;
     int32_t t = 0;
     for (; t < count && t < mostSamples; ++t) {
         int64_t f;
@@ -84,13 +118,10 @@ int32_t orderNBlock(const datapathPlan& P, const blockLane& L, int64_t* z, const
         if (!input.split(x[t], f, c)) {
             break;
         }
-        const T* state = history + nStates - 1 + t; // state k is state[-k]
-        T multiplicands[orderNLoopMostStates];
+        const T* k = multiplicands + nStates - 1 + t; // state j's multiplicand is k[-j]
         T w = 0;
         for (int32_t i = na - 1; i >= 1; --i) {
-            const T k = m.quantize(state[1 - i], false, i - 1 < usedTwice ? 2 : 1);
-            multiplicands[i - 1] = k;
-            w = minus(w, product(a[i], aNegative[i], k));
+            w = minus(w, product(a[i], aNegative[i], k[1 - i]));
         }
         w = input.quantize(w, f, c, x[t]);
         T next;
@@ -112,15 +143,39 @@ int32_t orderNBlock(const datapathPlan& P, const blockLane& L, int64_t* z, const
         }
         T v = 0;
         for (int32_t j = nb - 1; j >= 1; --j) {
-            const T k = j - 1 < na - 1 ? multiplicands[j - 1] : m.quantize(state[1 - j]);
-            v = plus(v, product(b[j], bNegative[j], k));
+            v = plus(v, product(b[j], bNegative[j], k[1 - j]));
         }
         history[nStates + t] = next;
-        v = plus(v, product(b[0], bNegative[0], m.quantize(next)));
+        const T kNext = multiplicandOf(next, nStates + t);
+        multiplicands[nStates + t] = kNext;
+        v = plus(v, product(b[0], bNegative[0], kNext));
         y[t] = static_cast<double>(v) * outputScale;
     }
     for (int32_t k = 0; k < nStates; ++k) {
         z[k] = history[nStates - 1 + t - k];
+    }
+    if (t > 0) {
+        // The multiplicands' log and counts, and the products' log.
+        const valueRange<T> states = rangeOf<T>(history, nullptr, 1, nStates - 1 + t);
+        m.smallest = std::min(m.smallest, states.smallest);
+        m.largest = std::max(m.largest, states.largest);
+        addMultiplicandCounts(flags, nStates, na, nb, t, m.overflows, m.underflows);
+        valueRange<T> ranges[orderNLoopMostStates + 1];
+        positionRanges<T>(multiplicands, nullptr, nStates, t, ranges);
+        auto& products = [&]() -> auto& {
+            if constexpr (WideProducts) {
+                return wideP;
+            } else {
+                return p;
+            }
+        }
+        ();
+        for (int32_t i = 1; i < na; ++i) {
+            logProducts(products, a[i], ranges[i]);
+        }
+        for (int32_t j = 0; j < nb; ++j) {
+            logProducts(products, b[j], ranges[j]);
+        }
     }
     m.writeBack(L.m);
     p.writeBack(L.p);

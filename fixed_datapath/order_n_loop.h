@@ -2,7 +2,9 @@
 // (realSample in datapath_kernels.cpp) for real calls of any order up to
 // orderNLoopMostStates - 1, with the coefficients, the roles' constants and
 // counts and the states in locals for a whole block, as the low-order loop
-// runs the biquad. The round and overflow modes are read at run time; only
+// runs the biquad; each state's multiplicand is made once and the
+// multiplicands' and products' range logs are kept per block
+// (state_history.h). The round and overflow modes are read at run time; only
 // whether each role rounds and whether products need 128 bits are compiled
 // in (16 variants).
 //
@@ -11,7 +13,9 @@
 // 2^59 steps (planning decides, orderNLoopServes). What falls back: trace
 // mode, the complex cases, int128 values, a lead divided on numbers and
 // inputs off the grid, to the block loop for the whole call; one sample,
-// an input the loop cannot split (NaN, Inf, too large), to realSample.
+// an input the loop cannot split (NaN, Inf, too large), or any sample while
+// the multiplicand object, shared with the products or the sums, has seen
+// no zero yet (the order of first zeros would show), to realSample.
 #pragma once
 
 #include <cstdint>
