@@ -1,11 +1,13 @@
 #include "complex_loop.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "block_role.h"
 #include "exact_values.h"
 #include "input_sum.h"
 #include "lead_division.h"
+#include "state_history.h"
 
 namespace {
 
@@ -182,10 +184,31 @@ void logReciprocalProducts(const datapathPlan& P, const reciprocalPart& part, T 
     P.product->logRange(low, high);
 }
 
+// The products' range log: c times the extremes of the multiplicands at its
+// position.
+template <typename Role>
+void logProducts(Role& p, T c, const valueRange<T>& multiplicands) {
+    if (multiplicands.empty()) {
+        return;
+    }
+    const T low = c * multiplicands.smallest;
+    const T high = c * multiplicands.largest;
+    p.smallest = std::min({p.smallest, low, high});
+    p.largest = std::max({p.largest, low, high});
+}
+
+// complexSample's quantize calls, the products' and sums' in its order;
+// each state part's multiplicand is made once, when the state is
+// (state_history.h). Where that order could show (the multiplicand object's
+// first zero not yet seen and shared with the products or sums), it runs no
+// sample.
 template <bool MultiplicandRounds, bool ProductRounds, bool SumRounds, bool RealCoefficients>
 int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>* z,
                      const double* xRe, const double* xIm, double* yRe, double* yIm,
                      int32_t count) {
+    if (count < 1 || (!L.m.zero->seen && (L.m.zero == L.p.zero || L.m.zero == L.s.zero))) {
+        return 0;
+    }
     blockRole<T, anyMode, anyOverflow, MultiplicandRounds> m(L.m);
     blockRole<T, anyMode, anyOverflow, ProductRounds> p(L.p);
     blockRole<T, anyMode, anyOverflow, SumRounds> s(L.s);
@@ -229,15 +252,42 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
             bImNegative[k] = P.bIm[k].negative;
         }
     }
-    // Before sample t, state k is history[nStates - 1 + t - k].
+    // Before sample t, state k is history[nStates - 1 + t - k], its
+    // multiplicand at the same index (state_history.h).
     T historyRe[mostSamples + complexLoopMostStates];
     T historyIm[mostSamples + complexLoopMostStates];
-    for (int32_t k = 0; k < nStates; ++k) {
-        historyRe[nStates - 1 - k] = z[k].re;
-        historyIm[nStates - 1 - k] = z[k].im;
+    T multiplicandsRe[mostSamples + complexLoopMostStates];
+    T multiplicandsIm[mostSamples + complexLoopMostStates];
+    uint8_t flagsRe[mostSamples + complexLoopMostStates];
+    uint8_t flagsIm[mostSamples + complexLoopMostStates];
+    const auto multiplicandOf = [&m](T state, uint8_t& flag) {
+        const uint32_t overflows = m.overflows;
+        const uint64_t underflows = m.underflows;
+        const T k = m.quantizeUnlogged(state);
+        flag = static_cast<uint8_t>((m.overflows != overflows ? overflowed : 0) |
+                                    (m.underflows != underflows ? underflowed : 0));
+        return k;
+    };
+    {
+        // The states on entry, counted at their positions only.
+        const uint32_t overflows = m.overflows;
+        const uint64_t underflows = m.underflows;
+        for (int32_t k = 0; k < nStates; ++k) {
+            const int32_t index = nStates - 1 - k;
+            historyRe[index] = z[k].re;
+            historyIm[index] = z[k].im;
+            multiplicandsRe[index] = 0;
+            multiplicandsIm[index] = 0;
+            if (index != 0) {
+                multiplicandsRe[index] = multiplicandOf(z[k].re, flagsRe[index]);
+                multiplicandsIm[index] = multiplicandOf(z[k].im, flagsIm[index]);
+            }
+        }
+        m.overflows = overflows;
+        m.underflows = underflows;
     }
     const auto product = [&p](T c, bool negative, T multiplicand) {
-        return p.quantize(c * multiplicand, negative != (multiplicand < 0));
+        return p.quantizeUnlogged(c * multiplicand, negative != (multiplicand < 0));
     };
     // (cRe + i cIm) × (kRe + i kIm), as complexMultiply after its two
     // multiplicands: four products, two sums. A real coefficient's zero
@@ -258,25 +308,19 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
     const auto divided = [&](T k, const reciprocalPart& part) {
         return reciprocalProduct(p, productRounding, k, part, smallestDivided, largestDivided);
     };
-    const int32_t usedTwice = (na < nb ? na : nb) - 1;
     int32_t t = 0;
     for (; t < count && t < mostSamples; ++t) {
         int64_t fRe, cRe, fIm = 0, cIm = 0;
         if (!input.split(xRe[t], fRe, cRe) || (xIm != nullptr && !input.split(xIm[t], fIm, cIm))) {
             break;
         }
-        const T* stateRe = historyRe + nStates - 1 + t; // state k is stateRe[-k]
-        const T* stateIm = historyIm + nStates - 1 + t;
-        T multiplicandRe[complexLoopMostStates];
-        T multiplicandIm[complexLoopMostStates];
+        // State j's multiplicands are kRe[-j] and kIm[-j].
+        const T* kRe = multiplicandsRe + nStates - 1 + t;
+        const T* kIm = multiplicandsIm + nStates - 1 + t;
         complexValue<T> w;
         for (int32_t i = na - 1; i >= 1; --i) {
-            const uint32_t times = i - 1 < usedTwice ? 2 : 1;
-            const T kRe = m.quantize(stateRe[1 - i], false, times);
-            const T kIm = m.quantize(stateIm[1 - i], false, times);
-            multiplicandRe[i - 1] = kRe;
-            multiplicandIm[i - 1] = kIm;
-            const complexValue<T> q = term(i, aRe, aReNegative, aIm, aImNegative, kRe, kIm);
+            const complexValue<T> q =
+                term(i, aRe, aReNegative, aIm, aImNegative, kRe[1 - i], kIm[1 - i]);
             w.re = s.quantize(shiftedLeft(w.re, sumToSum) - shiftedLeft(q.re, sumToSum));
             w.im = s.quantize(shiftedLeft(w.im, sumToSum) - shiftedLeft(q.im, sumToSum));
         }
@@ -309,18 +353,19 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
         }
         complexValue<T> v;
         for (int32_t j = nb - 1; j >= 1; --j) {
-            const bool known = j - 1 < na - 1;
-            const T kRe = known ? multiplicandRe[j - 1] : m.quantize(stateRe[1 - j]);
-            const T kIm = known ? multiplicandIm[j - 1] : m.quantize(stateIm[1 - j]);
-            const complexValue<T> q = term(j, bRe, bReNegative, bIm, bImNegative, kRe, kIm);
+            const complexValue<T> q =
+                term(j, bRe, bReNegative, bIm, bImNegative, kRe[1 - j], kIm[1 - j]);
             v.re = s.quantize(shiftedLeft(v.re, sumToSum) + shiftedLeft(q.re, sumToSum));
             v.im = s.quantize(shiftedLeft(v.im, sumToSum) + shiftedLeft(q.im, sumToSum));
         }
-        historyRe[nStates + t] = next.re;
-        historyIm[nStates + t] = next.im;
-        const T kRe = m.quantize(next.re);
-        const T kIm = m.quantize(next.im);
-        const complexValue<T> q = term(0, bRe, bReNegative, bIm, bImNegative, kRe, kIm);
+        const int32_t index = nStates + t;
+        historyRe[index] = next.re;
+        historyIm[index] = next.im;
+        const T nextRe = multiplicandOf(next.re, flagsRe[index]);
+        const T nextIm = multiplicandOf(next.im, flagsIm[index]);
+        multiplicandsRe[index] = nextRe;
+        multiplicandsIm[index] = nextIm;
+        const complexValue<T> q = term(0, bRe, bReNegative, bIm, bImNegative, nextRe, nextIm);
         yRe[t] = static_cast<double>(
                      s.quantize(shiftedLeft(v.re, sumToSum) + shiftedLeft(q.re, sumToSum))) *
                  outputScale;
@@ -331,6 +376,24 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
     for (int32_t k = 0; k < nStates; ++k) {
         z[k].re = historyRe[nStates - 1 + t - k];
         z[k].im = historyIm[nStates - 1 + t - k];
+    }
+    if (t > 0) {
+        // The multiplicands' log and counts, and the products' log.
+        const valueRange<T> states = rangeOf<T>(historyRe, historyIm, 1, nStates - 1 + t);
+        m.smallest = std::min(m.smallest, states.smallest);
+        m.largest = std::max(m.largest, states.largest);
+        addMultiplicandCounts(flagsRe, nStates, na, nb, t, m.overflows, m.underflows);
+        addMultiplicandCounts(flagsIm, nStates, na, nb, t, m.overflows, m.underflows);
+        valueRange<T> ranges[complexLoopMostStates + 1];
+        positionRanges<T>(multiplicandsRe, multiplicandsIm, nStates, t, ranges);
+        for (int32_t i = 1; i < na; ++i) {
+            logProducts(p, aRe[i], ranges[i]);
+            logProducts(p, aIm[i], ranges[i]);
+        }
+        for (int32_t j = 0; j < nb; ++j) {
+            logProducts(p, bRe[j], ranges[j]);
+            logProducts(p, bIm[j], ranges[j]);
+        }
     }
     m.writeBack(L.m);
     p.writeBack(L.p);
