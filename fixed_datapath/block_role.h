@@ -83,6 +83,17 @@ template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
         }
     }
 
+    // quantizeSeen for a value known to lie within the range after rounding.
+    __attribute__((always_inline)) T quantizeInRange(T v) {
+        if constexpr (Rounds) {
+            const T t = (v + bias(v)) >> rightShift;
+            underflows += t == 0 && v != 0 ? 1 : 0;
+            return t;
+        } else {
+            return static_cast<T>(static_cast<unsignedT>(v) << leftShift);
+        }
+    }
+
     bool wraps() const {
         if constexpr (Wrap == anyOverflow) {
             return wrap;
@@ -122,6 +133,13 @@ template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
             }
             return 0;
         }
+        return quantizeSeen(v, times);
+    }
+
+    // quantizeUnlogged once the object has seen its first zero: a zero then
+    // needs no tracking and rounds to zero as any small value does, but is
+    // no underflow.
+    __attribute__((always_inline)) T quantizeSeen(T v, uint32_t times = 1) {
         const T t = Rounds ? (v + bias(v)) >> rightShift : v;
         if (__builtin_expect(t < lowestBeforeScaling || t > highestBeforeScaling, 0)) {
             overflows += times;
@@ -133,7 +151,7 @@ template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
         }
         if constexpr (Rounds) {
             // The multiplier of a right shift is 1.
-            underflows += t == 0 ? times : 0;
+            underflows += t == 0 && v != 0 ? times : 0;
             return t;
         } else {
             // In range after a left shift of 64 bits or more is no value.

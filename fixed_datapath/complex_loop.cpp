@@ -7,6 +7,7 @@
 #include "exact_values.h"
 #include "input_sum.h"
 #include "lead_division.h"
+#include "product_bounds.h"
 #include "state_history.h"
 
 namespace {
@@ -186,8 +187,7 @@ void logReciprocalProducts(const datapathPlan& P, const reciprocalPart& part, T 
 
 // The products' range log: c times the extremes of the multiplicands at its
 // position.
-template <typename Role>
-void logProducts(Role& p, T c, const valueRange<T>& multiplicands) {
+template <typename Role> void logProducts(Role& p, T c, const valueRange<T>& multiplicands) {
     if (multiplicands.empty()) {
         return;
     }
@@ -202,10 +202,21 @@ void logProducts(Role& p, T c, const valueRange<T>& multiplicands) {
 // (state_history.h). Where that order could show (the multiplicand object's
 // first zero not yet seen and shared with the products or sums), it runs no
 // sample.
-template <bool MultiplicandRounds, bool ProductRounds, bool SumRounds, bool RealCoefficients>
+//
+// Quiet: no product can overflow (productsStayInRange) and, checked here, the
+// three objects have seen their first zeros, so that a product is a multiply
+// and a shift, and no value needs a zero test.
+template <bool MultiplicandRounds, bool ProductRounds, bool SumRounds, bool RealCoefficients,
+          bool Quiet>
 int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>* z,
                      const double* xRe, const double* xIm, double* yRe, double* yIm,
                      int32_t count) {
+    if constexpr (Quiet) {
+        if (!L.m.zero->seen || !L.p.zero->seen || !L.s.zero->seen) {
+            return complexBlock<MultiplicandRounds, ProductRounds, SumRounds, RealCoefficients,
+                                false>(P, L, z, xRe, xIm, yRe, yIm, count);
+        }
+    }
     if (count < 1 || (!L.m.zero->seen && (L.m.zero == L.p.zero || L.m.zero == L.s.zero))) {
         return 0;
     }
@@ -260,12 +271,15 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
     T multiplicandsIm[mostSamples + complexLoopMostStates];
     uint8_t flagsRe[mostSamples + complexLoopMostStates];
     uint8_t flagsIm[mostSamples + complexLoopMostStates];
-    const auto multiplicandOf = [&m](T state, uint8_t& flag) {
+    uint8_t flagsSeen = 0;
+    const auto multiplicandOf =
+        [&m, &flagsSeen ](T state, uint8_t & flag) __attribute__((always_inline)) {
         const uint32_t overflows = m.overflows;
         const uint64_t underflows = m.underflows;
-        const T k = m.quantizeUnlogged(state);
+        const T k = Quiet ? m.quantizeSeen(state) : m.quantizeUnlogged(state);
         flag = static_cast<uint8_t>((m.overflows != overflows ? overflowed : 0) |
                                     (m.underflows != underflows ? underflowed : 0));
+        flagsSeen |= flag;
         return k;
     };
     {
@@ -286,26 +300,37 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
         m.overflows = overflows;
         m.underflows = underflows;
     }
-    const auto product = [&p](T c, bool negative, T multiplicand) {
-        return p.quantizeUnlogged(c * multiplicand, negative != (multiplicand < 0));
+    const auto product = [&p](T c, bool negative, T multiplicand) __attribute__((always_inline)) {
+        const T v = c * multiplicand;
+        return Quiet ? p.quantizeInRange(v) : p.quantizeUnlogged(v, negative != (multiplicand < 0));
+    };
+    const auto zeroProduct = [&p](bool negative) __attribute__((always_inline)) {
+        return Quiet ? 0 : p.quantizeUnlogged(0, negative);
+    };
+    const auto sum = [&s](T v) __attribute__((always_inline)) {
+        if constexpr (Quiet) {
+            s.smallest = v < s.smallest ? v : s.smallest;
+            s.largest = v > s.largest ? v : s.largest;
+            return s.quantizeSeen(v);
+        } else {
+            return s.quantize(v);
+        }
     };
     // (cRe + i cIm) × (kRe + i kIm), as complexMultiply after its two
     // multiplicands: four products, two sums. A real coefficient's zero
     // imaginary part makes zero products.
     const auto term = [&](int32_t k, const T* cRe, const bool* cReNegative, const T* cIm,
-                          const bool* cImNegative, T kRe, T kIm) {
+                          const bool* cImNegative, T kRe, T kIm) __attribute__((always_inline)) {
         const T p1 = product(cRe[k], cReNegative[k], kRe);
-        const T p2 =
-            RealCoefficients ? p.quantize(0, kIm < 0) : product(cIm[k], cImNegative[k], kIm);
+        const T p2 = RealCoefficients ? zeroProduct(kIm < 0) : product(cIm[k], cImNegative[k], kIm);
         complexValue<T> result;
-        result.re = s.quantize(shiftedLeft(p1 - p2, productToSum));
+        result.re = sum(shiftedLeft(p1 - p2, productToSum));
         const T p3 = product(cRe[k], cReNegative[k], kIm);
-        const T p4 =
-            RealCoefficients ? p.quantize(0, kRe < 0) : product(cIm[k], cImNegative[k], kRe);
-        result.im = s.quantize(shiftedLeft(p3 + p4, productToSum));
+        const T p4 = RealCoefficients ? zeroProduct(kRe < 0) : product(cIm[k], cImNegative[k], kRe);
+        result.im = sum(shiftedLeft(p3 + p4, productToSum));
         return result;
     };
-    const auto divided = [&](T k, const reciprocalPart& part) {
+    const auto divided = [&](T k, const reciprocalPart& part) __attribute__((always_inline)) {
         return reciprocalProduct(p, productRounding, k, part, smallestDivided, largestDivided);
     };
     int32_t t = 0;
@@ -321,8 +346,8 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
         for (int32_t i = na - 1; i >= 1; --i) {
             const complexValue<T> q =
                 term(i, aRe, aReNegative, aIm, aImNegative, kRe[1 - i], kIm[1 - i]);
-            w.re = s.quantize(shiftedLeft(w.re, sumToSum) - shiftedLeft(q.re, sumToSum));
-            w.im = s.quantize(shiftedLeft(w.im, sumToSum) - shiftedLeft(q.im, sumToSum));
+            w.re = sum(shiftedLeft(w.re, sumToSum) - shiftedLeft(q.re, sumToSum));
+            w.im = sum(shiftedLeft(w.im, sumToSum) - shiftedLeft(q.im, sumToSum));
         }
         w.re = input.quantize(w.re, fRe, cRe, xRe[t]);
         if (xIm != nullptr) {
@@ -340,10 +365,10 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
             if (complexLead) {
                 const T p1 = divided(kRe, lead.re);
                 const T p2 = divided(kIm, lead.im);
-                const T re = s.quantize(shiftedLeft(p1 - p2, productToSum));
+                const T re = sum(shiftedLeft(p1 - p2, productToSum));
                 const T p3 = divided(kRe, lead.im);
                 const T p4 = divided(kIm, lead.re);
-                const T im = s.quantize(shiftedLeft(p3 + p4, productToSum));
+                const T im = sum(shiftedLeft(p3 + p4, productToSum));
                 next.re = shiftedLeft(re, sumToState);
                 next.im = shiftedLeft(im, sumToState);
             } else {
@@ -355,8 +380,8 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
         for (int32_t j = nb - 1; j >= 1; --j) {
             const complexValue<T> q =
                 term(j, bRe, bReNegative, bIm, bImNegative, kRe[1 - j], kIm[1 - j]);
-            v.re = s.quantize(shiftedLeft(v.re, sumToSum) + shiftedLeft(q.re, sumToSum));
-            v.im = s.quantize(shiftedLeft(v.im, sumToSum) + shiftedLeft(q.im, sumToSum));
+            v.re = sum(shiftedLeft(v.re, sumToSum) + shiftedLeft(q.re, sumToSum));
+            v.im = sum(shiftedLeft(v.im, sumToSum) + shiftedLeft(q.im, sumToSum));
         }
         const int32_t index = nStates + t;
         historyRe[index] = next.re;
@@ -366,12 +391,12 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
         multiplicandsRe[index] = nextRe;
         multiplicandsIm[index] = nextIm;
         const complexValue<T> q = term(0, bRe, bReNegative, bIm, bImNegative, nextRe, nextIm);
-        yRe[t] = static_cast<double>(
-                     s.quantize(shiftedLeft(v.re, sumToSum) + shiftedLeft(q.re, sumToSum))) *
-                 outputScale;
-        yIm[t] = static_cast<double>(
-                     s.quantize(shiftedLeft(v.im, sumToSum) + shiftedLeft(q.im, sumToSum))) *
-                 outputScale;
+        yRe[t] =
+            static_cast<double>(sum(shiftedLeft(v.re, sumToSum) + shiftedLeft(q.re, sumToSum))) *
+            outputScale;
+        yIm[t] =
+            static_cast<double>(sum(shiftedLeft(v.im, sumToSum) + shiftedLeft(q.im, sumToSum))) *
+            outputScale;
     }
     for (int32_t k = 0; k < nStates; ++k) {
         z[k].re = historyRe[nStates - 1 + t - k];
@@ -382,8 +407,10 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
         const valueRange<T> states = rangeOf<T>(historyRe, historyIm, 1, nStates - 1 + t);
         m.smallest = std::min(m.smallest, states.smallest);
         m.largest = std::max(m.largest, states.largest);
-        addMultiplicandCounts(flagsRe, nStates, na, nb, t, m.overflows, m.underflows);
-        addMultiplicandCounts(flagsIm, nStates, na, nb, t, m.overflows, m.underflows);
+        if (flagsSeen != 0) {
+            addMultiplicandCounts(flagsRe, nStates, na, nb, t, m.overflows, m.underflows);
+            addMultiplicandCounts(flagsIm, nStates, na, nb, t, m.overflows, m.underflows);
+        }
         valueRange<T> ranges[complexLoopMostStates + 1];
         positionRanges<T>(multiplicandsRe, multiplicandsIm, nStates, t, ranges);
         for (int32_t i = 1; i < na; ++i) {
@@ -410,15 +437,16 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
     return t;
 }
 
-template <bool RealCoefficients> complexLoop complexLoopOf(bool m, bool p, bool s) {
-    static constexpr complexLoop loops[8] = {complexBlock<false, false, false, RealCoefficients>,
-                                             complexBlock<false, false, true, RealCoefficients>,
-                                             complexBlock<false, true, false, RealCoefficients>,
-                                             complexBlock<false, true, true, RealCoefficients>,
-                                             complexBlock<true, false, false, RealCoefficients>,
-                                             complexBlock<true, false, true, RealCoefficients>,
-                                             complexBlock<true, true, false, RealCoefficients>,
-                                             complexBlock<true, true, true, RealCoefficients>};
+template <bool RealCoefficients, bool Quiet> complexLoop complexLoopOf(bool m, bool p, bool s) {
+    static constexpr complexLoop loops[8] = {
+        complexBlock<false, false, false, RealCoefficients, Quiet>,
+        complexBlock<false, false, true, RealCoefficients, Quiet>,
+        complexBlock<false, true, false, RealCoefficients, Quiet>,
+        complexBlock<false, true, true, RealCoefficients, Quiet>,
+        complexBlock<true, false, false, RealCoefficients, Quiet>,
+        complexBlock<true, false, true, RealCoefficients, Quiet>,
+        complexBlock<true, true, false, RealCoefficients, Quiet>,
+        complexBlock<true, true, true, RealCoefficients, Quiet>};
     return loops[(m ? 4 : 0) + (p ? 2 : 0) + (s ? 1 : 0)];
 }
 
@@ -441,5 +469,10 @@ complexLoop chooseComplexLoop(const datapathPlan& P) {
     const bool m = P.eM > P.Lm;
     const bool p = P.eP > P.Lp;
     const bool s = P.eS > P.Ls;
-    return P.in.complexCoefficients ? complexLoopOf<false>(m, p, s) : complexLoopOf<true>(m, p, s);
+    if (productsStayInRange(P)) {
+        return P.in.complexCoefficients ? complexLoopOf<false, true>(m, p, s)
+                                        : complexLoopOf<true, true>(m, p, s);
+    }
+    return P.in.complexCoefficients ? complexLoopOf<false, false>(m, p, s)
+                                    : complexLoopOf<true, false>(m, p, s);
 }

@@ -7,6 +7,7 @@
 #include "block_role.h"
 #include "input_sum.h"
 #include "lead_division.h"
+#include "product_bounds.h"
 #include "state_history.h"
 
 namespace {
@@ -35,11 +36,22 @@ void logProducts(Role& p, C c, const valueRange<int64_t>& multiplicands) {
 // state's multiplicand is made once, when the state is (state_history.h).
 // Where that order could show (the multiplicand object's first zero not yet
 // seen and shared with the products or sums), it runs no sample.
-template <bool MultiplicandRounds, bool ProductRounds, bool SumRounds, bool WideProducts>
+//
+// Quiet: no product can overflow (productsStayInRange) and, checked here, the
+// three objects have seen their first zeros, so that a product is a multiply
+// and a shift, and no value needs a zero test.
+template <bool MultiplicandRounds, bool ProductRounds, bool SumRounds, bool WideProducts,
+          bool Quiet>
 int32_t orderNBlock(const datapathPlan& P, const blockLane& L, int64_t* z, const double* x,
                     double* y, int32_t count) {
     using T = int64_t;
     using C = std::conditional_t<WideProducts, int128, T>;
+    if constexpr (Quiet) {
+        if (!L.m.zero->seen || !L.p.zero->seen || !L.s.zero->seen) {
+            return orderNBlock<MultiplicandRounds, ProductRounds, SumRounds, WideProducts, false>(
+                P, L, z, x, y, count);
+        }
+    }
     if (count < 1 || (!L.m.zero->seen && (L.m.zero == L.p.zero || L.m.zero == L.s.zero))) {
         return 0;
     }
@@ -77,12 +89,15 @@ int32_t orderNBlock(const datapathPlan& P, const blockLane& L, int64_t* z, const
     T history[mostSamples + orderNLoopMostStates];
     T multiplicands[mostSamples + orderNLoopMostStates];
     uint8_t flags[mostSamples + orderNLoopMostStates];
-    const auto multiplicandOf = [&m, &flags](T state, int32_t index) {
+    uint8_t flagsSeen = 0;
+    const auto multiplicandOf =
+        [&m, &flags, &flagsSeen ](T state, int32_t index) __attribute__((always_inline)) {
         const uint32_t overflows = m.overflows;
         const uint64_t underflows = m.underflows;
-        const T k = m.quantizeUnlogged(state);
+        const T k = Quiet ? m.quantizeSeen(state) : m.quantizeUnlogged(state);
         flags[index] = static_cast<uint8_t>((m.overflows != overflows ? overflowed : 0) |
                                             (m.underflows != underflows ? underflowed : 0));
+        flagsSeen |= flags[index];
         return k;
     };
     {
@@ -97,19 +112,33 @@ int32_t orderNBlock(const datapathPlan& P, const blockLane& L, int64_t* z, const
         m.overflows = overflows;
         m.underflows = underflows;
     }
-    const auto product = [&p, &wideP](C c, bool negative, T multiplicand) {
+    const auto product =
+        [&p, &wideP ](C c, bool negative, T multiplicand) __attribute__((always_inline)) {
         if constexpr (WideProducts) {
-            return static_cast<T>(wideP.quantizeUnlogged(c * static_cast<int128>(multiplicand),
-                                                         negative != (multiplicand < 0)));
+            const int128 v = c * static_cast<int128>(multiplicand);
+            return static_cast<T>(Quiet
+                                      ? wideP.quantizeInRange(v)
+                                      : wideP.quantizeUnlogged(v, negative != (multiplicand < 0)));
         } else {
-            return p.quantizeUnlogged(c * multiplicand, negative != (multiplicand < 0));
+            const T v = c * multiplicand;
+            return Quiet ? p.quantizeInRange(v)
+                         : p.quantizeUnlogged(v, negative != (multiplicand < 0));
         }
     };
-    const auto plus = [&](T sum, T q) {
-        return s.quantize(shiftedLeft(sum, sumToSum) + shiftedLeft(q, productToSum));
+    const auto sum = [&s](T v) __attribute__((always_inline)) {
+        if constexpr (Quiet) {
+            s.smallest = v < s.smallest ? v : s.smallest;
+            s.largest = v > s.largest ? v : s.largest;
+            return s.quantizeSeen(v);
+        } else {
+            return s.quantize(v);
+        }
     };
-    const auto minus = [&](T sum, T q) {
-        return s.quantize(shiftedLeft(sum, sumToSum) - shiftedLeft(q, productToSum));
+    const auto plus = [&](T w, T q) __attribute__((always_inline)) {
+        return sum(shiftedLeft(w, sumToSum) + shiftedLeft(q, productToSum));
+    };
+    const auto minus = [&](T w, T q) __attribute__((always_inline)) {
+        return sum(shiftedLeft(w, sumToSum) - shiftedLeft(q, productToSum));
     };
     int32_t t = 0;
     for (; t < count && t < mostSamples; ++t) {
@@ -159,7 +188,9 @@ int32_t orderNBlock(const datapathPlan& P, const blockLane& L, int64_t* z, const
         const valueRange<T> states = rangeOf<T>(history, nullptr, 1, nStates - 1 + t);
         m.smallest = std::min(m.smallest, states.smallest);
         m.largest = std::max(m.largest, states.largest);
-        addMultiplicandCounts(flags, nStates, na, nb, t, m.overflows, m.underflows);
+        if (flagsSeen != 0) {
+            addMultiplicandCounts(flags, nStates, na, nb, t, m.overflows, m.underflows);
+        }
         valueRange<T> ranges[orderNLoopMostStates + 1];
         positionRanges<T>(multiplicands, nullptr, nStates, t, ranges);
         auto& products = [&]() -> auto& {
@@ -189,12 +220,12 @@ int32_t orderNBlock(const datapathPlan& P, const blockLane& L, int64_t* z, const
     return t;
 }
 
-template <bool Wide> orderNLoop orderNLoopOf(bool m, bool p, bool s) {
+template <bool Wide, bool Quiet> orderNLoop orderNLoopOf(bool m, bool p, bool s) {
     static constexpr orderNLoop loops[8] = {
-        orderNBlock<false, false, false, Wide>, orderNBlock<false, false, true, Wide>,
-        orderNBlock<false, true, false, Wide>,  orderNBlock<false, true, true, Wide>,
-        orderNBlock<true, false, false, Wide>,  orderNBlock<true, false, true, Wide>,
-        orderNBlock<true, true, false, Wide>,   orderNBlock<true, true, true, Wide>};
+        orderNBlock<false, false, false, Wide, Quiet>, orderNBlock<false, false, true, Wide, Quiet>,
+        orderNBlock<false, true, false, Wide, Quiet>,  orderNBlock<false, true, true, Wide, Quiet>,
+        orderNBlock<true, false, false, Wide, Quiet>,  orderNBlock<true, false, true, Wide, Quiet>,
+        orderNBlock<true, true, false, Wide, Quiet>,   orderNBlock<true, true, true, Wide, Quiet>};
     return loops[(m ? 4 : 0) + (p ? 2 : 0) + (s ? 1 : 0)];
 }
 
@@ -216,5 +247,10 @@ orderNLoop chooseOrderNLoop(const datapathPlan& P) {
     const bool m = P.eM > P.Lm;
     const bool p = P.eP > P.Lp;
     const bool s = P.eS > P.Ls;
-    return P.wideProducts ? orderNLoopOf<true>(m, p, s) : orderNLoopOf<false>(m, p, s);
+    if (productsStayInRange(P)) {
+        return P.wideProducts ? orderNLoopOf<true, true>(m, p, s)
+                              : orderNLoopOf<false, true>(m, p, s);
+    }
+    return P.wideProducts ? orderNLoopOf<true, false>(m, p, s)
+                          : orderNLoopOf<false, false>(m, p, s);
 }
