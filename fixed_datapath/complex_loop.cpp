@@ -209,12 +209,12 @@ template <typename Role> void logProducts(Role& p, T c, const valueRange<T>& mul
 template <bool MultiplicandRounds, bool ProductRounds, bool SumRounds, bool RealCoefficients,
           bool Quiet>
 int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>* z,
-                     const double* xRe, const double* xIm, double* yRe, double* yIm,
-                     int32_t count) {
+                     const double* xRe, const double* xIm, int32_t xStride, double* yRe,
+                     double* yIm, int32_t yStride, int32_t count) {
     if constexpr (Quiet) {
         if (!L.m.zero->seen || !L.p.zero->seen || !L.s.zero->seen) {
             return complexBlock<MultiplicandRounds, ProductRounds, SumRounds, RealCoefficients,
-                                false>(P, L, z, xRe, xIm, yRe, yIm, count);
+                                false>(P, L, z, xRe, xIm, xStride, yRe, yIm, yStride, count);
         }
     }
     if (count < 1 || (!L.m.zero->seen && (L.m.zero == L.p.zero || L.m.zero == L.s.zero))) {
@@ -336,7 +336,7 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
     int32_t t = 0;
     for (; t < count && t < mostSamples; ++t) {
         int64_t fRe, cRe, fIm = 0, cIm = 0;
-        if (!input.split(xRe[t], fRe, cRe) || (xIm != nullptr && !input.split(xIm[t], fIm, cIm))) {
+        if (!input.split(xRe[t * xStride], fRe, cRe) || (xIm != nullptr && !input.split(xIm[t * xStride], fIm, cIm))) {
             break;
         }
         // State j's multiplicands are kRe[-j] and kIm[-j].
@@ -349,9 +349,9 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
             w.re = sum(shiftedLeft(w.re, sumToSum) - shiftedLeft(q.re, sumToSum));
             w.im = sum(shiftedLeft(w.im, sumToSum) - shiftedLeft(q.im, sumToSum));
         }
-        w.re = input.quantize(w.re, fRe, cRe, xRe[t]);
+        w.re = input.quantize(w.re, fRe, cRe, xRe[t * xStride]);
         if (xIm != nullptr) {
-            w.im = input.quantize(w.im, fIm, cIm, xIm[t]);
+            w.im = input.quantize(w.im, fIm, cIm, xIm[t * xStride]);
         }
         complexValue<T> next;
         if (unit) {
@@ -391,10 +391,10 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
         multiplicandsRe[index] = nextRe;
         multiplicandsIm[index] = nextIm;
         const complexValue<T> q = term(0, bRe, bReNegative, bIm, bImNegative, nextRe, nextIm);
-        yRe[t] =
+        yRe[t * yStride] =
             static_cast<double>(sum(shiftedLeft(v.re, sumToSum) + shiftedLeft(q.re, sumToSum))) *
             outputScale;
-        yIm[t] =
+        yIm[t * yStride] =
             static_cast<double>(sum(shiftedLeft(v.im, sumToSum) + shiftedLeft(q.im, sumToSum))) *
             outputScale;
     }

@@ -793,8 +793,10 @@ inline void sample(datapathPlan& P, lane<T>& L, T* z, int64_t n, const datapathO
 template <typename T>
 inline void sample(datapathPlan& P, lane<T>& L, complexValue<T>* z, int64_t n,
                    const datapathOutputs& out) {
-    const double xIm = P.in.complexInput ? P.in.xIm[n] : 0.0;
-    complexSample(P, L, z, P.in.xRe[n], xIm, out.yRe[n], out.yIm[n]);
+    const int64_t i = n * P.in.inputStride;
+    const int64_t o = n * out.outputStride;
+    const double xIm = P.in.complexInput ? P.in.xIm[i] : 0.0;
+    complexSample(P, L, z, P.in.xRe[i], xIm, out.yRe[o], out.yIm[o]);
 }
 
 inline blockLane blockLaneOf(lane<int64_t>& L) {
@@ -852,10 +854,11 @@ void filterEveryColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
             }
             if constexpr (std::is_same_v<State, complexValue<int64_t>>) {
                 while (complexN != nullptr && t < end) {
-                    const int64_t n = samples + t;
-                    t += complexN(P, blockLaneOf(local), z.data(), in.xRe + n,
-                                  in.complexInput ? in.xIm + n : nullptr, out.yRe + n, out.yIm + n,
-                                  end - t);
+                    const int64_t i = (samples + t) * in.inputStride;
+                    const int64_t o = (samples + t) * out.outputStride;
+                    t += complexN(P, blockLaneOf(local), z.data(), in.xRe + i,
+                                  in.complexInput ? in.xIm + i : nullptr, in.inputStride,
+                                  out.yRe + o, out.yIm + o, out.outputStride, end - t);
                     if (t < end) {
                         sample(P, local, z.data(), samples + t, out);
                         ++t;

@@ -256,8 +256,9 @@ bool gridOutOfRange(const datapathPlan& P) {
 void placeInputs(datapathPlan& P, interruptCheck check, const inputReading& reading) {
     const datapathInputs& in = P.in;
     const int64_t inputCount = static_cast<int64_t>(in.nSamples) * usedColumns(in);
-    spread inputs = spreadOf(in.xRe, inputCount, check, reading);
-    if (in.complexInput) {
+    // Interleaved parts are read in one pass.
+    spread inputs = spreadOf(in.xRe, inputCount * in.inputStride, check, reading);
+    if (in.complexInput && in.inputStride == 1) {
         inputs.add(spreadOf(in.xIm, inputCount, check, reading));
     }
     const int64_t topS = P.eS + P.sum->settings().wordLength;
@@ -369,8 +370,8 @@ datapathPlanPointer planOfColumns(const datapathPlan& plan, const quantizerRoles
     const auto from = [](const double* values, int64_t first) {
         return values == nullptr ? nullptr : values + first;
     };
-    P.in.xRe = from(plan.in.xRe, samples);
-    P.in.xIm = from(plan.in.xIm, samples);
+    P.in.xRe = from(plan.in.xRe, samples * plan.in.inputStride);
+    P.in.xIm = from(plan.in.xIm, samples * plan.in.inputStride);
     P.in.ziRe = from(plan.in.ziRe, states);
     P.in.ziIm = from(plan.in.ziIm, states);
     P.in.nColumns = columnCount;
@@ -393,9 +394,13 @@ datapathOutputs outputsOfColumns(const datapathOutputs& outputs, const datapathI
     const auto from = [](double* values, int64_t first) {
         return values == nullptr ? nullptr : values + first;
     };
-    return datapathOutputs{from(outputs.yRe, samples), from(outputs.yIm, samples),
-                           from(outputs.statesRe, states), from(outputs.statesIm, states),
-                           outputs.counts};
+    const int64_t ySamples = samples * outputs.outputStride;
+    return datapathOutputs{from(outputs.yRe, ySamples),
+                           from(outputs.yIm, ySamples),
+                           from(outputs.statesRe, states),
+                           from(outputs.statesIm, states),
+                           outputs.counts,
+                           outputs.outputStride};
 }
 
 datapathPlanning planFixedDatapath(const datapathInputs& in, const quantizerRoles& roles,

@@ -57,7 +57,8 @@
 #include "serving_path.h"
 
 // The host's data of one call; an imaginary pointer is null where that
-// operand is real.
+// operand is real. A complex input may be read where the host holds it,
+// real and imaginary parts interleaved: xIm = xRe + 1, inputStride 2.
 struct datapathInputs {
     const double* bRe;
     const double* bIm;
@@ -76,18 +77,21 @@ struct datapathInputs {
     int32_t nStates;
     int32_t nColumns;
     bool trace;
+    int32_t inputStride = 1; // of x's samples: 2 where its parts interleave
 };
 
 // Where the outputs go: y (nSamples·nColumns), the final states
 // (nStates·nColumns) or, in trace mode, the history (nStates·(nSamples + 1))
 // and the per-sample counts (nSamples). A null pointer is not written; the
-// imaginary pointers are used in the complex cases only.
+// imaginary pointers are used in the complex cases only, where y's parts
+// may interleave (yIm = yRe + 1, outputStride 2).
 struct datapathOutputs {
     double* yRe;
     double* yIm;
     double* statesRe;
     double* statesIm;
     double* counts;
+    int32_t outputStride = 1; // of y's samples in the complex cases
 };
 
 // Called between blocks of at most 4096 samples; it may throw to end the call.

@@ -38,6 +38,9 @@ struct fixedDatapathCall {
     int ndims;
     const mwSize* dims;
     bool trace;
+    // A complex x as Octave holds it, real and imaginary parts interleaved
+    // (in_place_input.h), or null: x is then read through the MEX interface.
+    const double* xInterleaved;
 };
 
 // Runs the call on the fixed-point datapath or the float loop and stores its

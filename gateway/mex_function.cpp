@@ -27,6 +27,7 @@
 #include "format_quantizer.h"
 #include "host_conversion.h"
 #include "host_interface.h"
+#include "in_place_input.h"
 #include "quantizer_roles.h"
 #include "working_array.h"
 
@@ -165,19 +166,28 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const mxArray* const numeric[4] = {prhs[0], prhs[1], prhs[2], prhs[3]};
 
     callShape shape{};
+    // A complex x is read where Octave holds it, shape included, before
+    // anything asks the MEX interface for it (in_place_input.h).
+    const inPlaceInput input(prhs[2]);
     // Complexity first: in Octave 7.3 reading a complex argument's
     // dimensions before its imaginary data leaks 80 bytes per argument.
     const bool complexB = isComplexHostArray(prhs[0]);
     const bool complexA = isComplexHostArray(prhs[1]);
     shape.complexCoefficients = complexB || complexA;
-    shape.complexInput = isComplexHostArray(prhs[2]);
+    shape.complexInput = input.held() || isComplexHostArray(prhs[2]);
     shape.complexStates = isComplexHostArray(prhs[3]);
     shape.nb = static_cast<mwSize>(mxGetNumberOfElements(prhs[0]));
     shape.na = static_cast<mwSize>(mxGetNumberOfElements(prhs[1]));
-    shape.dims = mxGetDimensions(prhs[2]);
+    if (input.held()) {
+        shape.dims = input.dims();
+        shape.nColumns = static_cast<mwSize>(input.columns());
+        shape.ndims = input.ndims();
+    } else {
+        shape.dims = mxGetDimensions(prhs[2]);
+        shape.nColumns = static_cast<mwSize>(mxGetN(prhs[2]));
+        shape.ndims = static_cast<int>(mxGetNumberOfDimensions(prhs[2]));
+    }
     shape.nSamples = shape.dims[0];
-    shape.nColumns = static_cast<mwSize>(mxGetN(prhs[2]));
-    shape.ndims = static_cast<int>(mxGetNumberOfDimensions(prhs[2]));
     shape.nStates = mxGetDimensions(prhs[3])[0];
     if (static_cast<mwSize>(mxGetN(prhs[3])) != shape.nColumns) {
         throw filterError("morvik:dimensions", "Dimensions of X and ZI must match.");
@@ -205,7 +215,8 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
                                       counts.nColumns,
                                       shape.ndims,
                                       shape.dims,
-                                      trace};
+                                      trace,
+                                      input.held() ? input.interleaved() : nullptr};
     report.served = filterOnFixedDatapath(roles, fixedCall, nlhs, plhs);
     if (report.served->path != servingPath::generalKernels) {
         return;
