@@ -30,6 +30,10 @@ struct reciprocalPart {
     int bits = 0;          // of the magnitude
     int trailingZeros = 0; // of the magnitude
     int64_t shift = 0;     // half steps of the product format = |k|·magnitude·2^-shift
+    // magnitude·2^pad, pad < 64 making shift + pad = 64·top: the half steps
+    // are then limbs top and top + 1 of |k|·aligned.
+    uint64_t aligned[reciprocalLimbs + 2] = {};
+    int top = 0;
     bool negative = false;
     bool zero = true;
 };
@@ -107,9 +111,19 @@ bool placeHalfSteps(const datapathPlan& P, reciprocalPart& part) {
         return true;
     }
     part.shift = P.eP - 1 - P.eM - part.exponent;
-    return part.shift >= 0 && part.shift <= 64 * reciprocalLimbs &&
-           static_cast<int64_t>(P.multiplicand->settings().wordLength) + part.bits - part.shift <=
-               124;
+    if (part.shift < 0 || part.shift > 64 * reciprocalLimbs ||
+        static_cast<int64_t>(P.multiplicand->settings().wordLength) + part.bits - part.shift >
+            124) {
+        return false;
+    }
+    const int pad = static_cast<int>((64 - part.shift % 64) % 64);
+    part.top = static_cast<int>((part.shift + pad) / 64);
+    for (int k = 0; k < reciprocalLimbs; ++k) {
+        const uint128 v = static_cast<uint128>(part.limbs[k]) << pad;
+        part.aligned[k] |= static_cast<uint64_t>(v);
+        part.aligned[k + 1] |= static_cast<uint64_t>(v >> 64);
+    }
+    return true;
 }
 
 reciprocal reciprocalOf(const datapathPlan& P) {
@@ -131,24 +145,16 @@ reciprocal reciprocalOf(const datapathPlan& P) {
 }
 
 // The floor of |k|·magnitude / 2^shift and whether it is exact.
-inline uint128 scaledProduct(uint64_t k, const reciprocalPart& part, int64_t shift, bool& exact) {
-    uint64_t product[reciprocalLimbs + 3] = {};
+inline uint128 scaledProduct(uint64_t k, const reciprocalPart& part, bool& exact) {
+    // Limbs below top only carry into it.
     uint128 carry = 0;
-    for (int i = 0; i < reciprocalLimbs; ++i) {
-        carry += static_cast<uint128>(k) * part.limbs[i];
-        product[i] = static_cast<uint64_t>(carry);
+    for (int i = 0; i < part.top; ++i) {
+        carry += static_cast<uint128>(k) * part.aligned[i];
         carry >>= 64;
     }
-    product[reciprocalLimbs] = static_cast<uint64_t>(carry);
-    const int64_t limb = shift / 64;
-    const int bit = static_cast<int>(shift % 64);
-    const uint128 low = product[limb];
-    const uint128 high = product[limb + 1];
-    const uint128 top = product[limb + 2];
-    const uint128 result =
-        bit == 0 ? low | (high << 64) : (low >> bit) | (high << (64 - bit)) | (top << (128 - bit));
-    exact = shift == 0 || __builtin_ctzll(k) + part.trailingZeros >= shift;
-    return result;
+    carry += static_cast<uint128>(k) * part.aligned[part.top];
+    exact = part.shift == 0 || __builtin_ctzll(k) + part.trailingZeros >= part.shift;
+    return carry;
 }
 
 // The division's product role: Q_p(k·r) in product steps, k in multiplicand
@@ -163,7 +169,7 @@ inline T reciprocalProduct(Role& p, roundMode rounding, T k, const reciprocalPar
     largest = k > largest ? k : largest;
     bool exact;
     const uint64_t magnitude = k < 0 ? -static_cast<uint64_t>(k) : static_cast<uint64_t>(k);
-    const uint128 t = scaledProduct(magnitude, part, part.shift, exact);
+    const uint128 t = scaledProduct(magnitude, part, exact);
     int128 halfSteps = static_cast<int128>(t);
     if ((k < 0) != part.negative) {
         halfSteps = -halfSteps - (exact ? 0 : 1);
@@ -336,7 +342,8 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
     int32_t t = 0;
     for (; t < count && t < mostSamples; ++t) {
         int64_t fRe, cRe, fIm = 0, cIm = 0;
-        if (!input.split(xRe[t * xStride], fRe, cRe) || (xIm != nullptr && !input.split(xIm[t * xStride], fIm, cIm))) {
+        if (!input.split(xRe[t * xStride], fRe, cRe) ||
+            (xIm != nullptr && !input.split(xIm[t * xStride], fIm, cIm))) {
             break;
         }
         // State j's multiplicands are kRe[-j] and kIm[-j].

@@ -32,10 +32,9 @@ constexpr int32_t complexLoopMostStates = 33;
 // y and updating the states z and the lane; returns how many it ran. xIm is
 // null for a real input; sample t of x is xRe[t·xStride] (and xIm's), of y
 // yRe[t·yStride].
-using complexLoop = int32_t (*)(const datapathPlan& P, const blockLane& L,
-                                complexValue<int64_t>* z, const double* xRe, const double* xIm,
-                                int32_t xStride, double* yRe, double* yIm, int32_t yStride,
-                                int32_t count);
+using complexLoop = int32_t (*)(const datapathPlan& P, const blockLane& L, complexValue<int64_t>* z,
+                                const double* xRe, const double* xIm, int32_t xStride, double* yRe,
+                                double* yIm, int32_t yStride, int32_t count);
 
 bool complexLoopServes(const datapathPlan& P);
 

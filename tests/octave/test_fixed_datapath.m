@@ -299,6 +299,52 @@
 %!test randomCalls (2, 700);
 %!test randomCalls (3, 700);
 
+## Long calls on the order-N and complex loops, across the blocks of 4096
+## samples: orders 3 to 16 and the four complex cases with unit, real and
+## complex leads (divided on integers), random formats that saturate, wrap
+## and underflow, and one object in every role on some calls (whose first
+## zero the loops wait for).
+%!function longCalls (seed, count)
+%!  rand ('state', seed);
+%!  qc = quantum.quantizer ('fixed', 'nearest', 'saturate', [16 14]);
+%!  leads = {1, 2, -3, 0.75, 1 + 1i, 0.6 - 0.35i, 3i};
+%!  for trial = 1:count
+%!    arithmetic = randi (5); # AllReal, AllComplex, ComplexCoefficients, ComplexInput, ComplexStates
+%!    complexCoefficients = any (arithmetic == [2 3]);
+%!    complexInput = any (arithmetic == [2 4]);
+%!    qm = randomFixed (randi ([8 24]));  qp = randomFixed (randi ([16 40]));
+%!    qs = randomFixed (randi ([16 48]));
+%!    if (rand () < 0.2)
+%!      qp = qm;  qs = qm;
+%!    end
+%!    order = randi ([2 16]);
+%!    nb = randi (order + 1);  na = order + 1;
+%!    if (rand () < 0.5)
+%!      [nb, na] = deal (na, nb);
+%!    end
+%!    b = randomValues (1, nb, complexCoefficients, 1, 14);
+%!    a = randomValues (1, na, complexCoefficients, 0.9 / max (na - 1, 1), 14);
+%!    lead = leads{randi (numel (leads) - 3 * ! complexCoefficients)};
+%!    a(1) = lead;
+%!    nSamples = randi ([100 4200]);
+%!    if (trial == 1)
+%!      nSamples = 4096 + 17;
+%!    end
+%!    x = randomValues (nSamples, 1, complexInput, 2 ^ randi ([-3 4]) * range (qm)(2), fractionlength (qm));
+%!    zi = randomValues (max (na, nb), 1, arithmetic > 1, range (qm)(2), fractionlength (qm));
+%!    args = {b, a, x, zi, qc, qc, qc, qm, qp, qs};
+%!    expected = expectedPath (args, 2);
+%!    what = sprintf ('long call, seed %d trial %d', seed, trial);
+%!    checkCall (args, {qm, qp, qs}, 2, what, expected);
+%!    if (! any (strcmp (expected, {'order-N loop', 'low-order loop', 'complex loop'})))
+%!      error ('%s: expected "%s", not one of the loops this test means to cover', what, ...
+%!             strjoin (cellstr (expected), '" or "'));
+%!    end
+%!  end
+%!endfunction
+
+%!test longCalls (7, 60);
+
 ## Each reason for which the general kernels serve a call, on a call that
 ## has that reason alone, beside a served call at the limit where there is
 ## one: the quantizers the datapath takes (fixed and ufixed up to 64 bits,
