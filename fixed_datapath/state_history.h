@@ -93,21 +93,36 @@ inline void addMultiplicandCounts(const uint8_t* flags, int32_t nStates, int32_t
     for (int32_t k = 0; k <= n - 2; ++k) {
         uses[k + 1] = uses[k] + (k <= na - 2) + (k <= nb - 2);
     }
-    for (int32_t i = 1; i <= n - 2 + count; ++i) {
-        if (flags[i] == 0) {
-            continue;
-        }
+    const auto add = [&](int32_t i, int32_t calls) {
+        overflows += (flags[i] & overflowed) != 0 ? static_cast<uint32_t>(calls) : 0;
+        underflows += (flags[i] & underflowed) != 0 ? static_cast<uint64_t>(calls) : 0;
+    };
+    const auto callsOf = [&](int32_t i) {
         const int32_t low = n - 1 - i > 0 ? n - 1 - i : 0;
         const int32_t high = n - 2 - i + count < n - 2 ? n - 2 - i + count : n - 2;
-        if (high < low) {
-            continue;
+        return high < low ? 0 : uses[high + 1] - uses[low];
+    };
+    // The states every position used, in one pass; the others one by one.
+    const int32_t first = n - 1;
+    const int32_t last = count;
+    if (first > last) {
+        for (int32_t i = 1; i <= n - 2 + count; ++i) {
+            add(i, callsOf(i));
         }
-        const int32_t calls = uses[high + 1] - uses[low];
-        if ((flags[i] & overflowed) != 0) {
-            overflows += static_cast<uint32_t>(calls);
-        }
-        if ((flags[i] & underflowed) != 0) {
-            underflows += static_cast<uint64_t>(calls);
-        }
+        return;
+    }
+    uint32_t overflowing = 0;
+    uint32_t underflowing = 0;
+    for (int32_t i = first; i <= last; ++i) {
+        overflowing += flags[i] & overflowed;
+        underflowing += (flags[i] & underflowed) >> 1;
+    }
+    overflows += overflowing * static_cast<uint32_t>(uses[n - 1]);
+    underflows += static_cast<uint64_t>(underflowing) * static_cast<uint64_t>(uses[n - 1]);
+    for (int32_t i = 1; i < first; ++i) {
+        add(i, callsOf(i));
+    }
+    for (int32_t i = last + 1; i <= n - 2 + count; ++i) {
+        add(i, callsOf(i));
     }
 }
