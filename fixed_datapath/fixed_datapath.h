@@ -15,12 +15,15 @@
 // Real calls of order 2 at most on int64 values (sums up to 59 bits, every
 // input on the input grid, a unit lead or one divided on integers, products
 // of unquantized coefficients in 128 bits) run a block loop of their own
-// with the roles' constants, counts and the states in locals; the others,
-// and the samples that loop leaves (an input it cannot split), run the
-// general loops of datapath_kernels.cpp.
+// with the roles' constants, counts and the states in locals; so do, in
+// normal mode, real calls of any higher order (order_n_loop.h) and the
+// complex cases (complex_loop.h), whose leads other than one divide on
+// integers; the others, and the samples those loops leave (an input they
+// cannot split), run the general loops of datapath_kernels.cpp.
 //
 // Planning says which loop serves a call (serving_path.h): the low-order
-// loop when it takes the call, the general block loops otherwise.
+// loop, the order-N loop or the complex loop when one takes the call, the
+// general block loops otherwise.
 //
 // What falls back:
 //  - the whole call, before any work: planFixedDatapath returns no plan and
@@ -45,8 +48,8 @@
 //  - one sample, through the general kernel's step: an input that is NaN,
 //    +-Inf or too far from the sum grid to be held exactly;
 //  - one normalisation, through the number library: a real division whose
-//    quotient is too large to bound in 128 bits, and the complex divisions
-//    (by a real or a complex leading coefficient), which are exact there.
+//    quotient is too large to bound in 128 bits, and, on the block loops,
+//    the complex divisions (by a real or a complex leading coefficient).
 #pragma once
 
 #include <cstdint>

@@ -8,7 +8,8 @@
 //    kernels;
 //  - MORVIK_REPORT_PATH=1 (exactly "1") has every call set MORVIK_SERVED_PATH,
 //    after its work, to the name of what served it (serving_path.h): "block
-//    loop", "low-order loop", "float loop", or "general (reason)" with the
+//    loop", "low-order loop", "order-N loop", "complex loop", "float loop",
+//    or "general (reason)" with the
 //    reason forced, kernel error, too few samples, role not served,
 //    coefficient not served, state not served, values too far apart, grid
 //    out of range or lead not served, and MORVIK_SERVED_THREADS to how many
