@@ -209,26 +209,32 @@ template <typename Role> void logProducts(Role& p, T c, const valueRange<T>& mul
 // first zero not yet seen and shared with the products or sums), it runs no
 // sample.
 //
-// Quiet: no product can overflow (productsStayInRange) and, checked here, the
-// three objects have seen their first zeros, so that a product is a multiply
-// and a shift, and no value needs a zero test.
-template <bool MultiplicandRounds, bool ProductRounds, bool SumRounds, bool RealCoefficients,
-          bool Quiet>
+// The multiplicand role is read at run time (it quantizes once or twice a
+// sample). Quiet: no product can overflow (productsStayInRange) and,
+// checked here, the product and sum objects have seen their first zeros, so
+// that a product is a multiply and a shift and no value needs a zero test.
+template <bool ProductRounds, bool SumRounds, bool RealCoefficients, bool Quiet>
 int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>* z,
                      const double* xRe, const double* xIm, int32_t xStride, double* yRe,
                      double* yIm, int32_t yStride, int32_t count) {
     if constexpr (Quiet) {
-        if (!L.m.zero->seen || !L.p.zero->seen || !L.s.zero->seen) {
-            return complexBlock<MultiplicandRounds, ProductRounds, SumRounds, RealCoefficients,
-                                false>(P, L, z, xRe, xIm, xStride, yRe, yIm, yStride, count);
+        if (!L.p.zero->seen || !L.s.zero->seen) {
+            return complexBlock<false, false, RealCoefficients, false>(P, L, z, xRe, xIm, xStride,
+                                                                       yRe, yIm, yStride, count);
         }
     }
     if (count < 1 || (!L.m.zero->seen && (L.m.zero == L.p.zero || L.m.zero == L.s.zero))) {
         return 0;
     }
-    blockRole<T, anyMode, anyOverflow, MultiplicandRounds> m(L.m);
-    blockRole<T, anyMode, anyOverflow, ProductRounds> p(L.p);
-    blockRole<T, anyMode, anyOverflow, SumRounds> s(L.s);
+    gridQuantizer<T> m = L.m;
+    // The quiet loop compiles in whether the products and sums round; the
+    // other reads every setting at run time, one loop for all.
+    using ProductRole = std::conditional_t<Quiet, blockRole<T, anyMode, anyOverflow, ProductRounds>,
+                                           gridQuantizer<T>>;
+    using SumRole =
+        std::conditional_t<Quiet, blockRole<T, anyMode, anyOverflow, SumRounds>, gridQuantizer<T>>;
+    ProductRole p(L.p);
+    SumRole s(L.s);
     inputSum<anyMode, anyOverflow> input(L.input);
     const int32_t na = P.in.na;
     const int32_t nb = P.in.nb;
@@ -282,16 +288,18 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
         [&m, &flagsSeen ](T state, uint8_t & flag) __attribute__((always_inline)) {
         const uint32_t overflows = m.overflows;
         const uint64_t underflows = m.underflows;
-        const T k = Quiet ? m.quantizeSeen(state) : m.quantizeUnlogged(state);
+        const T k = m.quantize(state);
         flag = static_cast<uint8_t>((m.overflows != overflows ? overflowed : 0) |
                                     (m.underflows != underflows ? underflowed : 0));
         flagsSeen |= flag;
         return k;
     };
     {
-        // The states on entry, counted at their positions only.
+        // The states on entry, counted and logged at their positions only.
         const uint32_t overflows = m.overflows;
         const uint64_t underflows = m.underflows;
+        const T smallest = m.smallest;
+        const T largest = m.largest;
         for (int32_t k = 0; k < nStates; ++k) {
             const int32_t index = nStates - 1 - k;
             historyRe[index] = z[k].re;
@@ -305,13 +313,23 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
         }
         m.overflows = overflows;
         m.underflows = underflows;
+        m.smallest = smallest;
+        m.largest = largest;
     }
-    const auto product = [&p](T c, bool negative, T multiplicand) __attribute__((always_inline)) {
+    const auto product = [&](T c, bool negative, T multiplicand) __attribute__((always_inline)) {
         const T v = c * multiplicand;
-        return Quiet ? p.quantizeInRange(v) : p.quantizeUnlogged(v, negative != (multiplicand < 0));
+        if constexpr (Quiet) {
+            return p.quantizeInRange(v);
+        } else {
+            return p.quantize(v, negative != (multiplicand < 0));
+        }
     };
-    const auto zeroProduct = [&p](bool negative) __attribute__((always_inline)) {
-        return Quiet ? 0 : p.quantizeUnlogged(0, negative);
+    const auto zeroProduct = [&](bool negative) __attribute__((always_inline)) {
+        if constexpr (Quiet) {
+            return T{0};
+        } else {
+            return p.quantize(0, negative);
+        }
     };
     const auto sum = [&s](T v) __attribute__((always_inline)) {
         if constexpr (Quiet) {
@@ -429,9 +447,14 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
             logProducts(p, bIm[j], ranges[j]);
         }
     }
-    m.writeBack(L.m);
-    p.writeBack(L.p);
-    s.writeBack(L.s);
+    L.m = m;
+    if constexpr (Quiet) {
+        p.writeBack(L.p);
+        s.writeBack(L.s);
+    } else {
+        L.p = p;
+        L.s = s;
+    }
     input.writeBack();
     L.m.operations += 2 * divisions;
     L.p.operations += (complexLead ? 4 : 2) * divisions;
@@ -444,17 +467,12 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
     return t;
 }
 
-template <bool RealCoefficients, bool Quiet> complexLoop complexLoopOf(bool m, bool p, bool s) {
-    static constexpr complexLoop loops[8] = {
-        complexBlock<false, false, false, RealCoefficients, Quiet>,
-        complexBlock<false, false, true, RealCoefficients, Quiet>,
-        complexBlock<false, true, false, RealCoefficients, Quiet>,
-        complexBlock<false, true, true, RealCoefficients, Quiet>,
-        complexBlock<true, false, false, RealCoefficients, Quiet>,
-        complexBlock<true, false, true, RealCoefficients, Quiet>,
-        complexBlock<true, true, false, RealCoefficients, Quiet>,
-        complexBlock<true, true, true, RealCoefficients, Quiet>};
-    return loops[(m ? 4 : 0) + (p ? 2 : 0) + (s ? 1 : 0)];
+template <bool RealCoefficients, bool Quiet> complexLoop complexLoopOf(bool p, bool s) {
+    static constexpr complexLoop loops[4] = {complexBlock<false, false, RealCoefficients, Quiet>,
+                                             complexBlock<false, true, RealCoefficients, Quiet>,
+                                             complexBlock<true, false, RealCoefficients, Quiet>,
+                                             complexBlock<true, true, RealCoefficients, Quiet>};
+    return loops[(p ? 2 : 0) + (s ? 1 : 0)];
 }
 
 } // namespace
@@ -473,13 +491,12 @@ complexLoop chooseComplexLoop(const datapathPlan& P) {
     if (P.path != servingPath::complexLoop) {
         return nullptr;
     }
-    const bool m = P.eM > P.Lm;
     const bool p = P.eP > P.Lp;
     const bool s = P.eS > P.Ls;
+    const bool real = !P.in.complexCoefficients;
     if (productsStayInRange(P)) {
-        return P.in.complexCoefficients ? complexLoopOf<false, true>(m, p, s)
-                                        : complexLoopOf<true, true>(m, p, s);
+        return real ? complexLoopOf<true, true>(p, s) : complexLoopOf<false, true>(p, s);
     }
-    return P.in.complexCoefficients ? complexLoopOf<false, false>(m, p, s)
-                                    : complexLoopOf<true, false>(m, p, s);
+    return real ? complexBlock<false, false, true, false>
+                : complexBlock<false, false, false, false>;
 }

@@ -37,28 +37,36 @@ void logProducts(Role& p, C c, const valueRange<int64_t>& multiplicands) {
 // Where that order could show (the multiplicand object's first zero not yet
 // seen and shared with the products or sums), it runs no sample.
 //
-// Quiet: no product can overflow (productsStayInRange) and, checked here, the
-// three objects have seen their first zeros, so that a product is a multiply
-// and a shift, and no value needs a zero test.
-template <bool MultiplicandRounds, bool ProductRounds, bool SumRounds, bool WideProducts,
-          bool Quiet>
+// The multiplicand role is read at run time (it quantizes once or twice a
+// sample). Quiet: no product can overflow (productsStayInRange) and,
+// checked here, the product and sum objects have seen their first zeros, so
+// that a product is a multiply and a shift and no value needs a zero test.
+template <bool ProductRounds, bool SumRounds, bool WideProducts, bool Quiet>
 int32_t orderNBlock(const datapathPlan& P, const blockLane& L, int64_t* z, const double* x,
                     double* y, int32_t count) {
     using T = int64_t;
     using C = std::conditional_t<WideProducts, int128, T>;
     if constexpr (Quiet) {
-        if (!L.m.zero->seen || !L.p.zero->seen || !L.s.zero->seen) {
-            return orderNBlock<MultiplicandRounds, ProductRounds, SumRounds, WideProducts, false>(
-                P, L, z, x, y, count);
+        if (!L.p.zero->seen || !L.s.zero->seen) {
+            return orderNBlock<false, false, WideProducts, false>(P, L, z, x, y, count);
         }
     }
     if (count < 1 || (!L.m.zero->seen && (L.m.zero == L.p.zero || L.m.zero == L.s.zero))) {
         return 0;
     }
-    blockRole<T, anyMode, anyOverflow, MultiplicandRounds> m(L.m);
-    blockRole<T, anyMode, anyOverflow, ProductRounds> p(L.p);
-    blockRole<int128, anyMode, anyOverflow, ProductRounds> wideP(L.wideProduct);
-    blockRole<T, anyMode, anyOverflow, SumRounds> s(L.s);
+    gridQuantizer<T> m = L.m;
+    // The quiet loop compiles in whether the products and sums round; the
+    // other reads every setting at run time, one loop for all.
+    using ProductRole = std::conditional_t<Quiet, blockRole<T, anyMode, anyOverflow, ProductRounds>,
+                                           gridQuantizer<T>>;
+    using WideProductRole =
+        std::conditional_t<Quiet, blockRole<int128, anyMode, anyOverflow, ProductRounds>,
+                           gridQuantizer<int128>>;
+    using SumRole =
+        std::conditional_t<Quiet, blockRole<T, anyMode, anyOverflow, SumRounds>, gridQuantizer<T>>;
+    ProductRole p(L.p);
+    WideProductRole wideP(L.wideProduct);
+    SumRole s(L.s);
     inputSum<anyMode, anyOverflow> input(L.input);
     const int32_t na = P.in.na;
     const int32_t nb = P.in.nb;
@@ -94,16 +102,18 @@ int32_t orderNBlock(const datapathPlan& P, const blockLane& L, int64_t* z, const
         [&m, &flags, &flagsSeen ](T state, int32_t index) __attribute__((always_inline)) {
         const uint32_t overflows = m.overflows;
         const uint64_t underflows = m.underflows;
-        const T k = Quiet ? m.quantizeSeen(state) : m.quantizeUnlogged(state);
+        const T k = m.quantize(state);
         flags[index] = static_cast<uint8_t>((m.overflows != overflows ? overflowed : 0) |
                                             (m.underflows != underflows ? underflowed : 0));
         flagsSeen |= flags[index];
         return k;
     };
     {
-        // The states on entry, counted at their positions only.
+        // The states on entry, counted and logged at their positions only.
         const uint32_t overflows = m.overflows;
         const uint64_t underflows = m.underflows;
+        const T smallest = m.smallest;
+        const T largest = m.largest;
         for (int32_t k = 0; k < nStates; ++k) {
             const int32_t index = nStates - 1 - k;
             history[index] = z[k];
@@ -111,18 +121,24 @@ int32_t orderNBlock(const datapathPlan& P, const blockLane& L, int64_t* z, const
         }
         m.overflows = overflows;
         m.underflows = underflows;
+        m.smallest = smallest;
+        m.largest = largest;
     }
-    const auto product =
-        [&p, &wideP ](C c, bool negative, T multiplicand) __attribute__((always_inline)) {
+    const auto product = [&](C c, bool negative, T multiplicand) __attribute__((always_inline)) {
         if constexpr (WideProducts) {
             const int128 v = c * static_cast<int128>(multiplicand);
-            return static_cast<T>(Quiet
-                                      ? wideP.quantizeInRange(v)
-                                      : wideP.quantizeUnlogged(v, negative != (multiplicand < 0)));
+            if constexpr (Quiet) {
+                return static_cast<T>(wideP.quantizeInRange(v));
+            } else {
+                return static_cast<T>(wideP.quantize(v, negative != (multiplicand < 0)));
+            }
         } else {
             const T v = c * multiplicand;
-            return Quiet ? p.quantizeInRange(v)
-                         : p.quantizeUnlogged(v, negative != (multiplicand < 0));
+            if constexpr (Quiet) {
+                return p.quantizeInRange(v);
+            } else {
+                return p.quantize(v, negative != (multiplicand < 0));
+            }
         }
     };
     const auto sum = [&s](T v) __attribute__((always_inline)) {
@@ -208,10 +224,16 @@ int32_t orderNBlock(const datapathPlan& P, const blockLane& L, int64_t* z, const
             logProducts(products, b[j], ranges[j]);
         }
     }
-    m.writeBack(L.m);
-    p.writeBack(L.p);
-    wideP.writeBack(L.wideProduct);
-    s.writeBack(L.s);
+    L.m = m;
+    if constexpr (Quiet) {
+        p.writeBack(L.p);
+        wideP.writeBack(L.wideProduct);
+        s.writeBack(L.s);
+    } else {
+        L.p = p;
+        L.wideProduct = wideP;
+        L.s = s;
+    }
     input.writeBack();
     L.p.operations += divisions;
     L.smallestDividend = smallestDividend;
@@ -220,13 +242,11 @@ int32_t orderNBlock(const datapathPlan& P, const blockLane& L, int64_t* z, const
     return t;
 }
 
-template <bool Wide, bool Quiet> orderNLoop orderNLoopOf(bool m, bool p, bool s) {
-    static constexpr orderNLoop loops[8] = {
-        orderNBlock<false, false, false, Wide, Quiet>, orderNBlock<false, false, true, Wide, Quiet>,
-        orderNBlock<false, true, false, Wide, Quiet>,  orderNBlock<false, true, true, Wide, Quiet>,
-        orderNBlock<true, false, false, Wide, Quiet>,  orderNBlock<true, false, true, Wide, Quiet>,
-        orderNBlock<true, true, false, Wide, Quiet>,   orderNBlock<true, true, true, Wide, Quiet>};
-    return loops[(m ? 4 : 0) + (p ? 2 : 0) + (s ? 1 : 0)];
+template <bool Wide, bool Quiet> orderNLoop orderNLoopOf(bool p, bool s) {
+    static constexpr orderNLoop loops[4] = {
+        orderNBlock<false, false, Wide, Quiet>, orderNBlock<false, true, Wide, Quiet>,
+        orderNBlock<true, false, Wide, Quiet>, orderNBlock<true, true, Wide, Quiet>};
+    return loops[(p ? 2 : 0) + (s ? 1 : 0)];
 }
 
 } // namespace
@@ -244,13 +264,11 @@ orderNLoop chooseOrderNLoop(const datapathPlan& P) {
     if (P.path != servingPath::orderNLoop) {
         return nullptr;
     }
-    const bool m = P.eM > P.Lm;
     const bool p = P.eP > P.Lp;
     const bool s = P.eS > P.Ls;
     if (productsStayInRange(P)) {
-        return P.wideProducts ? orderNLoopOf<true, true>(m, p, s)
-                              : orderNLoopOf<false, true>(m, p, s);
+        return P.wideProducts ? orderNLoopOf<true, true>(p, s) : orderNLoopOf<false, true>(p, s);
     }
-    return P.wideProducts ? orderNLoopOf<true, false>(m, p, s)
-                          : orderNLoopOf<false, false>(m, p, s);
+    return P.wideProducts ? orderNBlock<false, false, true, false>
+                          : orderNBlock<false, false, false, false>;
 }
