@@ -210,9 +210,11 @@ template <typename Role> void logProducts(Role& p, T c, const valueRange<T>& mul
 // sample.
 //
 // The multiplicand role is read at run time (it quantizes once or twice a
-// sample). Quiet: no product can overflow (productsStayInRange) and,
-// checked here, the product and sum objects have seen their first zeros, so
-// that a product is a multiply and a shift and no value needs a zero test.
+// sample). Quiet: the product and sum objects have seen their first zeros
+// (checked here) and zeros may take the range test (stepsWithinReach), so
+// that no value needs a zero test; where no product can overflow
+// (productsStayInRange), a product is a multiply and a shift. The loop that
+// is not quiet reads every setting at run time.
 template <bool ProductRounds, bool SumRounds, bool RealCoefficients, bool Quiet>
 int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>* z,
                      const double* xRe, const double* xIm, int32_t xStride, double* yRe,
@@ -316,10 +318,11 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
         m.smallest = smallest;
         m.largest = largest;
     }
+    const bool productsInRange = productsStayInRange(P);
     const auto product = [&](T c, bool negative, T multiplicand) __attribute__((always_inline)) {
         const T v = c * multiplicand;
         if constexpr (Quiet) {
-            return p.quantizeInRange(v);
+            return productsInRange ? p.quantizeInRange(v) : p.quantizeSeen(v);
         } else {
             return p.quantize(v, negative != (multiplicand < 0));
         }
@@ -494,7 +497,7 @@ complexLoop chooseComplexLoop(const datapathPlan& P) {
     const bool p = P.eP > P.Lp;
     const bool s = P.eS > P.Ls;
     const bool real = !P.in.complexCoefficients;
-    if (productsStayInRange(P)) {
+    if (stepsWithinReach(P)) {
         return real ? complexLoopOf<true, true>(p, s) : complexLoopOf<false, true>(p, s);
     }
     return real ? complexBlock<false, false, true, false>

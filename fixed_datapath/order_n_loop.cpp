@@ -38,9 +38,11 @@ void logProducts(Role& p, C c, const valueRange<int64_t>& multiplicands) {
 // seen and shared with the products or sums), it runs no sample.
 //
 // The multiplicand role is read at run time (it quantizes once or twice a
-// sample). Quiet: no product can overflow (productsStayInRange) and,
-// checked here, the product and sum objects have seen their first zeros, so
-// that a product is a multiply and a shift and no value needs a zero test.
+// sample). Quiet: the product and sum objects have seen their first zeros
+// (checked here) and zeros may take the range test (stepsWithinReach), so
+// that no value needs a zero test; where no product can overflow
+// (productsStayInRange), a product is a multiply and a shift. The loop that
+// is not quiet reads every setting at run time.
 template <bool ProductRounds, bool SumRounds, bool WideProducts, bool Quiet>
 int32_t orderNBlock(const datapathPlan& P, const blockLane& L, int64_t* z, const double* x,
                     double* y, int32_t count) {
@@ -124,18 +126,20 @@ int32_t orderNBlock(const datapathPlan& P, const blockLane& L, int64_t* z, const
         m.smallest = smallest;
         m.largest = largest;
     }
+    const bool productsInRange = productsStayInRange(P);
     const auto product = [&](C c, bool negative, T multiplicand) __attribute__((always_inline)) {
         if constexpr (WideProducts) {
             const int128 v = c * static_cast<int128>(multiplicand);
             if constexpr (Quiet) {
-                return static_cast<T>(wideP.quantizeInRange(v));
+                return static_cast<T>(productsInRange ? wideP.quantizeInRange(v)
+                                                      : wideP.quantizeSeen(v));
             } else {
                 return static_cast<T>(wideP.quantize(v, negative != (multiplicand < 0)));
             }
         } else {
             const T v = c * multiplicand;
             if constexpr (Quiet) {
-                return p.quantizeInRange(v);
+                return productsInRange ? p.quantizeInRange(v) : p.quantizeSeen(v);
             } else {
                 return p.quantize(v, negative != (multiplicand < 0));
             }
@@ -266,7 +270,7 @@ orderNLoop chooseOrderNLoop(const datapathPlan& P) {
     }
     const bool p = P.eP > P.Lp;
     const bool s = P.eS > P.Ls;
-    if (productsStayInRange(P)) {
+    if (stepsWithinReach(P)) {
         return P.wideProducts ? orderNLoopOf<true, true>(p, s) : orderNLoopOf<false, true>(p, s);
     }
     return P.wideProducts ? orderNBlock<false, false, true, false>

@@ -1,8 +1,4 @@
-// Whether no product of a call can overflow: every coefficient part times
-// the largest multiplicand the multiplicand format holds, rounded to the
-// product format, stays within its range. A loop may then leave out the
-// products' range test. Also false where a role's step is 2^64 grid units or
-// more finer than its grid (where even a zero would fail that test).
+// What a loop may leave out of its roles' quantize calls for a call.
 #pragma once
 
 #include <algorithm>
@@ -10,11 +6,22 @@
 
 #include "datapath_plan.h"
 
+// No role's step is 2^64 grid units or more finer than its grid, where even
+// a zero would fail the range test: a zero may then take the range test
+// (blockRole::quantizeSeen).
+inline bool stepsWithinReach(const datapathPlan& P) {
+    return P.eM - P.Lm > -64 && P.eP - P.Lp > -64 && P.eS - P.Ls > -64;
+}
+
+// No product of the call can overflow: every coefficient part times the
+// largest multiplicand the multiplicand format holds, rounded to the product
+// format, stays within its range. The products' range test may then be left
+// out (blockRole::quantizeInRange).
 inline bool productsStayInRange(const datapathPlan& P) {
     const quantizerSettings& m = P.multiplicand->settings();
     const quantizerSettings& p = P.product->settings();
-    if (P.eM - P.Lm <= -64 || P.eP - P.Lp <= -64 || P.eS - P.Ls <= -64 ||
-        !isTwosComplementMode(p.mode) || m.wordLength > 64 || p.wordLength > 64) {
+    if (!stepsWithinReach(P) || !isTwosComplementMode(p.mode) || m.wordLength > 64 ||
+        p.wordLength > 64) {
         return false;
     }
     const int128 largestMultiplicand = isTwosComplementMode(m.mode)
