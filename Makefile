@@ -6,7 +6,7 @@
 #                from the sources in seconds: it builds nothing (pkg install
 #                compiles the package) and needs cmake only
 #   make bench-datapath   the fixed-point datapath's benchmark (about a minute)
-#   make bench-sweep      a word-length sweep on each engine (about a minute)
+#   make bench-sweep      a word-length sweep on each engine, in turns (about 15 s)
 #   make sanitize         builds into build-sanitize under AddressSanitizer and
 #                UndefinedBehaviorSanitizer, runs the unit tests and the quicker
 #                Octave tests there
@@ -36,9 +36,9 @@ build: deps
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# Undefined behaviour is fatal. The low-order loop reads its modes at run time
-# (MORVIK_RUNTIME_MODE_LOOPS): its 416 compile-time variants would take many
-# minutes to compile under the sanitizers.
+# Undefined behaviour is fatal. The low-order loop reads its round mode at run
+# time (MORVIK_RUNTIME_MODE_LOOPS): 32 of its 128 variants, which keeps the
+# sanitizer build quick.
 SANITIZE_BUILD = build-sanitize
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 # octave-cli itself is not instrumented: the modules need the ASan runtime

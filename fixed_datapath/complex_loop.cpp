@@ -6,8 +6,8 @@
 #include "block_role.h"
 #include "exact_values.h"
 #include "input_sum.h"
-#include "lead_division.h"
 #include "product_bounds.h"
+#include "quotient_in_steps.h"
 #include "state_history.h"
 
 namespace {
@@ -191,18 +191,6 @@ void logReciprocalProducts(const datapathPlan& P, const reciprocalPart& part, T 
     P.product->logRange(low, high);
 }
 
-// The products' range log: c times the extremes of the multiplicands at its
-// position.
-template <typename Role> void logProducts(Role& p, T c, const valueRange<T>& multiplicands) {
-    if (multiplicands.empty()) {
-        return;
-    }
-    const T low = c * multiplicands.smallest;
-    const T high = c * multiplicands.largest;
-    p.smallest = std::min({p.smallest, low, high});
-    p.largest = std::max({p.largest, low, high});
-}
-
 // complexSample's quantize calls, the products' and sums' in its order;
 // each state part's multiplicand is made once, when the state is
 // (state_history.h). Where that order could show (the multiplicand object's
@@ -336,8 +324,7 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
     };
     const auto sum = [&s](T v) __attribute__((always_inline)) {
         if constexpr (Quiet) {
-            s.smallest = v < s.smallest ? v : s.smallest;
-            s.largest = v > s.largest ? v : s.largest;
+            s.log(v);
             return s.quantizeSeen(v);
         } else {
             return s.quantize(v);

@@ -12,14 +12,15 @@
 // It reads b, a, x and zi straight from the host's doubles and writes the
 // outputs straight into the host's arrays; it covers all five arithmetic
 // cases, normal and trace mode, unit and non-unit leading coefficients.
-// Real calls of order 2 at most on int64 values (sums up to 59 bits, every
-// input on the input grid, a unit lead or one divided on integers, products
-// of unquantized coefficients in 128 bits) run a block loop of their own
-// with the roles' constants, counts and the states in locals; so do, in
-// normal mode, real calls of any higher order (order_n_loop.h) and the
-// complex cases (complex_loop.h), whose leads other than one divide on
-// integers; the others, and the samples those loops leave (an input they
-// cannot split), run the general loops of datapath_kernels.cpp.
+// Real calls of order 2 at most on int64 values (sums up to 59 bits, a unit
+// lead or one divided on integers, products of unquantized coefficients in
+// 128 bits) run a block loop of their own with the roles' constants, counts
+// and the states in locals (low_order_loop.h); so do, in normal mode, real
+// calls of any higher order (order_n_loop.h) and the complex cases
+// (complex_loop.h), whose leads other than one divide on integers, when
+// every input lies on the input grid; the others, and the samples those
+// loops leave (an input they cannot split, or one off the low-order loop's
+// input grid), run the general loops of datapath_kernels.cpp.
 //
 // Planning says which loop serves a call (serving_path.h): the low-order
 // loop, the order-N loop or the complex loop when one takes the call, the

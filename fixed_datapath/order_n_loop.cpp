@@ -6,8 +6,8 @@
 
 #include "block_role.h"
 #include "input_sum.h"
-#include "lead_division.h"
 #include "product_bounds.h"
+#include "quotient_in_steps.h"
 #include "state_history.h"
 
 namespace {
@@ -17,19 +17,6 @@ constexpr int32_t mostSamples = 4096; // the block loops' longest block
 template <typename T> inline T shiftedLeft(T v, int64_t n) {
     using unsignedT = std::make_unsigned_t<T>;
     return static_cast<T>(static_cast<unsignedT>(v) << n);
-}
-
-// The products' range log: c times the extremes of the multiplicands at its
-// position.
-template <typename Role, typename C>
-void logProducts(Role& p, C c, const valueRange<int64_t>& multiplicands) {
-    if (multiplicands.empty()) {
-        return;
-    }
-    const auto low = static_cast<decltype(p.smallest)>(c) * multiplicands.smallest;
-    const auto high = static_cast<decltype(p.smallest)>(c) * multiplicands.largest;
-    p.smallest = std::min({p.smallest, low, high});
-    p.largest = std::max({p.largest, low, high});
 }
 
 // realSample's quantize calls, the products' and sums' in its order; each
@@ -147,8 +134,7 @@ int32_t orderNBlock(const datapathPlan& P, const blockLane& L, int64_t* z, const
     };
     const auto sum = [&s](T v) __attribute__((always_inline)) {
         if constexpr (Quiet) {
-            s.smallest = v < s.smallest ? v : s.smallest;
-            s.largest = v > s.largest ? v : s.largest;
+            s.log(v);
             return s.quantizeSeen(v);
         } else {
             return s.quantize(v);
@@ -185,8 +171,8 @@ int32_t orderNBlock(const datapathPlan& P, const blockLane& L, int64_t* z, const
             } else {
                 smallestDividend = km < smallestDividend ? km : smallestDividend;
                 largestDividend = km > largestDividend ? km : largestDividend;
-                q = p.inRange(
-                    quotientInSteps(leadNegative, divisionShift, divisor, productRounding, km));
+                q = p.inRange(quotientInSteps(realDivision{leadNegative, divisor, divisionShift},
+                                              productRounding, km));
             }
             next = shiftedLeft(q, productToState);
         }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "block_role.h"
 #include "grid_quantizer.h"
 
 template <typename T> struct valueRange {
@@ -125,4 +126,27 @@ inline void addMultiplicandCounts(const uint8_t* flags, int32_t nStates, int32_t
     for (int32_t i = last + 1; i <= n - 2 + count; ++i) {
         add(i, callsOf(i));
     }
+}
+
+// The range log of the values low to high, for either kind of role.
+template <typename V> void logRange(gridQuantizer<V>& role, V low, V high) {
+    role.smallest = low < role.smallest ? low : role.smallest;
+    role.largest = high > role.largest ? high : role.largest;
+}
+template <typename V, int Mode, int Wrap, int Rounds>
+void logRange(blockRole<V, Mode, Wrap, Rounds>& role, V low, V high) {
+    role.log(low, high);
+}
+
+// The products' range log: c times the extremes of the multiplicands at its
+// position.
+template <typename Role, typename C, typename T>
+void logProducts(Role& p, C c, const valueRange<T>& multiplicands) {
+    if (multiplicands.empty()) {
+        return;
+    }
+    using V = decltype(p.smallest);
+    const V low = static_cast<V>(c) * multiplicands.smallest;
+    const V high = static_cast<V>(c) * multiplicands.largest;
+    logRange(p, low < high ? low : high, low < high ? high : low);
 }

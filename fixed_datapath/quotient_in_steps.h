@@ -1,17 +1,24 @@
-// The division by a leading coefficient other than one on integers: a
-// quotient known in half steps of the product format (t, the floor, and
-// whether it is exact there), rounded to steps as the product quantizer's
-// round mode rounds, before its range test. The real division and the
-// complex loop's reciprocal products share it.
+// The real division's quotient on integers: km·2^eM / a[0] in steps of the
+// product format, rounded as the product quantizer rounds, before its range
+// test. Shared by the datapath's general loops and its loops of their own.
 #pragma once
 
 #include <cstdint>
 
-#include "format_quantizer.h"
-#include "int128.h"
+#include "grid_quantizer.h"
 
-// floor(t / 2) and what t's parity and exactness say of the rest: t is the
-// quotient's floor in half steps, exact when the quotient is t itself.
+// a[0] = ±divisor·2^e, divisor odd: the quotient in half steps of the
+// product format is ±km·2^divisionShift / divisor.
+struct realDivision {
+    bool leadNegative;
+    int64_t divisor;
+    int64_t divisionShift;
+};
+
+// A quotient in half steps of the product format, t its floor, exact when
+// the quotient is t itself, rounded to steps as the product quantizer
+// rounds: floor(t / 2) and what t's parity and exactness say of the rest.
+// The complex loop's reciprocal products round so too.
 inline int128 roundedFromHalfSteps(roundMode rounding, int128 t, bool exact) {
     const int128 floor = t >> 1;
     const bool odd = (t & 1) != 0;
@@ -43,22 +50,19 @@ inline int128 roundedFromHalfSteps(roundMode rounding, int128 t, bool exact) {
     return floor + (up ? 1 : 0);
 }
 
-// The quotient km·2^eM / a[0] in product steps, a[0] = ±divisor·2^e
-// (divisor odd), rounded as the product quantizer rounds, before its range
-// test; km is not zero. In half steps the quotient is
-// ±km·2^divisionShift / divisor.
-inline int128 quotientInSteps(bool leadNegative, int64_t divisionShift, int64_t divisor,
-                              roundMode rounding, int128 km) {
+// km is not zero.
+inline int128 quotientInSteps(const realDivision& d, roundMode rounding, int128 km) {
     int128 t;
     bool exact = false;
-    const int128 dividend = leadNegative ? -km : km;
-    if (divisionShift > -72) {
-        const auto shifted = [](int128 v, int64_t n) {
-            return static_cast<int128>(static_cast<uint128>(v) << n);
-        };
-        const int128 num = divisionShift >= 0 ? shifted(dividend, divisionShift) : dividend;
+    const int128 dividend = d.leadNegative ? -km : km;
+    if (d.divisionShift > -72) {
+        const int128 num = d.divisionShift >= 0 ? static_cast<int128>(static_cast<uint128>(dividend)
+                                                                      << d.divisionShift)
+                                                : dividend;
         const int128 den =
-            divisionShift >= 0 ? static_cast<int128>(divisor) : shifted(divisor, -divisionShift);
+            d.divisionShift >= 0
+                ? static_cast<int128>(d.divisor)
+                : static_cast<int128>(static_cast<uint128>(d.divisor) << -d.divisionShift);
         // A power-of-two lead divides by 1, which needs no division.
         t = den == 1 ? num : num / den;
         int128 rest = den == 1 ? 0 : num % den;
