@@ -221,6 +221,12 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     if (report.served->path != servingPath::generalKernels) {
         return;
     }
+    // The general kernels read x through the MEX interface, whose separate
+    // real and imaginary parts Octave makes on the first request: first, as
+    // for the other arguments, before any working array.
+    if (input.held()) {
+        mxGetPi(prhs[2]);
+    }
     switch (
         selectArithmeticCase(shape.complexCoefficients, shape.complexInput, shape.complexStates)) {
     case arithmeticCase::AllComplex:
