@@ -16,13 +16,15 @@ namespace {
 constexpr int64_t widestValue = 125;
 constexpr int64_t widestOperand = 124;
 constexpr int64_t largestFractionLength = 900;
+// quotientInSteps divides on integers down to this right shift.
+constexpr int64_t quotientShiftLimit = 72;
 
 formatQuantizer* servedRole(formatQuantizer* format) {
     if (format == nullptr || format->isUnitVariant()) {
         return nullptr;
     }
     const quantizerSettings& settings = format->settings();
-    if (!isFixedPointMode(settings.mode) || settings.wordLength > 64 ||
+    if (!isFixedPointMode(settings.mode) || settings.wordLength > widestOperand ||
         settings.fractionLength > largestFractionLength ||
         settings.fractionLength < -largestFractionLength) {
         return nullptr;
@@ -334,7 +336,12 @@ void planDivision(datapathPlan& P) {
     P.leadNegative = a0.negative;
     P.divisor = a0.mantissa < 0 ? -a0.mantissa : a0.mantissa;
     P.divisionShift = P.eM - P.eP + 1 - a0.exponent;
-    P.divideByIntegers = P.divisionShift + P.multiplicand->settings().wordLength <= widestValue;
+    // The quotient's numerator fits 128 bits; a shift far to the right
+    // leaves every quotient within one half step of zero only when the
+    // multiplicands are narrower than it.
+    const int64_t w = P.multiplicand->settings().wordLength;
+    P.divideByIntegers = P.divisionShift + w <= widestValue &&
+                         (P.divisionShift > -quotientShiftLimit || -P.divisionShift >= w);
 }
 
 // The low-order loop serves real calls of order 2 at most on int64 values

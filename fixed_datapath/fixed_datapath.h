@@ -1,6 +1,6 @@
 // The fixed-point datapath: a second implementation of the filter's
 // arithmetic for calls whose multiplicand, product and sum quantizers are all
-// fixed or ufixed formatQuantizers with word lengths up to 64 bits (the
+// fixed or ufixed formatQuantizers with word lengths up to 124 bits (the
 // coefficient and auxiliary quantizers give only eps and word lengths, so any
 // mode there). Every value of such a call lies on a known binary grid, so the
 // recursion runs on 64-bit integers (128-bit where values need more) with
@@ -32,7 +32,7 @@
 //      tooFewSamples         a call of no sample or one
 //      roleNotServed         a multiplicand, product or sum quantizer that is
 //                            not a fixed or ufixed formatQuantizer, is wider
-//                            than 64 bits, is the unit variant, or has a
+//                            than 124 bits, is the unit variant, or has a
 //                            fraction length beyond +-900
 //      coefficientNotServed  a coefficient that is NaN or +-Inf
 //      stateNotServed        an initial state that is NaN, +-Inf or -0

@@ -2,7 +2,7 @@
 % run on it and on the general kernels (forced with MORVIK_GENERAL_PATH=1),
 % and every output and every count must agree bit for bit. The calls cover
 % the five arithmetic cases, every round and overflow mode, word lengths 1
-% to 64 with fraction lengths below zero and beyond the word length, unit,
+% to 124 with fraction lengths below zero and beyond the word length, unit,
 % in-band, band-edge and non-unit leading coefficients, trace and normal
 % mode, states off the grid, and inputs large enough to saturate and wrap.
 % The counts compared include the range logs.
@@ -136,14 +136,16 @@
 
 ## The path the module takes for a call that the kernels accept, whose
 ## multiplicand, product and sum quantizers are fixed or ufixed
-## formatQuantizers up to 64 bits and whose coefficients and states are
+## formatQuantizers up to 124 bits and whose coefficients and states are
 ## finite, from the conditions fixed_datapath.h states: the general kernels
 ## for fewer than two samples, a -0 state, values too far apart (exact
 ## products or states beyond 125 bits, sums beyond 124) or grids out of
 ## range, the first that applies; the low-order loop for real calls of
 ## order 2 at most on int64 values (every format and value within 61 bits,
 ## sums up to 59 bits, every input on the input grid, a unit lead or one
-## divided on integers); the block loop otherwise.
+## divided on integers: a quotient's numerator within 125 bits and a right
+## shift of less than 72 bits or one wider than the multiplicands); the
+## block loop otherwise.
 %!function path = expectedPath (args, nout)
 %!  [b, a, x, zi, qc, ~, ~, qm, qp, qs] = args{:};
 %!  realCall = isreal (b) && isreal (a) && isreal (x) && isreal (zi);
@@ -193,7 +195,8 @@
 %!  narrow = max ([wM wP wS]) <= 61 && widestState - stateGrid <= 61 ...
 %!           && widestSum - formatsGrid <= 60;
 %!  leadLow = spreadOf (a(1));
-%!  dividesOnIntegers = eM - eP + 1 - leadLow + wM <= 125;
+%!  shift = eM - eP + 1 - leadLow;
+%!  dividesOnIntegers = shift + wM <= 125 && (shift > -72 || -shift >= wM);
 %!  if (realCall && narrow && numel (b) <= 3 && numel (a) <= 3 && wS <= 59 ...
 %!      && xLow >= inputGrid && (unit || dividesOnIntegers))
 %!    path = 'low-order loop';
@@ -202,7 +205,16 @@
 %!  end
 %!endfunction
 
-%!function randomCalls (seed, count)
+## Random calls; with widest beyond 64, most roles take word lengths from 65
+## to widest and the others any up to widest.
+%!function randomCalls (seed, count, widest)
+%!  if (nargin < 3)
+%!    widest = 64;
+%!  end
+%!  width = @() [];
+%!  if (widest > 64)
+%!    width = @() {randi([65 widest]), randi(widest)}{1 + (rand () < 0.3)};
+%!  end
 %!  rand ('state', seed);
 %!  served = cell (1, count);
 %!  for trial = 1:count
@@ -210,11 +222,11 @@
 %!    complexCoefficients = any (arithmetic == [2 3]);
 %!    complexInput = any (arithmetic == [2 4]);
 %!    complexStates = arithmetic == 5 || (arithmetic > 1 && rand () < 0.5);
-%!    qm = randomFixed ();  qp = randomFixed ();  qs = randomFixed ();
+%!    qm = randomFixed (width ());  qp = randomFixed (width ());  qs = randomFixed (width ());
 %!    if (rand () < 0.3)
 %!      ## One round mode and one overflow mode for the three roles.
-%!      qp = randomFixed ([], qm.RoundMode, qm.OverflowMode);
-%!      qs = randomFixed ([], qm.RoundMode, qm.OverflowMode);
+%!      qp = randomFixed (width (), qm.RoundMode, qm.OverflowMode);
+%!      qs = randomFixed (width (), qm.RoundMode, qm.OverflowMode);
 %!    end
 %!    if (rand () < 0.1)
 %!      qs = qp;
@@ -263,17 +275,21 @@
 %!    served{trial} = checkCall (args, {qm, qp, qs}, nout, sprintf ('seed %d trial %d', seed, trial), ...
 %!                               expectedPath (args, nout));
 %!  end
-%!  assertServed (served, {'low-order loop', 'block loop', 'general (too few samples)'}, ...
-%!                sprintf ('seed %d', seed));
+%!  paths = {'low-order loop', 'block loop', 'general (too few samples)'};
+%!  if (widest > 64)
+%!    paths = {'block loop', 'general (too few samples)', 'general (values too far apart)'};
+%!  end
+%!  assertServed (served, paths, sprintf ('seed %d', seed));
 %!endfunction
 
 %!test randomCalls (1, 700);
 %!test randomCalls (2, 700);
 %!test randomCalls (3, 700);
+%!test randomCalls (7, 700, 124);
 
 ## Each reason for which the general kernels serve a call, on a call that
 ## has that reason alone, beside a served call at the limit where there is
-## one: the quantizers the datapath takes (fixed and ufixed up to 64 bits,
+## one: the quantizers the datapath takes (fixed and ufixed up to 124 bits,
 ## fraction lengths up to +-900, not the unit variant), coefficients and
 ## states it takes (finite, no -0 state), values close enough together,
 ## the products' grid within the doubles' exponents and the states' from
@@ -283,7 +299,8 @@
 %! q = quantum.quantizer ('fixed', 'floor', 'saturate', [16 12]);
 %! b = [0.5 0.25];  a = [1 -0.5];  x = [0.5; -0.25; 1.5];  z = [0; 0];
 %! wide = quantum.quantizer ('fixed', 'floor', 'saturate', [64 60]);
-%! wider = quantum.quantizer ('fixed', 'floor', 'saturate', [65 60]);
+%! widest = quantum.quantizer ('ufixed', 'floor', 'saturate', [124 110]);
+%! wider = quantum.quantizer ('fixed', 'floor', 'saturate', [125 110]);
 %! float = quantum.quantizer ('float', 'floor', [80 8]);  # beyond the float loop too
 %! unit = quantum.unitquantizer ('fixed', 'floor', 'saturate', [16 12]);
 %! fine = quantum.quantizer ('ufixed', 'floor', 'saturate', [16 900]);
@@ -302,6 +319,7 @@
 %!   b, a, x(1, [1 1]), [z z], q, q, q, 2, 'low-order loop'
 %!   b, a, x(1, [1 1]), [z z], q, q, q, 3, 'general (too few samples)'
 %!   b, a, x, z, wide, wide, wide, 2, 'block loop'
+%!   b, a, x, z, q, widest, q, 2, 'block loop'
 %!   b, a, x, z, q, wider, q, 2, 'general (role not served)'
 %!   b, a, x, z, float, q, q, 2, 'general (role not served)'
 %!   b, a, x, z, q, q, unit, 2, 'general (role not served)'
