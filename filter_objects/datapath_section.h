@@ -17,6 +17,9 @@
 
 // Filters signal through the section on the datapath and returns true, or
 // returns false having changed nothing but, perhaps, the form in which
-// signal holds its values.
+// signal holds its values. Either way section.served names what serves the
+// call: the datapath's loop, or the general kernels and why (the
+// datapath's reasons, and "general (input not doubles)" for an input that
+// is not exactly doubles).
 bool filterOnDatapath(const quantizerRoles& roles, filterSection& section, signalValues& signal,
                       int32_t nSamples, int32_t nColumns);

@@ -1,6 +1,8 @@
 #include "filter_commands.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -278,6 +280,22 @@ struct scratchRelease {
     }
 };
 
+// For tests, as morvik does: with MORVIK_REPORT_PATH=1 (exactly "1") a
+// call outside trace mode sets MORVIK_SERVED_PATH to what served each
+// section, in order, joined by ", ".
+void reportServedPaths(const filterCascade& cascade) {
+    const char* report = std::getenv("MORVIK_REPORT_PATH");
+    if (report == nullptr || std::strcmp(report, "1") != 0) {
+        return;
+    }
+    std::string names;
+    for (const cascadeStage& stage : cascade.stages) {
+        names += names.empty() ? "" : ", ";
+        names += stage.section.served == nullptr ? "" : stage.section.served;
+    }
+    setenv("MORVIK_SERVED_PATH", names.c_str(), 1);
+}
+
 void filter(int nlhs, mxArray* results[], const mxArray* args[]) {
     filterCascade& cascade = objectArgument(args[0]);
     if (cascade.stages.empty()) {
@@ -310,6 +328,7 @@ void filter(int nlhs, mxArray* results[], const mxArray* args[]) {
     const quantizerId format = outputFormatOf(cascade);
     if (!trace) {
         filterThroughCascade(cascade, signal, nSamples, nColumns);
+        reportServedPaths(cascade);
         results[0] = valuesOut(signal, outKind, format, ndims, dims, "the outputs");
         return;
     }

@@ -39,6 +39,9 @@ struct filterSection {
     cnumberArray cstates; // when complexStates
 
     quantizerRecord records[sectionRoleCount];
+    // What served the section's last call outside trace mode (a path's
+    // name, as morvik reports it for tests), or null.
+    const char* served = nullptr;
 };
 
 // A section at rest, one column of zero states. b and a are read as doubles

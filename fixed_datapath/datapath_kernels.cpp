@@ -367,8 +367,32 @@ template <typename T> T stateInteger(const datapathPlan& P, const number& v) {
     return static_cast<T>(integerOf(v, P.Lm));
 }
 
+// Where one output goes: the host's double, or, where code is not null, its
+// code on the sum grid.
+struct outputSlot {
+    double* value;
+    int128* code;
+};
+
+// A sum output of v sum steps.
+template <typename T> inline void writeOutput(const lane<T>& L, outputSlot y, T v) {
+    if (y.code != nullptr) {
+        *y.code = v;
+    } else {
+        *y.value = static_cast<double>(v) * L.outputScale;
+    }
+}
+// The general step's output, which the sum quantizer has put on its grid.
+inline void writeOutput(const datapathPlan& P, outputSlot y, const number& v) {
+    if (y.code != nullptr) {
+        *y.code = integerOf(v, P.eS);
+    } else {
+        *y.value = v.todouble();
+    }
+}
+
 template <typename T>
-__attribute__((noinline)) void generalStep(datapathPlan& P, T* z, double x, double& y) {
+__attribute__((noinline)) void generalStep(datapathPlan& P, T* z, double x, outputSlot y) {
     prepareGeneral(P);
     const int32_t n = P.in.nStates;
     std::vector<number> states;
@@ -382,7 +406,7 @@ __attribute__((noinline)) void generalStep(datapathPlan& P, T* z, double x, doub
     for (int32_t k = 0; k < n; ++k) {
         z[k] = stateInteger<T>(P, states[k]);
     }
-    y = output.todouble();
+    writeOutput(P, y, output);
 }
 
 template <typename T, typename Coefficient, typename Sample>
@@ -402,7 +426,7 @@ void generalComplexStep(const std::vector<Coefficient>& b, const std::vector<Coe
 
 template <typename T>
 __attribute__((noinline)) void generalStep(datapathPlan& P, complexValue<T>* z, double xRe,
-                                           double xIm, double& yRe, double& yIm) {
+                                           double xIm, outputSlot yRe, outputSlot yIm) {
     prepareGeneral(P);
     cnumber y{numberOf(0.0), numberOf(0.0)};
     const datapathInputs& in = P.in;
@@ -421,15 +445,15 @@ __attribute__((noinline)) void generalStep(datapathPlan& P, complexValue<T>* z, 
             generalComplexStep(P.bReal, P.aReal, P, z, x, y);
         }
     }
-    yRe = y.re.todouble();
-    yIm = y.im.todouble();
+    writeOutput(P, yRe, y.re);
+    writeOutput(P, yIm, y.im);
 }
 
 // ---- AllReal ---------------------------------------------------------------
 
 template <typename T>
 __attribute__((always_inline)) inline void realSample(datapathPlan& P, lane<T>& L, T* z, double x,
-                                                      double& y) {
+                                                      outputSlot y) {
     int128 input;
     if (!inputOnGrid(L, x, input)) {
         L = merged(P, L);
@@ -458,7 +482,7 @@ __attribute__((always_inline)) inline void realSample(datapathPlan& P, lane<T>& 
     }
     z[0] = state;
     v = sumWithProduct(L, v, multiply(L, L.bRe[0], state), false);
-    y = static_cast<double>(v) * L.outputScale;
+    writeOutput(L, y, v);
 }
 
 // ---- AllReal, order 2 at most: one block in locals ----------------
@@ -752,7 +776,7 @@ __attribute__((noinline)) complexValue<T> normalise(datapathPlan& P, T re, T im)
 template <typename T>
 __attribute__((always_inline)) inline void complexSample(datapathPlan& P, lane<T>& L,
                                                          complexValue<T>* z, double xRe, double xIm,
-                                                         double& yRe, double& yIm) {
+                                                         outputSlot yRe, outputSlot yIm) {
     const bool complexInput = P.in.complexInput;
     int128 inputRe;
     int128 inputIm = 0;
@@ -791,15 +815,21 @@ __attribute__((always_inline)) inline void complexSample(datapathPlan& P, lane<T
     }
     z[0] = state;
     const complexValue<T> p = term(L, L.bRe, L.bIm, 0, state);
-    yRe = static_cast<double>(sumWithSum(L, v.re, p.re, false)) * L.outputScale;
-    yIm = static_cast<double>(sumWithSum(L, v.im, p.im, false)) * L.outputScale;
+    writeOutput(L, yRe, sumWithSum(L, v.re, p.re, false));
+    writeOutput(L, yIm, sumWithSum(L, v.im, p.im, false));
 }
 
 // ---- drivers ---------------------------------------------------------------
 
-template <typename T> T stateOnGrid(const datapathPlan& P, const double* values, int64_t k) {
+// The initial state k on the states' grid, from a double or from a code
+// (whose lowest set bit planning has seen to lie on or above the grid).
+template <typename T>
+T stateOnGrid(const datapathPlan& P, const double* values, const int128* codes, int64_t k) {
     int128 v = 0;
-    if (values != nullptr) {
+    if (codes != nullptr) {
+        const int64_t e = P.in.ziCodeExponent;
+        v = e >= P.Lm ? shifted(codes[k], e - P.Lm) : codes[k] >> (P.Lm - e);
+    } else if (values != nullptr) {
         onGrid(partsOf(values[k]), P.Lm, 126, v);
     }
     return static_cast<T>(v);
@@ -807,18 +837,27 @@ template <typename T> T stateOnGrid(const datapathPlan& P, const double* values,
 
 template <typename T> void loadStates(const datapathPlan& P, int64_t first, T* z) {
     for (int32_t k = 0; k < P.in.nStates; ++k) {
-        z[k] = stateOnGrid<T>(P, P.in.ziRe, first + k);
+        z[k] = stateOnGrid<T>(P, P.in.ziRe, P.in.ziCodesRe, first + k);
     }
 }
 template <typename T> void loadStates(const datapathPlan& P, int64_t first, complexValue<T>* z) {
+    const bool codes = P.in.ziCodesRe != nullptr;
     for (int32_t k = 0; k < P.in.nStates; ++k) {
-        z[k].re = stateOnGrid<T>(P, P.in.ziRe, first + k);
-        z[k].im = stateOnGrid<T>(P, P.in.ziIm, first + k);
+        z[k].re = stateOnGrid<T>(P, P.in.ziRe, P.in.ziCodesRe, first + k);
+        z[k].im = codes && P.in.ziCodesIm == nullptr
+                      ? 0
+                      : stateOnGrid<T>(P, P.in.ziIm, P.in.ziCodesIm, first + k);
     }
 }
 
+// The states as doubles, rounded to nearest as the general kernels' are,
+// or as codes on the states' grid.
 template <typename T>
 void storeStates(const datapathPlan& P, const T* z, const datapathOutputs& out, int64_t first) {
+    if (out.stateCodesRe != nullptr) {
+        std::copy(z, z + P.in.nStates, out.stateCodesRe + first);
+        return;
+    }
     // Exact scaling: the states' grid keeps every nonzero state normal.
     const double scale = std::ldexp(1.0, static_cast<int>(P.Lm));
     for (int32_t k = 0; k < P.in.nStates; ++k) {
@@ -828,6 +867,13 @@ void storeStates(const datapathPlan& P, const T* z, const datapathOutputs& out, 
 template <typename T>
 void storeStates(const datapathPlan& P, const complexValue<T>* z, const datapathOutputs& out,
                  int64_t first) {
+    if (out.stateCodesRe != nullptr) {
+        for (int32_t k = 0; k < P.in.nStates; ++k) {
+            out.stateCodesRe[first + k] = z[k].re;
+            out.stateCodesIm[first + k] = z[k].im;
+        }
+        return;
+    }
     const double scale = std::ldexp(1.0, static_cast<int>(P.Lm));
     for (int32_t k = 0; k < P.in.nStates; ++k) {
         out.statesRe[first + k] = static_cast<double>(z[k].re) * scale;
@@ -835,15 +881,20 @@ void storeStates(const datapathPlan& P, const complexValue<T>* z, const datapath
     }
 }
 
+inline outputSlot slotOf(double* values, int128* codes, int64_t n) {
+    return codes != nullptr ? outputSlot{nullptr, codes + n} : outputSlot{values + n, nullptr};
+}
+
 template <typename T>
 inline void sample(datapathPlan& P, lane<T>& L, T* z, int64_t n, const datapathOutputs& out) {
-    realSample(P, L, z, P.in.xRe[n], out.yRe[n]);
+    realSample(P, L, z, P.in.xRe[n], slotOf(out.yRe, out.yCodesRe, n));
 }
 template <typename T>
 inline void sample(datapathPlan& P, lane<T>& L, complexValue<T>* z, int64_t n,
                    const datapathOutputs& out) {
     const double xIm = P.in.complexInput ? P.in.xIm[n] : 0.0;
-    complexSample(P, L, z, P.in.xRe[n], xIm, out.yRe[n], out.yIm[n]);
+    complexSample(P, L, z, P.in.xRe[n], xIm, slotOf(out.yRe, out.yCodesRe, n),
+                  slotOf(out.yIm, out.yCodesIm, n));
 }
 
 template <typename T, typename State>
@@ -879,7 +930,7 @@ void filterEveryColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
             }
             L = local;
         }
-        if (out.statesRe != nullptr) {
+        if (out.statesRe != nullptr || out.stateCodesRe != nullptr) {
             storeStates(P, z.data(), out, states);
         }
     }

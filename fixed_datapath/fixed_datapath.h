@@ -53,6 +53,7 @@
 #include <functional>
 #include <memory>
 
+#include "int128.h"
 #include "quantizer_roles.h"
 #include "serving_path.h"
 
@@ -76,6 +77,15 @@ struct datapathInputs {
     int32_t nStates;
     int32_t nColumns;
     bool trace;
+    // Exact initial states, for a caller that holds states wider than
+    // doubles: zi = code·2^ziCodeExponent, read in place of ziRe and ziIm
+    // when ziCodesRe is not null (ziCodesIm null: imaginary parts zero).
+    const int128* ziCodesRe = nullptr;
+    const int128* ziCodesIm = nullptr;
+    int64_t ziCodeExponent = 0;
+    // The outputs are wanted as codes (datapathOutputs' yCodesRe): the
+    // low-order loop, which writes doubles, then serves no call.
+    bool outputCodes = false;
 };
 
 // Where the outputs go: y (nSamples·nColumns), the final states
@@ -88,6 +98,14 @@ struct datapathOutputs {
     double* statesRe;
     double* statesIm;
     double* counts;
+    // Exact outputs and final states of a normal-mode call, written in place
+    // of yRe, yIm and statesRe, statesIm where not null: y = code·2^eS (the
+    // sum format's step; the input must want codes, outputCodes) and zf =
+    // code·2^stateExponentOf(plan).
+    int128* yCodesRe = nullptr;
+    int128* yCodesIm = nullptr;
+    int128* stateCodesRe = nullptr;
+    int128* stateCodesIm = nullptr;
 };
 
 // Called between blocks of at most 4096 samples; it may throw to end the call.
@@ -122,6 +140,10 @@ struct inputReading {
 // default, as for the general kernels.
 datapathPlanning planFixedDatapath(const datapathInputs& inputs, const quantizerRoles& roles,
                                    interruptCheck check, const inputReading& reading = {});
+
+// The exponent e of the grid 2^e on which a plan's call gives its final
+// states as codes.
+int64_t stateExponentOf(const datapathPlan& plan);
 
 // Runs the call. If check throws, the counts of every quantizer are brought
 // up to date before the exception leaves.
