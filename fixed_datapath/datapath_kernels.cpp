@@ -819,6 +819,155 @@ __attribute__((always_inline)) inline void complexSample(datapathPlan& P, lane<T
     writeOutput(L, yIm, sumWithSum(L, v.im, p.im, false));
 }
 
+// ---- AllReal on int128 values: one block in locals -------------------------
+
+// realSample's recursion for real calls on int128 values in normal mode
+// whose lead is one or divided on integers, any order: the roles' constants
+// and counts are copied into locals for a block (blockRole: the round mode
+// compiled in when the roles share one, the overflow modes read from each
+// role), so that they stay in registers. A state's multiplicand that both
+// sums use is quantized once and counted twice, as in lowOrderBlock.
+// Aligned: products, sums and inputs all on the sum format's grid, so that
+// no sum shifts its operands. Runs samples until the first whose input is
+// off the grid and returns how many it ran; that one is left to realSample.
+template <int Mode, bool Aligned>
+int32_t wideRealBlock(lane<int128>& L, int128* z, const double* x, outputSlot y, int32_t count) {
+    using T = int128;
+    using role = blockRole<T, Mode, anyOverflow, false>;
+    role m(L.m);
+    role p(L.p);
+    role s(L.s);
+    role input(L.input);
+    const int32_t na = L.na;
+    const int32_t nb = L.nb;
+    const int32_t nStates = L.nStates;
+    const int32_t shared = std::min(na, nb);
+    const bool unit = L.unit;
+    const bool leadNegative = L.leadNegative;
+    const roundMode productRounding = L.p.rounding;
+    const int64_t productToSum = Aligned ? 0 : L.productToSum;
+    const int64_t sumToSum = Aligned ? 0 : L.sumToSum;
+    const int64_t sumToState = L.sumToState;
+    const int64_t productToState = L.productToState;
+    const int64_t sumToInput = Aligned ? 0 : L.sumToInput;
+    const double inputScale = L.inputScale;
+    const int64_t inputGrid = L.input.gridExponent;
+    const double outputScale = L.outputScale;
+    const coefficient<T>* a = L.aRe;
+    const coefficient<T>* b = L.bRe;
+    uint64_t divisions = 0;
+    T smallestDividend = L.smallestDividend;
+    T largestDividend = L.largestDividend;
+    // The multiplicands of the states both sums use.
+    T k[16];
+    T* multiplicands = shared <= 16 ? k : nullptr;
+    std::vector<T> many;
+    if (multiplicands == nullptr) {
+        many.resize(static_cast<size_t>(shared));
+        multiplicands = many.data();
+    }
+    const auto product = [&p](const coefficient<T>& c, T multiplicand) {
+        return p.quantizeEither(c.value * multiplicand, c.negative != (multiplicand < 0));
+    };
+    int32_t t = 0;
+    for (; t < count; ++t) {
+        int128 in;
+        if (!inputOnGrid(inputScale, inputGrid, x[t], in)) {
+            break;
+        }
+        T w = 0;
+        for (int32_t i = na - 1; i >= 1; --i) {
+            T km;
+            if (i < shared) {
+                km = m.quantizeEither(z[i - 1], false, 2);
+                multiplicands[i] = km;
+            } else {
+                km = m.quantizeEither(z[i - 1]);
+            }
+            w = s.quantizeEither(shifted(w, sumToSum) - shifted(product(a[i], km), productToSum));
+        }
+        w = input.quantizeEither(shifted(w, sumToInput) + in);
+        T next;
+        if (unit) {
+            next = shifted(w, sumToState);
+        } else {
+            const T km = m.quantizeEither(shifted(w, sumToState));
+            ++divisions;
+            T q;
+            if (km == 0) {
+                q = p.quantize(0, leadNegative);
+            } else {
+                smallestDividend = km < smallestDividend ? km : smallestDividend;
+                largestDividend = km > largestDividend ? km : largestDividend;
+                q = p.inRange(quotientInSteps(L, productRounding, km));
+            }
+            next = shifted(q, productToState);
+        }
+        T v = 0;
+        for (int32_t j = nb - 1; j >= 1; --j) {
+            const T km = j < shared ? multiplicands[j] : m.quantizeEither(z[j - 1]);
+            v = s.quantizeEither(shifted(v, sumToSum) + shifted(product(b[j], km), productToSum));
+        }
+        for (int32_t i = nStates - 1; i >= 1; --i) {
+            z[i] = z[i - 1];
+        }
+        z[0] = next;
+        v = s.quantizeEither(shifted(v, sumToSum) +
+                             shifted(product(b[0], m.quantizeEither(next)), productToSum));
+        if (y.code != nullptr) {
+            y.code[t] = v;
+        } else {
+            y.value[t] = static_cast<double>(v) * outputScale;
+        }
+    }
+    m.writeBack(L.m);
+    p.writeBack(L.p);
+    s.writeBack(L.s);
+    input.writeBack(L.input);
+    L.p.operations += divisions;
+    L.smallestDividend = smallestDividend;
+    L.largestDividend = largestDividend;
+    L.servedSamples += static_cast<uint64_t>(t);
+    return t;
+}
+
+using wideRealLoop = int32_t (*)(lane<int128>&, int128*, const double*, outputSlot, int32_t);
+
+// wideRealBlock for a call it serves, chosen once per call; null for the
+// others (trace mode, a lead divided on numbers), which realSample serves.
+template <bool Aligned> wideRealLoop wideRealLoopOf(roundMode mode) {
+    switch (mode) {
+    case roundMode::ceil:
+        return wideRealBlock<static_cast<int>(roundMode::ceil), Aligned>;
+    case roundMode::convergent:
+        return wideRealBlock<static_cast<int>(roundMode::convergent), Aligned>;
+    case roundMode::fix:
+        return wideRealBlock<static_cast<int>(roundMode::fix), Aligned>;
+    case roundMode::floor:
+        return wideRealBlock<static_cast<int>(roundMode::floor), Aligned>;
+    case roundMode::nearest:
+        return wideRealBlock<static_cast<int>(roundMode::nearest), Aligned>;
+    case roundMode::round:
+        return wideRealBlock<static_cast<int>(roundMode::round), Aligned>;
+    }
+    return wideRealBlock<anyMode, Aligned>;
+}
+
+// wideRealBlock for a call it serves, chosen once per call: the round mode
+// compiled in when the three roles share it. Null for the other calls
+// (trace mode, a lead divided on numbers), which realSample serves.
+wideRealLoop chooseWideRealLoop(const datapathPlan& P) {
+    if (P.narrow || P.in.complexStates || P.in.trace || !(P.unit || P.divideByIntegers)) {
+        return nullptr;
+    }
+    const bool aligned = P.eP == P.Ls && P.eS == P.Ls && P.Lx == P.Ls;
+    const roundMode mode = P.multiplicand->settings().rounding;
+    if (mode != P.product->settings().rounding || mode != P.sum->settings().rounding) {
+        return aligned ? wideRealBlock<anyMode, true> : wideRealBlock<anyMode, false>;
+    }
+    return aligned ? wideRealLoopOf<true>(mode) : wideRealLoopOf<false>(mode);
+}
+
 // ---- drivers ---------------------------------------------------------------
 
 // The initial state k on the states' grid, from a double or from a code
@@ -905,6 +1054,10 @@ void filterEveryColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
     if constexpr (std::is_same_v<State, int64_t>) {
         loop = chooseLowOrderLoop(P);
     }
+    [[maybe_unused]] wideRealLoop wide = nullptr;
+    if constexpr (std::is_same_v<State, int128>) {
+        wide = chooseWideRealLoop(P);
+    }
     std::vector<State> z(static_cast<size_t>(in.nStates));
     for (int32_t c = 0; c < in.nColumns; ++c) {
         const int64_t samples = static_cast<int64_t>(c) * in.nSamples;
@@ -919,6 +1072,16 @@ void filterEveryColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
                 while (loop != nullptr && t < end) {
                     t += loop(local, z.data(), in.xRe + samples + t, out.yRe + samples + t, end - t,
                               traceBlock{});
+                    if (t < end) {
+                        sample(P, local, z.data(), samples + t, out);
+                        ++t;
+                    }
+                }
+            }
+            if constexpr (std::is_same_v<State, int128>) {
+                while (wide != nullptr && t < end) {
+                    t += wide(local, z.data(), in.xRe + samples + t,
+                              slotOf(out.yRe, out.yCodesRe, samples + t), end - t);
                     if (t < end) {
                         sample(P, local, z.data(), samples + t, out);
                         ++t;
