@@ -17,7 +17,10 @@
 // of unquantized coefficients in 128 bits) run a block loop of their own
 // with the roles' constants, counts and the states in locals; the others,
 // and the samples that loop leaves (an input it cannot split), run the
-// general loops of datapath_kernels.cpp.
+// general loops of datapath_kernels.cpp, where real calls in normal mode on
+// int128 values (a unit lead or one divided on integers, any order) run
+// blocks with the roles' constants and counts in locals, and the samples
+// those leave (an input off the grid) run the general loop.
 //
 // Planning says which loop serves a call (serving_path.h): the low-order
 // loop when it takes the call, the general block loops otherwise.
