@@ -667,3 +667,26 @@
 %!   morvik (b, 1, x, 0, qc, qc, qc, qc, qp, qc);
 %!   assert (num2hex ([minlog(qp) maxlog(qp)]), num2hex (-b * [1 1]));
 %! end
+
+## Wide words on a 20th-order filter, more states than the int128 block
+## keeps beside it, with inputs that overflow the multiplicands: every round
+## mode, wrapping and saturating, a unit lead and one divided on integers.
+%!test
+%! rand ('state', 8);
+%! qc = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
+%! b = quantize (qc, 0.2 * (2 * rand (1, 21) - 1));
+%! for mode = {'ceil', 'convergent', 'fix', 'floor', 'nearest', 'round'}
+%!   for overflow = {'saturate', 'wrap'}
+%!     w = randi ([70 110]);
+%!     qm = quantum.quantizer ('fixed', mode{1}, overflow{1}, [w - 20, w - 24]);
+%!     q = quantum.quantizer ('ufixed', mode{1}, overflow{1}, [w, w - 8]);
+%!     if (rand () < 0.5)
+%!       q = quantum.quantizer ('fixed', mode{1}, overflow{1}, [w, w - 6]);
+%!     end
+%!     a = [[1 -2](randi (2)), quantize(qc, 0.1 * (2 * rand (1, 20) - 1))];
+%!     x = 40 * (2 * rand (300, 2) - 1);
+%!     args = {b, a, x, zeros(21, 2), qc, qc, qc, qm, q, q};
+%!     checkCall (args, {qm, q}, 2, sprintf ('order 20, %d bits, %s %s', w, mode{1}, overflow{1}), ...
+%!                'block loop');
+%!   end
+%! end
