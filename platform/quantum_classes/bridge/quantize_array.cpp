@@ -29,6 +29,20 @@ void quantizeInto(quantizer& q, const double* in, double* out, std::size_t count
     }
 }
 
+// Octave narrows a complex result whose imaginary parts are all zero to a
+// real one when it takes it over; the value that Octave's complex () makes
+// of it stays complex.
+mxArray* keptComplex(mxArray* y, std::size_t count) {
+    const double* im = mxGetPi(y);
+    for (std::size_t i = 0; i < count; ++i)
+        if (im[i] != 0)
+            return y;
+    mxArray* kept = nullptr;
+    mexCallMATLAB(1, &kept, 1, &y, "complex");
+    mxDestroyArray(y);
+    return kept;
+}
+
 } // namespace
 
 mxArray* quantizeArray(quantizer& q, const mxArray* x) {
@@ -39,7 +53,8 @@ mxArray* quantizeArray(quantizer& q, const mxArray* x) {
                                complex ? mxCOMPLEX : mxREAL);
     const std::size_t count = mxGetNumberOfElements(x);
     quantizeInto(q, mxGetPr(x), mxGetPr(y), count);
-    if (complex)
-        quantizeInto(q, mxGetPi(x), mxGetPi(y), count);
-    return y;
+    if (!complex)
+        return y;
+    quantizeInto(q, mxGetPi(x), mxGetPi(y), count);
+    return keptComplex(y, count);
 }
