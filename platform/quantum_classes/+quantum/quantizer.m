@@ -136,17 +136,16 @@ classdef quantizer < handle
     ## gets the message it always got.
 
     function obj = quantizer (varargin)
-      ## The bridge reads the common forms of settings itself; the others,
-      ## and the settings it refuses, are read here, and create says what is
-      ## wrong with them.
-      id = __quantum_bridge__ ('new', obj, varargin{:});
-      if (id == 0)
+      ## The bridge reads the common forms of settings itself and stores the
+      ## new quantizer's id in obj, in one round trip. It leaves the other
+      ## forms, and the settings that it refuses, to the parser here and to
+      ## create, which says what is wrong.
+      if (! __quantum_bridge__ ('new', obj, varargin))
         settings = parseSettings (class (obj), varargin);
-        id = callBridge (obj, 'create', settings.Mode, settings.RoundMode, ...
-                         settings.OverflowMode, settings.Format, ...
-                         isa (obj, 'quantum.unitquantizer'));
+        obj.id = callBridge (obj, 'create', settings.Mode, settings.RoundMode, ...
+                             settings.OverflowMode, settings.Format, ...
+                             isa (obj, 'quantum.unitquantizer'));
       endif
-      obj.id = id;
     endfunction
 
     function delete (obj)

@@ -48,34 +48,48 @@ void create(mxArray* results[], const mxArray* args[]) {
     results[0] = doubleScalar(static_cast<double>(id));
 }
 
-// A constructor call in one round trip: the object under construction, then
-// the settings as the caller gave them. The id of a new native quantizer, or
-// 0 when the object is of a class the bridge does not know (a subclass may
-// mean a unit variant), the settings are in a form left to the class's
-// parser, or the native side refuses them: the class then reads them itself
-// and calls create, which says what is wrong.
-quantizerId createdFromCall(const mxArray* args[], int count) {
-    const char* className = mxGetClassName(args[0]);
-    if (className == nullptr)
+// A constructor call in one round trip: the object under construction and a
+// cell array of the settings as the caller gave them. The new native
+// quantizer's id, or 0 when the object is of a class the bridge does not
+// know (a subclass may be a unit variant), the settings are in a form left
+// to the class's parser, or the native side refuses them: the class then
+// reads them itself and calls create, which says what is wrong.
+quantizerId createdFromCall(const mxArray* object, const mxArray* given) {
+    const char* className = mxGetClassName(object);
+    if (className == nullptr || !mxIsCell(given))
         return 0;
     const bool unit = std::strcmp(className, "quantum.unitquantizer") == 0;
     if (!unit && std::strcmp(className, "quantum.quantizer") != 0)
         return 0;
-    const std::optional<constructorSettings> given = plainConstructorSettings(args + 1, count - 1);
-    if (!given)
+    const std::size_t count = mxGetNumberOfElements(given);
+    std::vector<const mxArray*> args(count);
+    for (std::size_t k = 0; k < count; ++k)
+        args[k] = mxGetCell(given, k);
+    const std::optional<constructorSettings> read = plainConstructorSettings(args.data(), count);
+    if (!read)
         return 0;
     quantizerSettings settings;
     try {
-        settings = makeQuantizerSettings(given->mode, given->roundMode, given->overflowMode,
-                                         given->format);
+        settings =
+            makeQuantizerSettings(read->mode, read->roundMode, read->overflowMode, read->format);
     } catch (const std::invalid_argument&) {
         return 0;
     }
     return registerQuantizer(std::make_unique<formatQuantizer>(settings, unit));
 }
 
-void createFromCall(mxArray* results[], const mxArray* args[], int count) {
-    results[0] = doubleScalar(static_cast<double>(createdFromCall(args, count)));
+// The id goes straight into the object's property "id", as the class would
+// store it: the object is a handle, so that every reference to it, the
+// argument here among them, sees the one object under construction. True
+// when a quantizer was made.
+void createFromCall(mxArray* results[], const mxArray* args[]) {
+    const quantizerId id = createdFromCall(args[0], args[1]);
+    if (id != 0) {
+        mxArray* value = doubleScalar(static_cast<double>(id));
+        mxSetProperty(const_cast<mxArray*>(args[0]), 0, "id", value);
+        mxDestroyArray(value);
+    }
+    results[0] = mxCreateLogicalScalar(id != 0);
 }
 
 // New settings for the quantizer behind an id: a new native object in its
@@ -236,7 +250,7 @@ void bin2num(mxArray* results[], const mxArray* args[]) {
 
 const bridgeCommand commands[] = {
     {"create", 5, 1, create},
-    {"new", 1, 1, nullptr, createFromCall},
+    {"new", 2, 1, createFromCall},
     {"destroy", 1, 0, destroy},
     {"exists", 1, 1, exists},
     {"count", 0, 1, count},

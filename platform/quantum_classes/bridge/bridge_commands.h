@@ -8,12 +8,9 @@
 
 struct bridgeCommand {
     const char* name;
-    int inputs;  // arguments after the command name; the fewest for takesMore
+    int inputs;  // arguments after the command name
     int outputs; // results it makes (0 or 1)
     void (*run)(mxArray* results[], const mxArray* args[]);
-    // A command that takes any number of arguments from inputs on, given
-    // their count, in place of run.
-    void (*takesMore)(mxArray* results[], const mxArray* args[], int count) = nullptr;
 };
 
 // The command of that name, or nullptr.

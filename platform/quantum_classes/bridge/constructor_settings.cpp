@@ -1,7 +1,5 @@
 #include "constructor_settings.h"
 
-#include <cstring>
-
 namespace {
 
 const char* const modeNames[] = {"fixed", "ufixed", "float", "single", "double", "none"};
@@ -65,9 +63,9 @@ bool readPair(const std::string& name, const mxArray* value, constructorSettings
 } // namespace
 
 std::optional<constructorSettings> plainConstructorSettings(const mxArray* const args[],
-                                                            int count) {
+                                                            std::size_t count) {
     constructorSettings settings;
-    for (int k = 0; k < count; ++k) {
+    for (std::size_t k = 0; k < count; ++k) {
         const mxArray* arg = args[k];
         if (mxIsNumeric(arg)) {
             std::optional<std::vector<double>> format = doubleFormat(arg);

@@ -25,4 +25,5 @@ struct constructorSettings {
 
 // The settings of the count arguments, or nothing when one of them is in a
 // form left to the class's parser.
-std::optional<constructorSettings> plainConstructorSettings(const mxArray* const args[], int count);
+std::optional<constructorSettings> plainConstructorSettings(const mxArray* const args[],
+                                                            std::size_t count);

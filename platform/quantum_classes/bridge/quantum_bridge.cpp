@@ -2,7 +2,8 @@
 // create, use and destroy native quantizers.
 //
 //   id = __quantum_bridge__ ('create', mode, roundmode, overflowmode, format, unit)
-//   id = __quantum_bridge__ ('new', obj, setting, ...)   0: left to the class
+//   tf = __quantum_bridge__ ('new', obj, settings)  settings a cell; the id
+//                                                   goes into obj.id
 //   y  = __quantum_bridge__ ('quantize', id, x)
 //   __quantum_bridge__ ('destroy', id)          unknown ids are ignored
 //   v  = __quantum_bridge__ (getter, id)        eps, range, realmax, ...
@@ -13,14 +14,13 @@
 //   tf = __quantum_bridge__ ('exists', id)
 //   n  = __quantum_bridge__ ('count')           live native quantizers
 //
-// A quantizer is named by its id or by an object that holds it (the
-// classes pass themselves). Every id is looked up in the registry, which
-// refuses unknown ones. The
-// bridge's own failures become Octave errors with their identifiers; memory
-// running out (std::bad_alloc), an Octave error raised inside a host call and
-// an interrupt pass through unchanged, so that Octave reports them as it
-// reports its own (out of memory: "out of memory or dimension too large for
-// Octave's index type").
+// A quantizer is named by its id or by an object that holds it (the classes
+// pass themselves). Every id is looked up in the registry, which refuses
+// unknown ones. The bridge's own failures become Octave errors with their
+// identifiers; memory running out (std::bad_alloc), an Octave error raised
+// inside a host call and an interrupt pass through unchanged, so that Octave
+// reports them as it reports its own (out of memory: "out of memory or
+// dimension too large for Octave's index type").
 
 #include <quit.h>
 
@@ -43,19 +43,15 @@ void runCommand(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const bridgeCommand* command = findCommand(name);
     if (command == nullptr)
         throw bridgeError("quantum:badArgument", "unknown command '" + name + "'");
-    const int inputs = nrhs - 1;
-    if (command->takesMore != nullptr ? inputs < command->inputs : inputs != command->inputs)
-        throw bridgeError("quantum:badArgument",
-                          "'" + name + "' takes " + (command->takesMore ? "at least " : "") +
-                              std::to_string(command->inputs) + " argument(s)");
+    if (nrhs - 1 != command->inputs)
+        throw bridgeError("quantum:badArgument", "'" + name + "' takes " +
+                                                     std::to_string(command->inputs) +
+                                                     " argument(s)");
     if (nlhs > std::max(command->outputs, 1))
         throw bridgeError("quantum:badArgument", "'" + name + "' gives " +
                                                      std::to_string(command->outputs) +
                                                      " result(s)");
-    if (command->takesMore != nullptr)
-        command->takesMore(plhs, prhs + 1, inputs);
-    else
-        command->run(plhs, prhs + 1);
+    command->run(plhs, prhs + 1);
 }
 
 } // namespace
