@@ -53,8 +53,14 @@ void create(mxArray* results[], const mxArray* args[]) {
 // quantizer's id, or 0 when the object is of a class the bridge does not
 // know (a subclass may be a unit variant), the settings are in a form left
 // to the class's parser, or the native side refuses them: the class then
-// reads them itself and calls create, which says what is wrong.
+// reads them itself and calls create, which says what is wrong. An object
+// that still holds a live quantizer is refused, since that one would be
+// lost.
 quantizerId createdFromCall(const mxArray* object, const mxArray* given) {
+    if (findQuantizer(idArgument(object)) != nullptr)
+        throw bridgeError("quantum:badArgument",
+                          "'new' takes an object under construction, not one that holds a live "
+                          "quantizer");
     const char* className = mxGetClassName(object);
     if (className == nullptr || !mxIsCell(given))
         return 0;
