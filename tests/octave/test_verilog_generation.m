@@ -3,7 +3,9 @@
 % each against its generated test bench, must give every sample of morvik
 % bit for bit, with the overflow flags the model's counts give, at the
 % latency it states (combinational, registered, pipelined, with constant
-% or input coefficients); the Verilog must pass verilator's strict lint,
+% or input coefficients); filter objects with their own formats per
+% section, scale values and sums of 60 to 90 bits must give their exact
+% codes sample for sample; the Verilog must pass verilator's strict lint,
 % and a sample of the designs is synthesised with yosys. The refusals and
 % the bench's hunting are tested at the end.
 
@@ -46,6 +48,62 @@
 %!  d.qp = fixedquantizer (roundModes{3}, overflowMode, w(3));
 %!  d.qs = fixedquantizer (roundModes{4}, overflowMode, w(4));
 %!  d.x = randomsamples (d.qx, 40);
+%!endfunction
+
+%!function q = widequantizer (roundMode, overflowMode, w, modes)
+%!  % A quantizer of word length w with 2 to 12 integer bits, its mode one
+%!  % of modes (default: fixed twice as often as ufixed).
+%!  if (nargin < 4)
+%!    modes = {'fixed', 'fixed', 'ufixed'};
+%!  end
+%!  q = quantum.quantizer (modes{randi(numel (modes))}, roundMode, overflowMode, [w, w - randi([2 12])]);
+%!endfunction
+
+%!function d = widesection (order, roundModes, overflowMode)
+%!  % One section of the given order with feedback: coefficients of 21
+%!  % fraction bits below 1 in magnitude, an input of 8 to 40 bits,
+%!  % multiplicands of 20 to 70 bits, products and sums of 60 to 90
+%!  % (roundModes as for randomsection).
+%!  d.b = dyadic (randi ([1, order + 1]), 20) / 2;
+%!  d.a = [1, dyadic(order, 20) / 2];
+%!  d.qc = quantum.quantizer ('fixed', 'round', 'saturate', [24 22]);
+%!  d.qx = fixedquantizer (roundModes{1}, overflowMode, randi ([8 40]));
+%!  d.qm = widequantizer (roundModes{2}, overflowMode, randi ([20 70]));
+%!  d.qp = widequantizer (roundModes{3}, overflowMode, randi ([60 90]));
+%!  d.qs = widequantizer (roundModes{4}, overflowMode, randi ([60 90]));
+%!  d.x = randomsamples (d.qx, 40);
+%!endfunction
+
+%!function beyond = exactcodes (folder, name, obj, x, y, qy)
+%!  % The expected outputs of the bench are the object's codes from zero
+%!  % states, and y its doubles; beyond says whether some code is more than
+%!  % a double holds (num2hex of the double, in y's format qy, differs or
+%!  % fails).
+%!  reset (obj);
+%!  codes = cellstr (filter (obj, x, 'OutputCodes', 'hex'));
+%!  reset (obj);
+%!  assert (num2hex (y), num2hex (filter (obj, x)));
+%!  written = strsplit (strtrim (fileread (fullfile (folder, [name '_y.hex']))), "\n")';
+%!  assert (written, codes);
+%!  try
+%!    beyond = any (! strcmp (cellstr (num2hex (qy, y)), codes));
+%!  catch
+%!    beyond = true;   # a double rounded out of the format's range
+%!  end
+%!endfunction
+
+%!function expecterrors (cases)
+%!  % Each row of cases: a call, the identifier and a part of the message
+%!  % of the error it must raise.
+%!  for k = 1:rows (cases)
+%!    try
+%!      cases{k, 1} ();
+%!      error ('case %d did not fail', k);
+%!    catch err
+%!      assert (strcmp (err.identifier, cases{k, 2}) && ! isempty (strfind (err.message, cases{k, 3})), ...
+%!              'case %d: [%s] %s', k, err.identifier, err.message);
+%!    end
+%!  end
 %!endfunction
 
 %!function lintclean (folder, name)
@@ -200,6 +258,99 @@
 %!   rmdir (folder, 's');
 %! end_unwind_protect
 
+## Filter objects, written as they are: sections of orders 1 to 4 and
+## cascades with each section's own formats (sums and products of 60 to 90
+## bits), scale values before sections and after the last, and output
+## quantizers at some boundaries (one from section objects of orders 3 and
+## 1); every round mode, both overflow modes, registered, pipelined and
+## with coefficient inputs (of 72 bits). The vectors are the objects' exact
+## codes, some beyond what a double holds, and both languages simulate them
+## bit for bit; the objects' states and quantizers' counts are left as they
+## were.
+%!test
+%! rand ('state', 17);
+%! folder = tempname ();
+%! unwind_protect
+%!   modes = {'ceil', 'convergent', 'fix', 'floor', 'nearest', 'round'};
+%!   beyond = 0;
+%!   flagged = 0;
+%!   for k = 1:4
+%!     o = {'saturate', 'wrap'}{mod(k, 2) + 1};
+%!     m = modes(randi (6, 1, 4));
+%!     d = widesection (k, m, o);
+%!     if (k == 3)
+%!       ## Coefficient inputs of 72 bits: the bench drives codes beyond 2^64.
+%!       d.qc = quantum.quantizer ('fixed', 'round', 'saturate', [72 70]);
+%!     end
+%!     s = morviksection (d.b, d.a, d.qc, d.qc, d.qc, d.qm, d.qp, d.qs);
+%!     filter (s, d.x(1:3));
+%!     [z, n] = deal (states (s, 'hex'), noperations (d.qs));
+%!     name = sprintf ('object%d', k);
+%!     registered = mod (k, 2) == 0;
+%!     opts = {'RegisterOutput', registered, 'CoefficientPorts', k == 3};
+%!     gen = @(varargin) morvikverilog (s, d.x, d.qx, name, folder, opts{:}, varargin{:});
+%!     [files, y, counts] = gen ();
+%!     assert (isequal (states (s, 'hex'), z) && noperations (d.qs) == n);
+%!     beyond += exactcodes (folder, name, s, d.x, y, d.qs);
+%!     flagged += any (counts(:));
+%!     checkdesign (folder, name, counts, registered, gen);
+%!   end
+%!   for k = 1:4
+%!     o = {'saturate', 'wrap'}{mod(k, 2) + 1};
+%!     L = 2 + (k > 2);
+%!     d = cellfun (@(~) widesection (2, modes(randi (6, 1, 4)), o), cell (1, L));
+%!     ## Signed outputs and scale products: a negative scale value feeds a
+%!     ## ufixed one nothing but zeros.
+%!     wide = @(w) arrayfun (@(~) widequantizer (modes{randi(6)}, o, randi (w), {'fixed'}), 1:L, ...
+%!                           'UniformOutput', false);
+%!     [qm, qp, qs] = deal ({d.qm}, {d.qp}, {d.qs});
+%!     qo = wide ([56 80]);
+%!     qo(rand (1, L) < 0.4) = {[]};
+%!     g = dyadic (L + 1, 6);
+%!     g(rand (1, L + 1) < 0.4) = NaN;
+%!     qg = wide ([20 80]);  qg{end + 1} = widequantizer ('round', o, randi ([56 80]), {'fixed'});
+%!     if (k == 4)
+%!       ## From section objects of orders 3 and 1.
+%!       e = [widesection(3, modes(randi (6, 1, 4)), o), widesection(1, modes(randi (6, 1, 4)), o)];
+%!       sections = arrayfun (@(j) morviksection (e(j).b, e(j).a, e(j).qc, e(j).qc, e(j).qc, e(j).qm, e(j).qp, ...
+%!                                                e(j).qs), 1:2, 'UniformOutput', false);
+%!       qs = {e.qs};
+%!       c = morvikcascade (sections, qo(1:2), 'ScaleValues', g(1:3), 'ScaleQuantizers', qg([1:2, end]));
+%!       x = e(1).x;  qx = e(1).qx;  L = 2;
+%!     else
+%!       sos = cell2mat (arrayfun (@(e) [e.b, zeros(1, 3 - numel (e.b)), e.a, zeros(1, 3 - numel (e.a))], ...
+%!                                 d', 'UniformOutput', false));
+%!       qc = {d.qc};
+%!       qc{1} = quantum.quantizer ('fixed', 'floor', 'wrap', [72 70]);
+%!       c = morvikcascade (sos, qc, qc, qc, qm, qp, qs, qo, 'ScaleValues', g, 'ScaleQuantizers', qg);
+%!       x = d(1).x;  qx = d(1).qx;
+%!     end
+%!     filter (c, x(1:3));
+%!     z = states (c, 'hex');
+%!     name = sprintf ('objcascade%d', k);
+%!     registered = mod (k, 4) >= 2;
+%!     pipelined = mod (k, 2) == 1;
+%!     opts = {'RegisterOutput', registered, 'PipelineSections', pipelined, 'CoefficientPorts', k == 2};
+%!     gen = @(varargin) morviksosverilog (c, x, qx, name, folder, opts{:}, varargin{:});
+%!     [files, y, counts] = gen ();
+%!     assert (isequal (states (c, 'hex'), z));
+%!     assert (columns (counts), 3 + any (! cellfun (@isempty, qo(1:L))) + any (! isnan (g(1:L + 1))));
+%!     qy = qo{L};
+%!     if (! isnan (g(L + 1)))
+%!       qy = qg{end};
+%!     elseif (isempty (qy))
+%!       qy = qs{L};
+%!     end
+%!     beyond += exactcodes (folder, name, c, x, y, qy);
+%!     flagged += any (counts(:));
+%!     checkdesign (folder, name, counts, registered + pipelined * (L - 1), gen);
+%!   end
+%!   assert (beyond >= 4 && flagged >= 4, 'codes beyond a double in %d designs, flags in %d', beyond, flagged);
+%! unwind_protect_cleanup
+%!   confirm_recursive_rmdir (false, 'local');
+%!   rmdir (folder, 's');
+%! end_unwind_protect
+
 ## Words at the ends of the widths: 1-bit words of both kinds, and
 ## products and sums far wider than 64 bits.
 %!test
@@ -333,7 +484,6 @@
 %!          with(4, qf), 'lp', 'input quantizer must be fixed or ufixed';
 %!          with(1, [1 0.5i]), 'lp', 'B must be a real double vector';
 %!          with(3, 1e-9), 'lp', 'not a value of the format';
-%!          with(10, q60), 'lp', 'sum format has 60 bits, but its outputs are the model''s doubles';
 %!          with(8, qu), 'lp', 'multiplicand quantizer must be a quantum.quantizer$';
 %!          with(1, [1 0.1]), 'lp', ['B\(2\) = 0.10000000000000001 is not a value of the coefficient ' ...
 %!                                   'format \(fixed \[16 14\]\): quantize b with qcoef first'];
@@ -369,17 +519,7 @@
 %! fail ('morviksosverilog ([1 0 0 1 + 2 * e 0 0], 0, q, q, q, q, q, q, q, q, ''c'', folder)', 'SOS\(1,4\) = 1.0001220703125');
 %! fail ('morviksosverilog ([1 0 0 1 0 0.3], 0, q, q, q, q, q, q, q, q, ''c'', folder)', ...
 %!       'SOS\(1,6\) = 0.29999999999999999 is not a value .*: quantize sos with qcoef first');
-%! ## A 64-bit sum is exact in the circuit, but morviksos passes each
-%! ## section's output through a double: the bench would expect a
-%! ## double-rounded value. Refused until the model gives exact codes.
 %! qn = quantum.quantizer ('none');
-%! q64 = quantum.quantizer ('fixed', 'floor', 'saturate', [64 60]);
-%! q32 = quantum.quantizer ('fixed', 'ceil', 'saturate', [32 29]);
-%! fail ('morviksosverilog ([1-2^-30 0 0 1 0 0], [1-2^-30; 0], q32, qn, qn, qn, q64, q64, q64, q32, ''c'', folder)', ...
-%!       ['morviksosverilog: the sum format has 64 bits, but morviksos passes each section''s output ' ...
-%!        'through a double, exact only up to 53 bits: refused until the model gives exact codes']);
-%! fail ('morviksosverilog ([1 0 0 1 0 0], 0.5, 0, q, q, q, q, q, q, q, q, q60, ''c'', folder)', ...
-%!       'gain format has 60 bits, but morviksos passes the rounded gain product through a double');
 %! fail ('morvikverilog (ok{:}, ''lp'', folder, ''Pipe'', true)', 'unknown option "Pipe"; the options are CoefficientsAsGiven, ');
 %! fail ('morvikverilog (ok{:}, ''lp'', folder, ''CoefficientPorts'', true, ''CoefficientsAsGiven'', true)', ...
 %!       '''CoefficientPorts'' does not go with ''CoefficientsAsGiven''');
@@ -401,8 +541,12 @@
 %! end_unwind_protect
 
 ## What is taken: a(1) exactly 1 also when qcoef quantizes nothing (its
-## unit band is empty), coefficients off the grid when asked for, and one
-## sample as a scalar.
+## unit band is empty), coefficients off the grid when asked for, one
+## sample as a scalar, no samples, and sums, section outputs and gain products wider
+## than a double through morvikverilog's and morviksosverilog's own
+## arguments: a value of 1 - 2^-62 in 64-bit sums reaches the output
+## rounded once, where a double between the sections would round it to 1
+## first.
 %!test
 %! q = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
 %! qn = quantum.quantizer ('none');
@@ -411,13 +555,34 @@
 %!   x = (-8:7)' / 8;
 %!   cases = {{[0.1 0.2], [1 0.5], x, q, qn}, {};
 %!            {[0.1 0.2], [1 1/3], x, q, q}, {'CoefficientsAsGiven', true};
-%!            {[0.5 0.25], [1 0.5], 0.5, q, q}, {}};
+%!            {[0.5 0.25], [1 0.5], 0.5, q, q}, {};
+%!            {[0.5 0.25], [1 0.5], zeros(0, 1), q, q}, {}};
 %!   for k = 1:rows (cases)
 %!     name = sprintf ('taken%d', k);
 %!     gen = @(varargin) morvikverilog (cases{k, 1}{:}, q, q, q, q, q, name, folder, cases{k, 2}{:}, varargin{:});
 %!     [files, y, counts] = gen ();
 %!     checkdesign (folder, name, counts, 0, gen);
 %!   end
+%!   Q = @(varargin) quantum.quantizer (varargin{:});
+%!   [q64, q16] = deal (Q ('fixed', 'floor', 'saturate', [64 60]), Q ('fixed', 'floor', 'saturate', [16 15]));
+%!   x = [0.5; 0.5; zeros(4, 1); -0.25; 0.5 - 2^-15];
+%!   ## 0.5 - 2^-60 in the first section's sums, 0.25 - 2^-60 with the gain
+%!   ## before it: a double between the sections would give 0.5 and 0.25,
+%!   ## the 16-bit floor of the exact value is 2^-15 less.
+%!   wide = {@(varargin) morviksosverilog ([1 -2^-59 0 1 0 0; 1 0 0 1 0 0], x, q16, qn, qn, qn, q64, q64, q64, q16, ...
+%!                                         'wide1', folder, varargin{:}), 0.5;
+%!           @(varargin) morviksosverilog ([1 -2^-58 0 1 0 0; 1 0 0 1 0 0], 0.5, x, q16, qn, qn, qn, q64, q64, q64, ...
+%!                                         q16, q64, 'wide2', folder, varargin{:}), 0.25};
+%!   for k = 1:rows (wide)
+%!     [files, y, counts] = wide{k, 1} ();
+%!     assert (y(2), wide{k, 2} - 2^-15);
+%!     checkdesign (folder, sprintf ('wide%d', k), counts, 0, wide{k, 1});
+%!   end
+%!   ## A 64-bit output code that no double holds: 2^59 - 1.
+%!   [files, y] = morvikverilog ([1 -2^-59], [1 0], x(1:2), q16, qn, qn, qn, q64, q64, q64, 'wide3', folder);
+%!   assert (strsplit (strtrim (fileread (fullfile (folder, 'wide3_y.hex'))), "\n"), ...
+%!           {'0800000000000000', '07ffffffffffffff'});
+%!   assert (morviksim (folder, 'wide3').pass);
 %! unwind_protect_cleanup
 %!   confirm_recursive_rmdir (false, 'local');
 %!   rmdir (folder, 's');
@@ -454,21 +619,60 @@
 %!     @() morviksim (folder, {'lp'}),                    bad, 'morviksim: NAME must be a character vector, got a 1-by-1 cell'
 %!     @() morviksim (folder, 'lowpass'),                 'morvik:rtl', 'morviksim: cannot copy lowpass.v: No such file or directory'
 %!   };
-%!   for k = 1:rows (cases)
-%!     try
-%!       cases{k, 1} ();
-%!       error ('case %d did not fail', k);
-%!     catch err
-%!       assert (strcmp (err.identifier, cases{k, 2}) && ! isempty (strfind (err.message, cases{k, 3})), ...
-%!               'case %d: [%s] %s', k, err.identifier, err.message);
-%!     end
-%!   end
+%!   expecterrors (cases);
 %! unwind_protect_cleanup
 %!   if (isfolder (folder))
 %!     confirm_recursive_rmdir (false, 'local');
 %!     rmdir (folder, 's');
 %!   end
 %! end_unwind_protect
+
+## Filter objects the generators cannot take: of the other kind or no
+## filter at all, deleted, with a deleted quantizer, complex, or with
+## coefficients the circuit refuses; each message names the function, the
+## argument and the section, and nothing is written.
+%!test
+%! Q = @(varargin) quantum.quantizer (varargin{:});
+%! [q, qs] = deal (Q ('fixed', 'round', 'saturate', [8 6]), Q ('fixed', 'round', 'saturate', [12 6]));
+%! sos = [0.5 0.25 0 1 -0.75 0; 0.5 0 0 1 0.25 0];
+%! section = @() morviksection ([0.5 0.25], [1 -0.75], q, q, q, q, q, qs);
+%! cascade = @(varargin) morvikcascade (sos, q, q, q, q, q, qs, q, varargin{:});
+%! [gone, goneQ, goneG] = deal (section (), Q ('fixed', [12 6]), Q ('fixed', [12 6]));
+%! withGoneQ = morvikcascade (sos, q, q, q, q, q, {qs, goneQ}, q);
+%! withGoneG = cascade ('ScaleValues', [NaN NaN 0.5], 'ScaleQuantizers', {[], [], goneG});
+%! delete (gone);  delete (goneQ);  delete (goneG);
+%! goneC = cascade ();
+%! delete (goneC);
+%! x = (-8:11)' / 8;
+%! folder = tempname ();
+%! bad = 'morvik:badArgument';
+%! cases = {
+%!   @() morvikverilog (cascade (), x, q, 'lp', folder), bad, ...
+%!   'morvikverilog: S must be a morviksection, got a 1-by-1 morvikcascade; morviksosverilog writes a morvikcascade'
+%!   @() morviksosverilog (section (), x, q, 'lp', folder), bad, ...
+%!   'morviksosverilog: C must be a morvikcascade, got a 1-by-1 morviksection; morvikverilog writes a morviksection'
+%!   @() morvikverilog (q, x, q, 'lp', folder),       bad, 'morvikverilog: S must be a morviksection, got a 1-by-1 quantum.quantizer'
+%!   @() morvikverilog (gone, x, q, 'lp', folder),    bad, 'morvikverilog: S, a morviksection, has been deleted'
+%!   @() morviksosverilog (goneC, x, q, 'lp', folder), bad, 'morviksosverilog: C, a morvikcascade, has been deleted'
+%!   @() morviksosverilog (withGoneQ, x, q, 'lp', folder), bad, ...
+%!   'morviksosverilog: the sum quantizer of section 2 of C has been deleted'
+%!   @() morviksosverilog (withGoneG, x, q, 'lp', folder), bad, ...
+%!   'morviksosverilog: the quantizer of scale value 3 of C has been deleted'
+%!   @() morviksosverilog (cascade (), x, 8, 'lp', folder), bad, 'morviksosverilog: QX must be a quantum.quantizer, got a 1-by-1 double'
+%!   @() morvikverilog (morviksection ([0.5 0.25i], 1, q, q, q, q, q, qs), x, q, 'lp', folder), '', ...
+%!   'morvikverilog: B must be a real double vector of finite values'
+%!   @() morviksosverilog (morvikcascade (sos + [0 0 0 0 0 0; 0 1/3 0 0 0 0], q, q, q, q, q, qs, q), x, q, 'lp', folder), ...
+%!   'morvik:rtl', 'morviksosverilog: B(2) of section 2 = 0.33333333333333331 is not a value of the coefficient format'
+%!   @() morviksosverilog (morvikcascade (sos(1, :) .* [1 1 1 2 1 1], q, q, q, q, q, qs, q), x, q, 'lp', folder), '', ...
+%!   'morviksosverilog: the leading denominator coefficient A(1) = 2 must be 1'
+%!   @() morviksosverilog (morvikcascade (sos, q, q, q, q, {qs, Q('float', [16 5])}, qs, q), x, q, 'lp', folder), ...
+%!   'morvik:rtl', 'morviksosverilog: section 2: the product quantizer must be fixed or ufixed (it is float)'
+%!   @() morviksosverilog (cascade ('ScaleValues', 0.5, 'ScaleQuantizers', Q ('none')), x, q, 'lp', folder), ...
+%!   'morvik:rtl', 'morviksosverilog: scale value 1: the gain quantizer must be fixed or ufixed (it is none)'
+%!   @() morviksosverilog (cascade (), x, q, 'lp'),   'Octave:invalid-fun-call', 'Invalid call to morviksosverilog'
+%! };
+%! expecterrors (cases);
+%! assert (! exist (folder, 'dir'));
 
 ## A folder may have any name: ones with a shell's command substitution,
 ## backticks, quotes, semicolons and blanks simulate as any other, and

@@ -55,6 +55,12 @@ classdef morvikcascade < morvikfilter
   ## @code{records} and @code{summary} work per section; see
   ## @code{help morvikfilter.filter}.
   ##
+  ## The properties give the cascade as built: @code{Sections} (per
+  ## section its @code{b}, @code{a}, its six @code{quantizers} and its
+  ## @code{output} quantizer, @code{[]} for none), @code{ScaleValues} (L+1
+  ## values, NaN for none) and @code{ScaleQuantizers}; @code{morviksosverilog}
+  ## writes the circuit of a cascade from them.
+  ##
   ## Example: two biquads with their own sum formats and an input gain.
   ## @example
   ## @group
@@ -70,6 +76,17 @@ classdef morvikcascade < morvikfilter
   ## @end example
   ## @seealso{morviksection, morviksos, morvik}
   ## @end deftypefn
+
+  properties (SetAccess = private)
+    ## One element per section, in signal order: its coefficients b and a
+    ## as given, its six quantizers (a cell: qcoef, qaux1, qaux2, qmult,
+    ## qprod, qsum) and its output quantizer ([] for none).
+    Sections = struct ('b', {}, 'a', {}, 'quantizers', {}, 'output', {});
+    ## The scale values, before each section and after the last (NaN for
+    ## none), and their quantizers ([] for none).
+    ScaleValues = [];
+    ScaleQuantizers = {};
+  endproperties
 
   methods
     function obj = morvikcascade (sections, varargin)
@@ -120,17 +137,25 @@ classdef morvikcascade < morvikfilter
 
       obj.id = filtercall (obj, 'create');
       held = {};
+      layout = struct ('b', cell (1, L), 'a', [], 'quantizers', [], 'output', []);
       for k = 1:L
         if (fromObjects)
           filtercall (obj, 'copysection', obj.id, sections{k}.id);
           held = [held, sections{k}.Quantizers];
+          layout(k).b = sections{k}.B;
+          layout(k).a = sections{k}.A;
+          layout(k).quantizers = sections{k}.Quantizers;
         else
           filtercall (obj, 'addsection', obj.id, sections(k,1:3), sections(k,4:6), ids(k,:));
           held = [held, sets(k,:)];
+          layout(k).b = sections(k,1:3);
+          layout(k).a = sections(k,4:6);
+          layout(k).quantizers = sets(k,:);
         endif
         if (! isempty (outs{k}))
           filtercall (obj, 'setoutput', obj.id, k, outs{k}.id);
           held{end+1} = outs{k};
+          layout(k).output = outs{k};
         endif
       endfor
       for k = 1:L+1
@@ -140,6 +165,9 @@ classdef morvikcascade < morvikfilter
         endif
       endfor
       obj.Quantizers = held;
+      obj.Sections = layout;
+      obj.ScaleValues = g;
+      obj.ScaleQuantizers = qg;
     endfunction
 
     function disp (obj)

@@ -17,6 +17,7 @@
 ## -*- texinfo -*-
 ## @deftypefn  {} {@var{files} =} morviksosverilog (@var{sos}, @var{g}, @var{x}, @var{qx}, @var{qcoef}, @var{qaux1}, @var{qaux2}, @var{qmult}, @var{qprod}, @var{qsum}, @var{qout}, @var{qgain}, @var{name}, @var{folder})
 ## @deftypefnx {} {@var{files} =} morviksosverilog (@var{sos}, @var{x}, @var{qx}, @var{qcoef}, @var{qaux1}, @var{qaux2}, @var{qmult}, @var{qprod}, @var{qsum}, @var{qout}, @var{name}, @var{folder})
+## @deftypefnx {} {@var{files} =} morviksosverilog (@var{c}, @var{x}, @var{qx}, @var{name}, @var{folder})
 ## @deftypefnx {} {@var{files} =} morviksosverilog (@dots{}, @var{option}, @var{value}, @dots{})
 ## @deftypefnx {} {[@var{files}, @var{y}, @var{counts}] =} morviksosverilog (@dots{})
 ## Write Verilog-2001 (or VHDL-2008) for the cascade of second-order sections that
@@ -34,11 +35,21 @@
 ## @code{'CoefficientsAsGiven'} is true; @var{x} and @var{name} are taken
 ## as by @code{morvikverilog}. @var{qmult}, @var{qprod}, @var{qsum}, @var{qout} and
 ## @var{qgain} must be fixed or ufixed @code{quantum.quantizer} objects (not
-## @code{quantum.unitquantizer}). The formats of @var{qsum}, @var{qout} and
-## @var{qgain} may have at most 53 bits: @code{morviksos} passes each
-## section's output and the rounded gain product through a double, so a
-## wider one would give the bench double-rounded values to expect; such
-## designs are refused until the model gives exact codes.
+## @code{quantum.unitquantizer}), of any word length: the bench's vectors
+## are the exact codes of @code{morviksos}'s cascade, whose interstage
+## values never pass through a double.
+##
+## Or the cascade is a @code{morvikcascade} object @var{c}, each section
+## with its own coefficients and formats: the circuit follows it section
+## by section, with its scale values (each product exact, rounded by its
+## own quantizer, before section k or after the last) and the output
+## quantizer of each section boundary that has one (a section without
+## one passes its sum on as it is). The sections may be of any order.
+## The object is left as it is (its states and its quantizers' counts):
+## the vectors come from a fresh copy that starts from zero states.
+## Everything below applies to it, with each section's own quantizers in
+## place of @var{qcoef} @dots{} @var{qsum} and @var{qout}, and the scale
+## values in place of @var{g}.
 ##
 ## One module per section, @var{name}_s1, @var{name}_s2, @dots{}, each the
 ## circuit @code{morvikverilog} writes for @code{b = @var{sos}(k,1:3)},
@@ -46,9 +57,15 @@
 ## @var{qx} for the first section, of @var{qout} for the others), and a top
 ## module @var{name} with the exact gain product rounded by @var{qgain} and
 ## each section's output rounded by @var{qout}. The top module has the
-## ports of a section, with @code{y} in the format of @var{qout}, and the
-## flags @code{ovf_mult}, @code{ovf_prod}, @code{ovf_sum} (any section),
-## @code{ovf_out} (any section output) and, with a gain, @code{ovf_gain}.
+## ports of a section, with @code{y} in the format of @var{qout} (for an
+## object: of the last scale value's quantizer, else the last output
+## quantizer, else the last section's sum quantizer), and the flags
+## @code{ovf_mult}, @code{ovf_prod}, @code{ovf_sum} (any section),
+## @code{ovf_out} (any section output; for an object, where one is
+## rounded) and, with a gain, @code{ovf_gain} (any scale value's product).
+## The top module's signals @code{gain} (before the first section) and
+## @code{gain<k>} (before section k, or after the last for k = L+1) hold
+## the rounded products.
 ## The whole cascade takes one sample per clock, fully parallel, with no
 ## resource sharing; real data only. By default it is combinational from
 ## @code{x} to @code{y} (latency 0). Options: @code{'PipelineSections',
@@ -73,101 +90,199 @@
 ## sources), the bench @file{@var{name}_tb.v} and its vectors
 ## @file{@var{name}_x.hex}, @file{@var{name}_y.hex},
 ## @file{@var{name}_flags.hex} (the flags in the order above, the first in
-## bit 0) and @file{@var{name}_idle.hex}; the bench checks as
-## @code{morvikverilog}'s does. @var{counts} holds morviksos's overflows per sample and role
+## bit 0) and @file{@var{name}_idle.hex}, one code per line in as many
+## hexadecimal digits as its word takes, exact at any width; the bench
+## checks as @code{morvikverilog}'s does. @var{y} is the model's output as
+## doubles. @var{counts} holds morviksos's overflows per sample and role
 ## over all sections, one column per flag; a flag is expected high exactly
 ## when its count is not zero. The quantizers passed in are left as they
 ## are. Run the bench with @code{morviksim}.
-## @seealso{morviksos, morvikverilog, morviksim}
+##
+## @example
+## @group
+## ## Two biquads with their own sum formats, the second's output left
+## ## unrounded, and a scale value after the last section:
+## qs = @{quantum.quantizer('fixed', [64 56]), quantum.quantizer('fixed', [80 70])@};
+## c = morvikcascade (sos, qc, qc, qc, qm, qs, qs, @{qo, []@}, ...
+##                    'ScaleValues', [NaN NaN 0.5], 'ScaleQuantizers', qo);
+## morviksosverilog (c, x, qx, 'casc', 'rtl');
+## r = morviksim ('rtl', 'casc')
+## @end group
+## @end example
+## @seealso{morviksos, morvikcascade, morvikverilog, morviksim}
 ## @end deftypefn
 
 function [files, y, counts] = morviksosverilog (sos, varargin)
   fn = 'morviksosverilog';
-  ## With a gain the argument after SOS is G and the one after X is QX;
-  ## without, the one after SOS is X and the next QX.
-  if (numel (varargin) >= 13 && ! isa (varargin{2}, 'quantum.quantizer'))
-    g = varargin{1};
-    args = varargin(2:11);
-    rest = varargin(12:end);
-    checkrealdata (fn, 'G', g, false);
-    if (! isscalar (g))
-      error ('morviksosverilog: G must be a real scalar');
+  if (nargin >= 1 && isobject (sos))
+    ## morviksosverilog (c, x, qx, name, folder, ...)
+    if (nargin < 5)
+      print_usage ();
     endif
-  elseif (numel (varargin) >= 11)
-    g = [];
-    args = varargin(1:9);
-    rest = varargin(10:end);
+    layout = objectlayout (fn, sos, 'morvikcascade', 'C');
+    [x, qx, name, folder] = varargin{1:4};
+    rest = varargin(5:end);
+    checkquantizer (fn, 'QX', qx);
+    model = 'morvikcascade';
   else
-    print_usage ();
+    [layout, x, qx, name, folder, rest] = sosarguments (fn, sos, varargin);
+    model = 'morviksos';
   endif
-  opts = rtloptions (fn, rest(3:end), struct ('CoefficientsAsGiven', false, 'RegisterOutput', false, ...
-                                              'PipelineSections', false, 'CoefficientPorts', false, ...
-                                              'Language', 'verilog'), ...
+  opts = rtloptions (fn, rest, struct ('CoefficientsAsGiven', false, 'RegisterOutput', false, ...
+                                       'PipelineSections', false, 'CoefficientPorts', false, ...
+                                       'Language', 'verilog'), ...
                      struct ('Language', {{'verilog', 'vhdl'}}));
-  [x, qx, qcoef, qaux1, qaux2, qmult, qprod, qsum, qout] = args{1:9};
-  name = rest{1};
-  folder = rest{2};
-  if (! (isa (sos, 'double') && isreal (sos) && columns (sos) == 6 && rows (sos) >= 1 && all (isfinite (sos(:)))))
-    error ('morviksosverilog: SOS must be a real L-by-6 matrix [b0 b1 b2 a0 a1 a2] of finite values');
+  L = numel (layout.sections);
+  ## How a message names coefficient j of b or a (what) of section k.
+  if (strcmp (model, 'morviksos'))
+    where = @(k, what, j) sprintf ('SOS(%d,%d)', k, j + 3 * (what == 'a'));
+  elseif (L == 1)
+    where = @(k, what, j) sprintf ('%s(%d)', upper (what), j);
+  else
+    where = @(k, what, j) sprintf ('%s(%d) of section %d', upper (what), j, k);
   endif
-  names = {'QX', 'QCOEF', 'QAUX1', 'QAUX2', 'QMULT', 'QPROD', 'QSUM', 'QOUT', 'QGAIN'};
-  for k = 1:numel (args) - 1
-    checkquantizer (fn, names{k}, args{k + 1});
+  cfmts = cell (1, L);
+  for k = 1:L
+    s = layout.sections(k);
+    checkrealdata (fn, 'B', s.b, false);
+    checkrealdata (fn, 'A', s.a, false);
+    checkunitlead (fn, where (k, 'a', 1), s.a(1), s.quantizers{1});
+    cfmts{k} = coefficientformat (fn, s.quantizers{1}, opts);
+    if (! opts.CoefficientsAsGiven)
+      names = [arrayfun(@(j) where (k, 'b', j), 1:numel (s.b), 'UniformOutput', false), ...
+               arrayfun(@(j) where (k, 'a', j), 2:numel (s.a), 'UniformOutput', false)];
+      checkcoefgrid (fn, ifelse (strcmp (model, 'morviksos'), 'sos', 'the coefficients'), ...
+                     [s.b(:); s.a(2:end)(:)], names, s.quantizers{1});
+    endif
   endfor
-  for k = 1:rows (sos)
-    checkunitlead (fn, sprintf ('SOS(%d,4)', k), sos(k, 4), qcoef);
-  endfor
-  cfmt = coefficientformat (fn, qcoef, opts);
-  if (! opts.CoefficientsAsGiven)
-    [r, c] = ndgrid (1:rows (sos), [1 2 3 5 6]);
-    checkcoefgrid (fn, 'sos', sos(:, [1 2 3 5 6])(:), ...
-                   arrayfun (@(i, j) sprintf ('SOS(%d,%d)', i, j), r(:), c(:), 'UniformOutput', false), qcoef);
-  endif
   checkinputsamples (fn, x);
   emitter = rtlemitter (opts.Language);
   checkrtlname (fn, name);
   checkcharvector (fn, 'FOLDER', folder);
   fx = rtlformat (qx, 'input');
-  [fm, fp, fs] = roleformats (qmult, qprod, qsum);
-  fo = rtlformat (qout, 'output');         fo.flag = 'ovf_out';
-  checkexactoutput (fn, fs, 'morviksos passes each section''s output through a double');
-  checkexactoutput (fn, fo, 'its outputs are the model''s doubles');
-  q = struct ('c', qcoef, 'aux1', qaux1, 'aux2', qaux2, 'm', qmult, 'p', qprod, 's', qsum, 'out', qout);
-  fg = [];
-  first = fx;
-  if (! isempty (g))
-    q.gain = args{10};
-    fg = rtlformat (q.gain, 'gain');  fg.flag = 'ovf_gain';
-    checkexactoutput (fn, fg, 'morviksos passes the rounded gain product through a double');
-    first = fg;
-  endif
   xhex = num2hex (qx, x(:));
-  [y, counts] = cascadevectors (sos, g, x(:), q);
 
-  L = rows (sos);
+  ## The circuit: per section its own formats, the scale values and the
+  ## section outputs' rounding where the layout has them.
+  ## A format refused in a cascade object's section or scale value is named
+  ## by it; morviksos's arguments are one set for all.
   sections = cell (1, L);
   comments = cell (1, L + 1);
-  for k = 1:L
-    sections{k} = df2datapath (sprintf ('%s_s%d', name, k), sos(k, 1:3)', sos(k, 4:6)', ...
-                               ifelse (k == 1, first, fo), fm, fp, fs, false, cfmt);
+  scales = cell (1, L + 1);
+  outs = cell (1, L);
+  u = fx;
+  for k = 1:L + 1
+    if (! isnan (layout.g(k)))
+      fg = named (fn, model, 'scale value', k, @() rtlformat (layout.qg{k}, 'gain'));  fg.flag = 'ovf_gain';
+      scales{k} = struct ('g', layout.g(k), 'fmt', fg);
+      u = fg;
+    endif
+    if (k > L)
+      break;
+    endif
+    s = layout.sections(k);
+    [fm, fp, fs] = named (fn, model, ifelse (L > 1, 'section', ''), k, @() roleformats (s.quantizers{4:6}));
+    sections{k} = df2datapath (sprintf ('%s_s%d', name, k), s.b(:), s.a(:), u, fm, fp, fs, false, cfmts{k});
     sections{k}.flags = {'ovf_mult', 'ovf_prod', 'ovf_sum'};
     comments{k} = [{sprintf('Section %d of %d of the cascade %s, generated by morviksosverilog.', k, L, name)}, ...
-                   coefficientlines('b', sos(k, 1:3)), coefficientlines('a', sos(k, 4:6)), ...
-                   coefficientportline(cfmt), ...
-                   formatlines({'x', 'multiplicands', 'products', 'sums, states and y'}, ...
-                               {sections{k}.xfmt, fm, fp, fs})];
+                   coefficientlines('b', s.b), coefficientlines('a', s.a), ...
+                   coefficientportline(cfmts{k}), ...
+                   formatlines({'x', 'multiplicands', 'products', 'sums, states and y'}, {u, fm, fp, fs})];
+    u = fs;
+    if (! isempty (s.output))
+      outs{k} = named (fn, model, ifelse (L > 1, 'section', ''), k, @() rtlformat (s.output, 'output'));
+      outs{k}.flag = 'ovf_out';
+      u = outs{k};
+    endif
   endfor
-  top = sosdatapath (name, g, sections, fx, fg, fo, opts.PipelineSections, opts.RegisterOutput);
-  comments{end} = [{sprintf('Cascade of %d second-order sections, generated by morviksosverilog: bit for', L), ...
-                    'bit the datapath of morviksos. One sample per clock, fully parallel; each', ...
+  [y, yhex, counts] = modelvectors (layout, x, true);
+
+  top = sosdatapath (name, sections, fx, scales, outs, opts.PipelineSections, opts.RegisterOutput);
+  secondOrder = all (arrayfun (@(s) numel (s.b) <= 3 && numel (s.a) <= 3, layout.sections));
+  comments{end} = [{sprintf('Cascade of %d %s, generated by morviksosverilog: bit for', L, ...
+                            ifelse (secondOrder, 'second-order sections', 'direct-form II sections')), ...
+                    sprintf('bit the datapath of %s. One sample per clock, fully parallel; each', model), ...
                     sprintf('section''s recursion takes one cycle%s.', ...
                             ifelse (opts.PipelineSections && L > 1, ', with a register between sections', '')), ...
                     latencyline(top.latency)}, ...
-                   formatlines({'x', 'section outputs and y'}, {fx, fo})];
-  if (! isempty (g))
-    comments{end}(end + 1:end + 2) = [{sprintf('g = %.17g', g)}, formatlines({'g*x'}, {fg})];
+                   formatcomment(fx, scales, outs)];
+  files = writertl (emitter, folder, top, [sections, {top}], comments, xhex, yhex, counts > 0);
+endfunction
+
+function [layout, x, qx, name, folder, rest] = sosarguments (fn, sos, args)
+  ## The layout of morviksos's arguments: one set of quantizers for every
+  ## section, the same output quantizer after each, a gain before the
+  ## first where there is one.
+  ## With a gain the argument after SOS is G and the one after X is QX;
+  ## without, the one after SOS is X and the next QX.
+  if (numel (args) >= 13 && ! isa (args{2}, 'quantum.quantizer'))
+    g = args{1};
+    q = args(2:11);
+    rest = args(12:end);
+    checkrealdata (fn, 'G', g, false);
+    if (! isscalar (g))
+      error ('morviksosverilog: G must be a real scalar');
+    endif
+  elseif (numel (args) >= 11)
+    g = [];
+    q = args(1:9);
+    rest = args(10:end);
+  else
+    print_usage ();
   endif
-  files = writertl (emitter, folder, top, [sections, {top}], comments, xhex, num2hex (qout, y), counts > 0);
+  [x, qx] = q{1:2};
+  name = rest{1};
+  folder = rest{2};
+  rest = rest(3:end);
+  if (! (isa (sos, 'double') && isreal (sos) && columns (sos) == 6 && rows (sos) >= 1 && all (isfinite (sos(:)))))
+    error ('morviksosverilog: SOS must be a real L-by-6 matrix [b0 b1 b2 a0 a1 a2] of finite values');
+  endif
+  names = {'QX', 'QCOEF', 'QAUX1', 'QAUX2', 'QMULT', 'QPROD', 'QSUM', 'QOUT', 'QGAIN'};
+  for k = 1:numel (q) - 1
+    checkquantizer (fn, names{k}, q{k + 1});
+  endfor
+  sections = struct ('b', num2cell (sos(:, 1:3), 2)', 'a', num2cell (sos(:, 4:6), 2)', ...
+                     'quantizers', {q(3:8)}, 'output', q(9));
+  layout = filterlayout (sections, g, q(10:end));
+endfunction
+
+function varargout = named (fn, model, what, k, f)
+  ## The outputs of f (); an error it raises names what k of a cascade
+  ## object first ("morviksosverilog: section 2: ..."), unless what is empty.
+  try
+    [varargout{1:max (1, nargout)}] = f ();
+  catch err
+    if (strcmp (model, 'morviksos') || isempty (what))
+      rethrow (err);
+    endif
+    rethrow (struct ('message', sprintf ('%s: %s %d: %s', fn, what, k, err.message), ...
+                     'identifier', err.identifier, 'stack', err.stack));
+  end_try_catch
+endfunction
+
+function lines = formatcomment (fx, scales, outs)
+  ## The top module's header lines on its formats: the input's, the
+  ## section outputs' and the scale values and their products'.
+  L = numel (outs);
+  gains = find (! cellfun (@isempty, scales));
+  if (all (! cellfun (@isempty, outs)) && all (cellfun (@(f) isequal (f, outs{1}), outs)) && all (gains == 1))
+    lines = formatlines ({'x', 'section outputs and y'}, {fx, outs{1}});
+    if (! isempty (gains))
+      lines(end + 1:end + 2) = [{sprintf('g = %.17g', scales{1}.g)}, formatlines({'g*x'}, {scales{1}.fmt})];
+    endif
+    return;
+  endif
+  lines = formatlines ({'x'}, {fx});
+  for k = 1:L + 1
+    if (! isempty (scales{k}))
+      lines{end + 1} = sprintf ('g%d = %.17g, %s', k, scales{k}.g, ...
+                                ifelse (k > L, 'after the last section', sprintf ('before section %d', k)));
+      lines(end + 1) = formatlines ({sprintf('g%d products', k)}, {scales{k}.fmt});
+    endif
+    if (k <= L && ! isempty (outs{k}))
+      lines(end + 1) = formatlines ({sprintf('section %d output', k)}, {outs{k}});
+    endif
+  endfor
 endfunction
 
 %!test
@@ -191,6 +306,32 @@ endfunction
 %!   expected = morviksos (sos, 0.75, x, zeros (3, 2), qc, qc, qc, qm, qp, qs, qo, qg);
 %!   assert (num2hex (y), num2hex (expected));
 %!   assert (size (counts), [numel(x), 5]);
+%!   if (! isempty (file_in_path (getenv ('PATH'), 'iverilog')))
+%!     r = morviksim (folder, 'casc');
+%!     assert ([r.pass, r.samples], [true, numel(x)]);
+%!   end
+%! unwind_protect_cleanup
+%!   confirm_recursive_rmdir (false, 'local');
+%!   if (exist (folder, 'dir'))
+%!     rmdir (folder, 's');
+%!   end
+%! end_unwind_protect
+
+%!test
+%! ## A cascade object with 64- and 80-bit sums: the vectors are its exact
+%! ## codes, and the bench passes where Icarus Verilog is installed.
+%! fixed = @(format) quantum.quantizer ('fixed', 'round', 'saturate', format);
+%! qx = fixed ([12 11]);  qc = fixed ([16 14]);
+%! qs = {fixed([64 56]), fixed([80 70])};
+%! sos = [0.25 0.5 0.25 1 -0.5 0.25; 0.5 0 -0.5 1 0 0.25];
+%! c = morvikcascade (sos, qc, qc, qc, qs, qs, qs, {fixed([60 52]), []}, ...
+%!                    'ScaleValues', [0.75 NaN 0.625], 'ScaleQuantizers', fixed ([70 62]));
+%! x = quantize (qx, 0.9 * sin ((0:19)' / 2));
+%! folder = tempname ();
+%! unwind_protect
+%!   [files, y] = morviksosverilog (c, x, qx, 'casc', folder);
+%!   codes = strsplit (strtrim (fileread (fullfile (folder, 'casc_y.hex'))), "\n");
+%!   assert (codes', cellstr (filter (c, x, 'OutputCodes', 'hex')));
 %!   if (! isempty (file_in_path (getenv ('PATH'), 'iverilog')))
 %!     r = morviksim (folder, 'casc');
 %!     assert ([r.pass, r.samples], [true, numel(x)]);

@@ -16,12 +16,19 @@
 
 ## -*- texinfo -*-
 ## @deftypefn  {} {@var{files} =} morvikverilog (@var{b}, @var{a}, @var{x}, @var{qx}, @var{qcoef}, @var{qaux1}, @var{qaux2}, @var{qmult}, @var{qprod}, @var{qsum}, @var{name}, @var{folder})
+## @deftypefnx {} {@var{files} =} morvikverilog (@var{s}, @var{x}, @var{qx}, @var{name}, @var{folder})
 ## @deftypefnx {} {@var{files} =} morvikverilog (@dots{}, @var{option}, @var{value}, @dots{})
 ## @deftypefnx {} {[@var{files}, @var{y}, @var{counts}] =} morvikverilog (@dots{})
 ## Write a Verilog-2001 module (or a VHDL-2008 entity) of the direct-form II section that
 ## @code{morvik (@var{b}, @var{a}, @var{x}, zi, @var{qcoef}, @var{qaux1},
 ## @var{qaux2}, @var{qmult}, @var{qprod}, @var{qsum})} models, and a
 ## self-checking test bench that runs @var{x} through it.
+##
+## Or the section is a @code{morviksection} object @var{s}: its
+## coefficients and its six quantizers take the place of @var{b} @dots{}
+## @var{qsum}, and everything below applies to them. The object is left
+## as it is (its states and its quantizers' counts): the bench's vectors
+## come from a fresh copy that starts from zero states.
 ##
 ## @var{b} and @var{a} are the quantized coefficients, real values of the
 ## format of @var{qcoef} (@code{@var{b} = quantize (@var{qcoef}, @var{b})});
@@ -36,9 +43,8 @@
 ## @var{qmult}, @var{qprod} and @var{qsum} must be fixed or ufixed
 ## @code{quantum.quantizer} objects (not @code{quantum.unitquantizer}, whose
 ## turning of values near 1 into 1 is not a circuit), with any round mode
-## and either overflow mode, and the format of @var{qsum} of at most 53 bits
-## (the expected outputs are morvik's doubles); @var{qcoef}, @var{qaux1} and
-## @var{qaux2} only play their part in the model.
+## and either overflow mode, of any word length; @var{qcoef}, @var{qaux1}
+## and @var{qaux2} only play their part in the model.
 ##
 ## The circuit computes exactly what morvik computes: each multiplicand
 ## rounded to the format of @var{qmult} before its product, each product to
@@ -108,7 +114,9 @@
 ## module), @file{@var{name}.f} (the list of design sources),
 ## @file{@var{name}_tb.v} (the test bench) and the bench's vectors:
 ## @file{@var{name}_x.hex} (the codes of @var{x}), @file{@var{name}_y.hex}
-## (the codes of morvik's output from zero states) and
+## (the codes of morvik's output from zero states, exact at any word
+## length: they come from a @code{morviksection} of the same arithmetic,
+## whose codes out never pass through a double) and
 ## @file{@var{name}_flags.hex} (per sample the expected flags:
 ## @code{ovf_mult} in bit 0, @code{ovf_prod} in bit 1, @code{ovf_sum} in
 ## bit 2)), and its schedule @file{@var{name}_idle.hex} (per sample the
@@ -125,13 +133,19 @@
 ## @samp{RESULT PASS} or @samp{RESULT FAIL} with the number of mismatches;
 ## @code{morviksim} runs it, and dumps the signals on request.
 ##
-## @var{files} lists the files written. @var{y} is morvik's output and
+## Each vector file holds one code per line in hexadecimal digits, as many
+## as the word takes, which both benches read into words of that width
+## (@code{$readmemh}, @code{hread}), so codes wider than 64 bits are read
+## exactly.
+##
+## @var{files} lists the files written. @var{y} is morvik's output as
+## doubles (@file{@var{name}_y.hex} holds its exact codes) and
 ## @var{counts} its overflows per sample, one column per role
 ## (multiplicand, product, sum): a flag is expected high exactly when its
-## count is not zero. morvik's trace mode counts the three roles together;
-## the roles are told apart by filtering one sample at a time with
-## quantizers of the same settings, whose sum is checked against the trace
-## counts. The quantizers passed in are left as they are.
+## count is not zero. The roles are told apart by filtering one sample at
+## a time, the states carried exactly, with quantizers of the same
+## settings, one per role; the codes and counts are checked against one
+## call on the whole signal. The quantizers passed in are left as they are.
 ##
 ## @example
 ## @group
@@ -140,16 +154,43 @@
 ## r = morviksim ('rtl', 'lowpass')
 ## @end group
 ## @end example
+##
+## From an object, with a 72-bit accumulator:
+## @example
+## @group
+## qacc = quantum.quantizer ('fixed', 'floor', 'saturate', [72 60]);
+## s = morviksection (bq, aq, qcoef, qcoef, qcoef, q, qacc, qacc);
+## morvikverilog (s, x, q, 'lowpass72', 'rtl', 'Language', 'vhdl');
+## r = morviksim ('rtl', 'lowpass72', 'Language', 'vhdl')
+## @end group
+## @end example
 ## @seealso{morvik, morviksim, morviksosverilog}
 ## @end deftypefn
 
-function [files, y, counts] = morvikverilog (b, a, x, qx, qcoef, qaux1, qaux2, qmult, qprod, qsum, name, folder, varargin)
-  if (nargin < 12)
-    print_usage ();
-  endif
+function [files, y, counts] = morvikverilog (varargin)
   fn = 'morvikverilog';
-  opts = rtloptions (fn, varargin, struct ('CoefficientsAsGiven', false, 'RegisterOutput', false, ...
-                                           'CoefficientPorts', false, 'Language', 'verilog'), ...
+  if (nargin >= 1 && isobject (varargin{1}))
+    ## morvikverilog (s, x, qx, name, folder, ...)
+    if (nargin < 5)
+      print_usage ();
+    endif
+    layout = objectlayout (fn, varargin{1}, 'morviksection', 'S');
+    [x, qx, name, folder] = varargin{2:5};
+    rest = varargin(6:end);
+    section = layout.sections;
+    b = section.b;
+    a = section.a;
+    [qcoef, qaux1, qaux2, qmult, qprod, qsum] = section.quantizers{:};
+  else
+    if (nargin < 12)
+      print_usage ();
+    endif
+    [b, a, x, qx, qcoef, qaux1, qaux2, qmult, qprod, qsum, name, folder] = varargin{1:12};
+    rest = varargin(13:end);
+    layout = [];
+  endif
+  opts = rtloptions (fn, rest, struct ('CoefficientsAsGiven', false, 'RegisterOutput', false, ...
+                                       'CoefficientPorts', false, 'Language', 'verilog'), ...
                      struct ('Language', {{'verilog', 'vhdl'}}));
   checkrealdata (fn, 'B', b, false);
   checkrealdata (fn, 'A', a, false);
@@ -170,11 +211,12 @@ function [files, y, counts] = morvikverilog (b, a, x, qx, qcoef, qaux1, qaux2, q
   checkcharvector (fn, 'FOLDER', folder);
   fx = rtlformat (qx, 'input');
   [fm, fp, fs] = roleformats (qmult, qprod, qsum);
-  checkexactoutput (fn, fs, 'its outputs are the model''s doubles');
   xhex = num2hex (qx, x(:));
 
-  q = struct ('c', qcoef, 'aux1', qaux1, 'aux2', qaux2, 'm', qmult, 'p', qprod, 's', qsum);
-  [y, counts] = sectionvectors (b(:), a(:), x(:), q);
+  if (isempty (layout))
+    layout = filterlayout (struct ('b', b(:)', 'a', a(:)', 'quantizers', {quantizers(2:end)}, 'output', []), [], {});
+  endif
+  [y, yhex, counts] = modelvectors (layout, x, false);
 
   dp = df2datapath (name, b(:), a(:), fx, fm, fp, fs, opts.RegisterOutput, cfmt);
   dp.flags = {'ovf_mult', 'ovf_prod', 'ovf_sum'};
@@ -183,7 +225,7 @@ function [files, y, counts] = morvikverilog (b, a, x, qx, qcoef, qaux1, qaux2, q
               latencyline(dp.latency)}, ...
              coefficientlines('b', b), coefficientlines('a', a), coefficientportline(cfmt), ...
              formatlines({'x', 'multiplicands', 'products', 'sums, states and y'}, {fx, fm, fp, fs})];
-  files = writertl (emitter, folder, dp, {dp}, {comment}, xhex, num2hex (qsum, y), counts > 0);
+  files = writertl (emitter, folder, dp, {dp}, {comment}, xhex, yhex, counts > 0);
 endfunction
 
 %!test

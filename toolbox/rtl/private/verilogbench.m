@@ -58,11 +58,11 @@ function text = verilogbench (dp, nSamples, resetAt)
     c = dp.coefs{k};
     w = c.W - c.uns;
     if (c.uns)
-      L{end + 1} = sprintf ('  wire [%d:0] %s = %d''d%d;', w - 1, c.name, w, c.code);
+      L{end + 1} = sprintf ('  wire [%d:0] %s = %d''d%s;', w - 1, c.name, w, integertext (c.code));
     elseif (c.code < 0)
-      L{end + 1} = sprintf ('  wire signed [%d:0] %s = -%d''sd%d;', w - 1, c.name, w, -c.code);
+      L{end + 1} = sprintf ('  wire signed [%d:0] %s = -%d''sd%s;', w - 1, c.name, w, integertext (-c.code));
     else
-      L{end + 1} = sprintf ('  wire signed [%d:0] %s = %d''sd%d;', w - 1, c.name, w, c.code);
+      L{end + 1} = sprintf ('  wire signed [%d:0] %s = %d''sd%s;', w - 1, c.name, w, integertext (c.code));
     endif
   endfor
   L = [L, {sprintf('  wire [%d:0] flags = {%s};', nf - 1, observed), ...

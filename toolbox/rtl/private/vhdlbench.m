@@ -56,9 +56,9 @@ function text = vhdlbench (dp, nSamples, resetAt)
     if (abs (c.code) < 2^31)
       v = sprintf ('std_logic_vector(to_%s(%d, %d))', ifelse (c.uns, 'unsigned', 'signed'), c.code, w);
     elseif (c.code < 0)
-      v = sprintf ('std_logic_vector(-signed''(%dD"%d"))', w, -c.code);
+      v = sprintf ('std_logic_vector(-signed''(%dD"%s"))', w, integertext (-c.code));
     else
-      v = sprintf ('%dD"%d"', w, c.code);
+      v = sprintf ('%dD"%s"', w, integertext (c.code));
     endif
     L{end + 1} = sprintf ('  signal %s : std_logic_vector(%d downto 0) := %s;', c.name, w - 1, v);
   endfor

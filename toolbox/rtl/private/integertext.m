@@ -14,14 +14,25 @@
 ## along with this program; see the file COPYING.  If not, see
 ## <https://www.gnu.org/licenses/>.
 
-## checkexactoutput (fn, fmt, why): refuses, for function fn, a format of
-## more than 53 bits for a value whose expected codes pass through the
-## model's doubles (why says where), which hold every code of up to 53 bits
-## exactly: the bench would expect double-rounded values and fail on
-## correct hardware. The refusal stays until the model gives exact codes.
-function checkexactoutput (fn, fmt, why)
-  if (fmt.w > 53)
-    error (['%s: the %s format has %d bits, but %s, exact only up to 53 bits: refused until ' ...
-            'the model gives exact codes'], fn, fmt.role, fmt.w, why);
+## s = integertext (v): the integer v, a double of any magnitude, in
+## decimal digits, exactly: sprintf's %d holds only what fits 64 bits. A
+## double beyond 2^53 is an odd integer below 2^53 times a power of two,
+## whose digits are doubled that many times.
+function s = integertext (v)
+  if (abs (v) < 2^53)
+    s = sprintf ('%d', v);
+    return;
   endif
+  [~, e] = log2 (abs (v));
+  shift = e - 53;
+  digits = sprintf ('%d', abs (v) / 2^shift) - '0';
+  for k = 1:shift
+    digits = 2 * digits;
+    carry = floor (digits / 10);
+    digits = [0, mod(digits, 10)] + [carry, 0];
+    if (digits(1) == 0)
+      digits(1) = [];
+    endif
+  endfor
+  s = [ifelse(v < 0, '-', '') char(digits + '0')];
 endfunction
