@@ -5,18 +5,18 @@
 %
 % 1. A biquad (16-bit coefficients and multiplicands, 32-bit products,
 %    40-bit sums) on 64-sample frames: time per call of filter (s, frame)
-%    against filter (b, a, frame, zi) with zf fed back, and morvik with zf
-%    fed back.
+%    and of f (frame), f = stepper (s), against filter (b, a, frame, zi)
+%    with zf fed back, and morvik with zf fed back.
 % 2. Four such sections, each with its own quantizers and an output
-%    quantizer: filter (c, frame) against filter on one biquad, and
-%    morviksos per call.
+%    quantizer: filter (c, frame) and the stepper's call against filter on
+%    one biquad, and morviksos per call.
 % 3. 10^6-sample calls: the cascade against the sum of its sections' morvik
 %    calls (and with quantize (qout, ...) after each, the whole chain), and
 %    the peak memory per sample of the cascade's call against one morvik
 %    call's (the process's peak resident size, reset before each call
 %    through /proc/self/clear_refs).
 % Times of short calls are the best of repeated direct calls in a loop (µs
-% per call).
+% per call); times of long calls the best of three.
 
 round16 = @(f) quantum.quantizer ('fixed', 'round', 'saturate', [16 f]);
 qc = round16 (14);
@@ -49,10 +49,13 @@ zm = zeros (3, 1);
 tMorvik = bestPerCall (@(k) morvik (b, a, x(:,k), zm, qc, qc, qc, qm, qp, qs), frames, rounds);
 s = morviksection (b, a, qc, qc, qc, qm, qp, qs);
 tSection = bestPerCall (@(k) filter (s, x(:,k)), frames, rounds);
+fs = stepper (s);
+tStepper = bestPerCall (@(k) fs (x(:,k)), frames, rounds);
 printf ('biquad, 64-sample frames (µs per call)\n');
 printf ('  filter            %8.1f\n', tFilter);
-printf ('  morvik            %8.1f   %5.1fx filter\n', tMorvik, tMorvik / tFilter);
-printf ('  morviksection     %8.1f   %5.1fx filter\n', tSection, tSection / tFilter);
+printf ('  morvik            %8.1f   %5.2fx filter\n', tMorvik, tMorvik / tFilter);
+printf ('  morviksection     %8.1f   %5.2fx filter   (filter (s, x))\n', tSection, tSection / tFilter);
+printf ('  stepper           %8.1f   %5.2fx filter   (f = stepper (s); f (x))\n', tStepper, tStepper / tFilter);
 
 L = 4;
 sos = repmat ([b a], L, 1);
@@ -72,31 +75,40 @@ for k = 1:L
 end
 c = morvikcascade (sos, sets{:}, qout);
 tCascade = bestPerCall (@(k) filter (c, x(:,k)), frames, rounds);
+fc = stepper (c);
+tCascadeStepper = bestPerCall (@(k) fc (x(:,k)), frames, rounds);
 z4 = zeros (3, L);
 tSos = bestPerCall (@(k) morviksos (sos, x(:,k), z4, qc, qc, qc, qm, qp, qs, qm), 50, 3);
 printf ('4-section cascade, 64-sample frames (µs per call)\n');
-printf ('  morvikcascade     %8.1f   %5.1fx filter on one biquad\n', tCascade, tCascade / tFilter);
-printf ('  morviksos         %8.1f   %5.1fx filter on one biquad\n', tSos, tSos / tFilter);
+printf ('  morvikcascade     %8.1f   %5.2fx filter on one biquad   (filter (c, x))\n', tCascade, tCascade / tFilter);
+printf ('  stepper           %8.1f   %5.2fx filter on one biquad   (f = stepper (c); f (x))\n', ...
+        tCascadeStepper, tCascadeStepper / tFilter);
+printf ('  morviksos         %8.1f   %5.2fx filter on one biquad\n', tSos, tSos / tFilter);
 
 n = 1e6;
 xl = quantize (qm, 0.5 * (2 * rand (n, 1) - 1));
 reset (c);
 filter (c, xl(1:100));
-reset (c);
-tic; yc = filter (c, xl); tLong = toc;
-tic;
-u = xl;
-for k = 1:L
-  u = morvik (b, a, u, zm, sets{1}{k}, sets{2}{k}, sets{3}{k}, sets{4}{k}, sets{5}{k}, sets{6}{k});
+tLong = Inf;
+tSections = Inf;
+tChain = Inf;
+for r = 1:3
+  reset (c);
+  tic; yc = filter (c, xl); tLong = min (tLong, toc);
+  tic;
+  u = xl;
+  for k = 1:L
+    u = morvik (b, a, u, zm, sets{1}{k}, sets{2}{k}, sets{3}{k}, sets{4}{k}, sets{5}{k}, sets{6}{k});
+  end
+  tSections = min (tSections, toc);
+  tic;
+  u = xl;
+  for k = 1:L
+    u = quantize (qout{k}, morvik (b, a, u, zm, sets{1}{k}, sets{2}{k}, sets{3}{k}, sets{4}{k}, ...
+                                   sets{5}{k}, sets{6}{k}));
+  end
+  tChain = min (tChain, toc);
 end
-tSections = toc;
-tic;
-u = xl;
-for k = 1:L
-  u = quantize (qout{k}, morvik (b, a, u, zm, sets{1}{k}, sets{2}{k}, sets{3}{k}, sets{4}{k}, ...
-                                 sets{5}{k}, sets{6}{k}));
-end
-tChain = toc;
 assert (isequal (u, yc));
 printf ('4-section cascade, one call of 10^6 samples (s)\n');
 printf ('  morvikcascade     %8.3f   %5.2fx its sections'' morvik calls (%.3f s), %5.2fx the chain with quantize (%.3f s)\n', ...

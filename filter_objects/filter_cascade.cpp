@@ -4,22 +4,16 @@
 
 #include "datapath_section.h"
 #include "filter_error.h"
+#include "grid_output_quantizing.h"
 
 namespace {
-
-// The quantizers of one stage, looked up for this call.
-struct liveStage {
-    formatQuantizer* roles[sectionRoleCount];
-    formatQuantizer* scale;
-    formatQuantizer* output;
-};
 
 std::string ofSection(const filterCascade& cascade, std::size_t k) {
     const std::string name = sectionName(cascade, k);
     return name.empty() ? "" : " of " + name;
 }
 
-std::vector<liveStage> liveStages(const filterCascade& cascade) {
+std::vector<liveStage> lookedUp(const filterCascade& cascade) {
     std::vector<liveStage> live(cascade.stages.size());
     for (std::size_t k = 0; k < cascade.stages.size(); ++k) {
         const cascadeStage& stage = cascade.stages[k];
@@ -43,6 +37,9 @@ std::vector<liveStage> liveStages(const filterCascade& cascade) {
                 ? &liveQuantizerNamedBy(
                       stage.output, [&] { return "the output quantizer" + ofSection(cascade, k); })
                 : nullptr;
+        live[k].bound = bindRoles(*live[k].roles[coefficientRole], *live[k].roles[aux1Role],
+                                  *live[k].roles[aux2Role], *live[k].roles[multiplicandRole],
+                                  *live[k].roles[productRole], *live[k].roles[sumRole]);
     }
     return live;
 }
@@ -94,12 +91,19 @@ template <typename Step> void quantizeDoubles(signalValues& signal, Step step) {
     }
 }
 
-void quantizeValues(formatQuantizer& q, signalValues& signal) {
+// Whether the grid loop served (grid_output_quantizing.h), else the
+// reference here.
+bool quantizeValues(formatQuantizer& q, signalValues& signal) {
     if (signal.inDoubles && formatHoldsDoubles(&q)) {
+        const int32_t count = signal.count();
+        double* re = writableRe(signal, signal.isComplex);
+        if (quantizeOnGrid(q, re, signal.isComplex ? writableIm(signal) : nullptr, count)) {
+            return true;
+        }
         // Real parts first, then imaginary parts: the counts and the log do
         // not depend on the order.
         quantizeDoubles(signal, [&](number& value) { q.quantize(value); });
-        return;
+        return false;
     }
     holdAsNumbers(signal);
     if (signal.isComplex) {
@@ -112,6 +116,7 @@ void quantizeValues(formatQuantizer& q, signalValues& signal) {
             q.quantize(signal.real[k]);
         }
     }
+    return false;
 }
 
 // Q(g × u) for every value, the product exact.
@@ -147,18 +152,23 @@ void watchStage(stageRecording& recording, cascadeStage& stage, const liveStage&
     recording.watch(live.output, &stage.outputRecord);
 }
 
-// The scale and output steps around a section, and the final scale.
+// The scale and output steps around a section, and the final scale;
+// outputPaths receives the loop that quantized the outputs, if any.
 template <typename Section>
-void runStage(cascadeStage& stage, const liveStage& live, signalValues& signal, Section section) {
+void runStage(cascadeStage& stage, const liveStage& live, signalValues& signal,
+              std::string& outputPaths, Section section) {
     stageRecording recording;
     watchStage(recording, stage, live);
-    const quantizerRoles roles = bindSectionRoles(live.roles);
+    const quantizerRoles& roles = live.bound;
+    number::setDefaultPrecision(roles.workingPrecision, false);
     if (live.scale != nullptr) {
         scaleValues(stage.scale, *live.scale, signal);
     }
     section(roles);
     if (live.output != nullptr) {
-        quantizeValues(*live.output, signal);
+        const bool grid = quantizeValues(*live.output, signal);
+        outputPaths += outputPaths.empty() ? "" : " ";
+        outputPaths += grid ? "grid" : "numbers";
     }
 }
 
@@ -177,46 +187,60 @@ std::string sectionName(const filterCascade& cascade, std::size_t k) {
     return cascade.stages.size() == 1 ? "" : "section " + std::to_string(k + 1);
 }
 
-void bindInputStage(filterCascade& cascade) {
-    const std::vector<liveStage> live = liveStages(cascade);
-    bindSectionRoles(live.front().roles);
+const liveQuantizers& liveQuantizersOf(filterCascade& cascade) {
+    liveQuantizers& live = cascade.live;
+    const std::uint64_t removals = quantizerRemovals();
+    if (live.found && live.removals == removals) {
+        return live;
+    }
+    live.found = false;
+    live.stages = lookedUp(cascade);
+    live.finalScale = liveFinalScale(cascade);
+    live.removals = removals;
+    live.found = true;
+    return live;
 }
 
-void filterThroughCascade(filterCascade& cascade, signalValues& signal, int32_t nSamples,
-                          int32_t nColumns) {
-    const std::vector<liveStage> live = liveStages(cascade);
-    formatQuantizer* finalScale = liveFinalScale(cascade);
+void stagesChanged(filterCascade& cascade) {
+    cascade.live.found = false;
+}
+
+void bindInputStage(const liveQuantizers& live) {
+    number::setDefaultPrecision(live.stages.front().bound.workingPrecision, false);
+}
+
+void filterThroughCascade(filterCascade& cascade, const liveQuantizers& live, signalValues& signal,
+                          int32_t nSamples, int32_t nColumns, std::string& outputPaths) {
     checkColumns(cascade, nColumns);
     for (std::size_t k = 0; k < cascade.stages.size(); ++k) {
         cascadeStage& stage = cascade.stages[k];
-        runStage(stage, live[k], signal, [&](const quantizerRoles& roles) {
+        runStage(stage, live.stages[k], signal, outputPaths, [&](const quantizerRoles& roles) {
             if (!filterOnDatapath(roles, stage.section, signal, nSamples, nColumns)) {
                 holdAsNumbers(signal);
                 filterThroughSection(roles, stage.section, signal, nSamples, nColumns);
             }
         });
     }
-    runFinalScale(cascade, finalScale, signal);
+    runFinalScale(cascade, live.finalScale, signal);
 }
 
-void traceThroughCascade(filterCascade& cascade, signalValues& signal, int32_t nSamples,
-                         int32_t nColumns, std::vector<signalValues>& histories,
+void traceThroughCascade(filterCascade& cascade, const liveQuantizers& live, signalValues& signal,
+                         int32_t nSamples, int32_t nColumns, std::vector<signalValues>& histories,
                          std::vector<std::vector<double>>& counts) {
-    const std::vector<liveStage> live = liveStages(cascade);
-    formatQuantizer* finalScale = liveFinalScale(cascade);
     checkColumns(cascade, nColumns);
+    std::string outputPaths;
     histories.clear();
     histories.resize(cascade.stages.size());
     counts.assign(cascade.stages.size(), std::vector<double>(nSamples));
     for (std::size_t k = 0; k < cascade.stages.size(); ++k) {
         cascadeStage& stage = cascade.stages[k];
-        runStage(stage, live[k], signal, [&](const quantizerRoles& roles) {
+        runStage(stage, live.stages[k], signal, outputPaths, [&](const quantizerRoles& roles) {
             holdAsNumbers(signal);
             traceThroughSection(roles, stage.section, signal, nSamples, histories[k],
                                 counts[k].data());
         });
     }
-    runFinalScale(cascade, finalScale, signal);
+    runFinalScale(cascade, live.finalScale, signal);
 }
 
 quantizerId outputFormatOf(const filterCascade& cascade) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "filter_section.h"
@@ -30,30 +31,62 @@ struct cascadeStage {
     quantizerRecord outputRecord;
 };
 
+// The quantizers of one stage as found in the registry, and its section's
+// roles bound to them.
+struct liveStage {
+    formatQuantizer* roles[sectionRoleCount] = {};
+    formatQuantizer* scale = nullptr;  // null: no scale value
+    formatQuantizer* output = nullptr; // null: no output quantizer
+    quantizerRoles bound;
+};
+
+// Every quantizer of a cascade, looked up by its id and kept from call to
+// call while no quantizer has been destroyed or replaced since the lookup
+// (quantizerRemovals) and the stages are unchanged: a call checks its
+// quantizers with one comparison, and looks them all up again, naming the
+// one that is gone, whenever the registry has lost or replaced any.
+struct liveQuantizers {
+    bool found = false;
+    std::uint64_t removals = 0;
+    std::vector<liveStage> stages;
+    formatQuantizer* finalScale = nullptr;
+};
+
 struct filterCascade {
     std::vector<cascadeStage> stages;
     scaleValue finalScale; // after the last section
+    liveQuantizers live;   // see liveQuantizersOf
 };
 
-// Checks that every quantizer of the cascade is live and that the states of
-// every section hold nColumns columns (or are at rest, and then become zeros
+// The cascade's quantizers, live for this call: the kept ones, or all looked
+// up afresh (throwing filterError "the <role> quantizer (<NAME>) of section
+// k has been deleted" for one that is gone).
+const liveQuantizers& liveQuantizersOf(filterCascade& cascade);
+
+// To be called after any change to the stages' quantizers or number.
+void stagesChanged(filterCascade& cascade);
+
+// With the cascade's live quantizers (liveQuantizersOf): checks that the
+// states of every section hold nColumns columns (or are at rest, and then become zeros
 // for nColumns columns), before anything is quantized; then filters signal
 // (nSamples·nColumns values) through the stages. The stages' records
 // receive what their quantizers did.
-void filterThroughCascade(filterCascade& cascade, signalValues& signal, int32_t nSamples,
-                          int32_t nColumns);
+// outputPaths receives, for each stage with an output quantizer, "grid" or
+// "numbers": the loop that quantized its outputs, space-separated.
+void filterThroughCascade(filterCascade& cascade, const liveQuantizers& live, signalValues& signal,
+                          int32_t nSamples, int32_t nColumns, std::string& outputPaths);
 
 // Trace mode: the first column only, through every stage (signal holds
 // nSamples values). histories[k] and counts[k] are section k's, as
 // traceThroughSection gives them; the counts leave out the scale and output
 // quantizers.
-void traceThroughCascade(filterCascade& cascade, signalValues& signal, int32_t nSamples,
-                         int32_t nColumns, std::vector<signalValues>& histories,
+void traceThroughCascade(filterCascade& cascade, const liveQuantizers& live, signalValues& signal,
+                         int32_t nSamples, int32_t nColumns, std::vector<signalValues>& histories,
                          std::vector<std::vector<double>>& counts);
 
 // Installs the first stage's working precision, under which an input is
-// converted; the quantizers are checked first.
-void bindInputStage(filterCascade& cascade);
+// converted.
+void bindInputStage(const liveQuantizers& live);
 
 // The registry id of the quantizer whose format the cascade's outputs have:
 // the final scale's, else the last output quantizer, else the last

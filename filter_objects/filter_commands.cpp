@@ -1,6 +1,8 @@
 #include "filter_commands.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -175,6 +177,7 @@ void addSection(int, mxArray*[], const mxArray* args[]) {
         makeSection(mxGetPr(b), imaginaryPart(b), countOf(mxGetNumberOfElements(b), "B"),
                     mxGetPr(a), imaginaryPart(a), countOf(mxGetNumberOfElements(a), "A"), roles);
     cascade.stages.push_back(std::move(stage));
+    stagesChanged(cascade);
 }
 
 void copySections(int, mxArray*[], const mxArray* args[]) {
@@ -185,6 +188,7 @@ void copySections(int, mxArray*[], const mxArray* args[]) {
         stage.section = copySection(from.section);
         cascade.stages.push_back(std::move(stage));
     }
+    stagesChanged(cascade);
 }
 
 void setScale(int, mxArray*[], const mxArray* args[]) {
@@ -195,12 +199,14 @@ void setScale(int, mxArray*[], const mxArray* args[]) {
     scale.present = true;
     scale.value = number(g, 53, false);
     scale.quantizer = quantizerIdArgument(args[3], "the scale value's quantizer");
+    stagesChanged(cascade);
 }
 
 void setOutput(int, mxArray*[], const mxArray* args[]) {
     filterCascade& cascade = objectArgument(args[0]);
     const std::size_t k = indexArgument(args[1], cascade.stages.size());
     cascade.stages[k].output = quantizerIdArgument(args[2], "the output quantizer");
+    stagesChanged(cascade);
 }
 
 // x as exact values: doubles, or codes of the format of quantizer qin.
@@ -265,51 +271,71 @@ signalValues padded(signalValues& column, int32_t count) {
 // After the call, however it ends: quantizer scratch that a wide value left
 // large is given back, as morvik does.
 struct scratchRelease {
-    const filterCascade& cascade;
+    const liveQuantizers& live;
     ~scratchRelease() {
-        for (const cascadeStage& stage : cascade.stages) {
-            for (quantizerId id : stage.section.roles) {
-                if (auto* q = dynamic_cast<formatQuantizer*>(findQuantizer(id))) {
-                    q->releaseScratch();
-                }
+        for (const liveStage& stage : live.stages) {
+            for (formatQuantizer* q : stage.roles) {
+                q->releaseScratch();
             }
         }
         number::releaseCaches();
     }
 };
 
-void filter(int nlhs, mxArray* results[], const mxArray* args[]) {
-    filterCascade& cascade = objectArgument(args[0]);
+// For the tests: with MORVIK_REPORT_PATH=1 a call sets MORVIK_SERVED_PATH
+// to the loops that quantized its stages' outputs (filterThroughCascade).
+void reportOutputPaths(const std::string& paths) {
+    const char* report = std::getenv("MORVIK_REPORT_PATH");
+    if (report != nullptr && std::strcmp(report, "1") == 0) {
+        setenv("MORVIK_SERVED_PATH", paths.c_str(), 1);
+    }
+}
+
+// How a call's x and y are given: qin 0 for doubles, else the registry id of
+// the input format's quantizer and inKind its codes; outKind empty for
+// doubles, else the kind of codes y (and a history) come as.
+struct callOptions {
+    double qin = 0;
+    std::string inKind;
+    std::string outKind;
+    bool trace = false;
+};
+
+void filterCall(int nlhs, mxArray* results[], filterCascade& cascade, const mxArray* x,
+                const callOptions& options) {
     if (cascade.stages.empty()) {
         throw filterError("the filter has no sections");
     }
-    const mxArray* x = args[1];
-    const double qin = scalarArgument(args[2], "the input format's quantizer id");
-    const std::string inKind = stringArgument(args[3], "the input codes");
-    const std::string outKind = stringArgument(args[4], "the output codes");
-    const bool trace = mxIsLogicalScalarTrue(args[5]);
+    const double qin = options.qin;
+    const std::string& inKind = options.inKind;
+    const std::string& outKind = options.outKind;
+    const bool trace = options.trace;
     if (!outKind.empty()) {
         codeKindNamed(outKind);
     }
     // Digit codes are one row per sample of one column; any other x has
     // its own shape.
     const bool digitRows = qin != 0 && !inKind.empty() && inKind != "int";
-    const mwSize rowsOnly[] = {static_cast<mwSize>(mxGetM(x)), 1};
+    const mwSize* shape = mxGetDimensions(x);
+    const mwSize rowsOnly[] = {shape[0], 1};
     const int ndims = digitRows ? 2 : static_cast<int>(mxGetNumberOfDimensions(x));
-    const mwSize* dims = digitRows ? rowsOnly : mxGetDimensions(x);
-    const int32_t count = countOf(digitRows ? mxGetM(x) : mxGetNumberOfElements(x), "X");
+    const mwSize* dims = digitRows ? rowsOnly : shape;
+    const int32_t count = countOf(digitRows ? shape[0] : mxGetNumberOfElements(x), "X");
     const int32_t nSamples = countOf(dims[0], "X");
     const int32_t nColumns = digitRows ? 1 : countOf(mxGetN(x), "X");
     if (trace && nColumns == 0) {
         throw filterError("Trace mode needs at least one column of X.");
     }
-    const scratchRelease release{cascade};
-    bindInputStage(cascade);
+    const liveQuantizers& live = liveQuantizersOf(cascade);
+    const scratchRelease release{live};
+    bindInputStage(live);
     signalValues signal = inputValues(x, qin, inKind, count);
     signal.dims.assign(dims, dims + ndims);
     const quantizerId format = outputFormatOf(cascade);
     if (!trace) {
-        filterThroughCascade(cascade, signal, nSamples, nColumns);
+        std::string outputPaths;
+        filterThroughCascade(cascade, live, signal, nSamples, nColumns, outputPaths);
+        reportOutputPaths(outputPaths);
         results[0] = valuesOut(signal, outKind, format, ndims, dims, "the outputs");
         return;
     }
@@ -317,7 +343,7 @@ void filter(int nlhs, mxArray* results[], const mxArray* args[]) {
     signal = signalValues();
     std::vector<signalValues> histories;
     std::vector<std::vector<double>> counts;
-    traceThroughCascade(cascade, column, nSamples, nColumns, histories, counts);
+    traceThroughCascade(cascade, live, column, nSamples, nColumns, histories, counts);
     signalValues y = padded(column, count);
     results[0] = valuesOut(y, outKind, format, ndims, dims, "the outputs");
     if (nlhs >= 2) {
@@ -338,6 +364,45 @@ void filter(int nlhs, mxArray* results[], const mxArray* args[]) {
             std::copy(counts[k].begin(), counts[k].end(), out + k * nSamples);
         }
     }
+}
+
+void filter(int nlhs, mxArray* results[], const mxArray* args[]) {
+    filterCascade& cascade = objectArgument(args[0]);
+    callOptions options;
+    options.qin = scalarArgument(args[2], "the input format's quantizer id");
+    options.inKind = stringArgument(args[3], "the input codes");
+    options.outKind = stringArgument(args[4], "the output codes");
+    options.trace = mxIsLogicalScalarTrue(args[5]);
+    filterCall(nlhs, results, cascade, args[1], options);
+}
+
+// "2-by-3 int8": a value's size and class, as the classes describe one.
+std::string sizeAndClass(const mxArray* value) {
+    std::string text;
+    const mwSize* dims = mxGetDimensions(value);
+    for (mwSize k = 0; k < mxGetNumberOfDimensions(value); ++k) {
+        text += (k == 0 ? "" : "-by-") + std::to_string(dims[k]);
+    }
+    return text + " " + mxGetClassName(value);
+}
+
+// The filter object a short call names: its id, or an object of the
+// classes, whose property id holds it.
+filterCascade& targetArgument(const mxArray* target) {
+    if (!mxIsDouble(target)) {
+        mxArray* id = mxGetProperty(target, 0, "id");
+        if (id == nullptr) {
+            throw filterError("a short call takes a filter object or its id, then X");
+        }
+        const double value = mxIsDouble(id) && mxGetNumberOfElements(id) == 1 ? mxGetScalar(id) : 0;
+        mxDestroyArray(id);
+        filterCascade* object = findFilterObject(value);
+        if (object == nullptr) {
+            throw filterError("this filter object is no longer valid");
+        }
+        return *object;
+    }
+    return objectArgument(target);
 }
 
 void reset(int, mxArray*[], const mxArray* args[]) {
@@ -532,6 +597,20 @@ constexpr filterCommand commands[] = {
 };
 
 } // namespace
+
+void filterShortCall(int nlhs, mxArray* results[], int nrhs, const mxArray* args[]) {
+    if (nrhs != 2 || nlhs > 1) {
+        throw filterError("a short call is y = (filter object or id, X)");
+    }
+    filterCascade& cascade = targetArgument(args[0]);
+    const mxArray* x = args[1];
+    if (!mxIsDouble(x)) {
+        throw filterError("morvik:badInput", "X must be a full double array, got a " +
+                                                 sizeAndClass(x) +
+                                                 " (give \"InputFormat\" for codes)");
+    }
+    filterCall(nlhs, results, cascade, x, callOptions());
+}
 
 const filterCommand* findFilterCommand(const std::string& name) {
     for (const filterCommand& command : commands) {

@@ -14,6 +14,11 @@
 //   r = ('records', id)                    per section and role
 //   s = ('info', id)
 //   ('destroy', id); tf = ('exists', id); n = ('count')
+//
+// and, with no command name, the short call:
+//
+//   y = (id, x)      as ('filter', id, x, 0, '', '', false): x and y doubles
+//   y = (obj, x)     the same, obj an object whose property id is the id
 #pragma once
 
 #include <string>
@@ -29,3 +34,7 @@ struct filterCommand {
 
 // The command called name, or nullptr.
 const filterCommand* findFilterCommand(const std::string& name);
+
+// The short call: the common filter call with as little work around it as
+// it takes (no name to read, no option to parse), for calls on short frames.
+void filterShortCall(int nlhs, mxArray* results[], int nrhs, const mxArray* args[]);

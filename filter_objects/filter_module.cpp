@@ -1,5 +1,6 @@
 // __morvik_filter__: the module through which the classes morviksection and
-// morvikcascade create, run and destroy their native filter objects. It
+// morvikcascade create, run and destroy their native filter objects. A call
+// whose first argument is not a command's name is the short filter call. It
 // exports mexFunction only and stays loaded once it has created an object,
 // so that the objects (and the ids Octave holds) live as long as Octave.
 #include <quit.h>
@@ -28,6 +29,11 @@ void runCommand(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     if (nrhs < 1) {
         throw filterError("the first argument must name a command");
     }
+    if (!mxIsChar(prhs[0])) {
+        armAllocationReserve();
+        filterShortCall(nlhs, plhs, nrhs, prhs);
+        return;
+    }
     const std::string name = commandName(prhs[0]);
     const filterCommand* command = findFilterCommand(name);
     if (command == nullptr) {
@@ -53,9 +59,16 @@ void runCommand(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 extern "C" __attribute__((visibility("default"))) void
 mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     std::string message;
+    const char* identifier = "morvik:filterObject";
     try {
         runCommand(nlhs, plhs, nrhs, prhs);
         return;
+    } catch (const filterError& error) {
+        // An error made with an identifier of its own keeps it.
+        message = error.what();
+        if (std::string(error.identifier()) != "morvik:error") {
+            identifier = error.identifier();
+        }
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const octave::execution_exception&) {
@@ -65,5 +78,5 @@ mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     } catch (const std::exception& error) {
         message = error.what();
     }
-    mexErrMsgIdAndTxt("morvik:filterObject", "%s", message.c_str());
+    mexErrMsgIdAndTxt(identifier, "%s", message.c_str());
 }

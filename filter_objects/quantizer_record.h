@@ -9,11 +9,16 @@
 // that the quantizer ends with exactly the counts and log it would have had
 // without the recording. A quantizer serving several roles of one stage
 // gives each of them the same record: it cannot tell them apart.
+//
+// Where a quantizer holds exactly what its records hold (the same counts,
+// the same extremes to the sign of a zero: it has served this stage alone
+// since the records were emptied, the usual case), neither is saved nor
+// reset: its totals after the stage are the records' too, and only the
+// counts' advance is read off them.
 #pragma once
 
 #include <cstdint>
 #include <limits>
-#include <vector>
 
 #include "format_quantizer.h"
 #include "number.h"
@@ -35,17 +40,27 @@ class stageRecording {
     ~stageRecording();
 
     // Records what q does from now on into record (null: q is not recorded).
+    // At most `capacity` records, a stage's quantizing roles and its scale
+    // and output quantizers.
     void watch(formatQuantizer* q, quantizerRecord* record);
+
+    static constexpr int capacity = 5;
 
   private:
     struct watched {
-        formatQuantizer* q;
-        std::uint32_t overflows;
-        std::uint64_t underflows;
-        std::uint64_t operations;
-        number smallest;
-        number largest;
-        std::vector<quantizerRecord*> records;
+        formatQuantizer* q = nullptr;
+        std::uint32_t overflows = 0;
+        std::uint64_t underflows = 0;
+        std::uint64_t operations = 0;
+        // Made at a fixed precision: a default one is read per thread.
+        number smallest{0.0, 53, false};
+        number largest{0.0, 53, false};
+        int recordCount = 0;
+        quantizerRecord* records[capacity] = {};
+        bool direct = false; // q's totals are the records': not reset
     };
-    std::vector<watched> watched_;
+    static void saveAndReset(watched& w);
+    // In place, no allocation: a stage's recording is made on every call.
+    watched watched_[capacity];
+    int count_ = 0;
 };

@@ -30,11 +30,3 @@ formatQuantizer& liveQuantizer(quantizerId id, const std::string& what) {
     }
     return *format;
 }
-
-quantizerRoles bindSectionRoles(formatQuantizer* const roles[sectionRoleCount]) {
-    const quantizerRoles bound =
-        bindRoles(*roles[coefficientRole], *roles[aux1Role], *roles[aux2Role],
-                  *roles[multiplicandRole], *roles[productRole], *roles[sumRole]);
-    number::setDefaultPrecision(bound.workingPrecision, false);
-    return bound;
-}

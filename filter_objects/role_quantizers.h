@@ -1,7 +1,8 @@
-// The quantizers of a filter object, held as registry ids and looked up on
+// The quantizers of a filter object, held as registry ids and checked on
 // every call, so that a quantizer deleted since the object was built is
 // refused with a message that names it, and one given new settings is used
-// with them. No pointer to a quantizer outlives the call that found it.
+// with them. A pointer found by a lookup is kept only while the registry
+// has destroyed or replaced no quantizer since (see liveQuantizersOf).
 #pragma once
 
 #include <string>
@@ -37,8 +38,3 @@ template <typename What> formatQuantizer& liveQuantizerNamedBy(quantizerId id, W
     auto* format = dynamic_cast<formatQuantizer*>(findQuantizer(id));
     return format != nullptr ? *format : liveQuantizer(id, what());
 }
-
-// morvik's six roles bound to a section's quantizers, for the kernels; the
-// section's working precision (the widest of the six word lengths) is
-// installed as the number library's default precision.
-quantizerRoles bindSectionRoles(formatQuantizer* const roles[sectionRoleCount]);

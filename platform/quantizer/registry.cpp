@@ -20,6 +20,11 @@ quantizerId& lastIssuedId() {
     return id;
 }
 
+std::uint64_t& removals() {
+    static std::uint64_t count = 0;
+    return count;
+}
+
 // Ids travel through Octave as doubles, which hold every whole number up to
 // 2^53 exactly; anything else cannot be an id this registry issued.
 constexpr double largestExactId = 9007199254740992.0; // 2^53
@@ -68,6 +73,7 @@ bool replaceQuantizer(quantizerId id, std::unique_ptr<quantizer> object) {
     // entry already names its successor.
     std::unique_ptr<quantizer> old = std::move(found->second);
     found->second = std::move(object);
+    ++removals();
     return true;
 }
 
@@ -85,12 +91,17 @@ bool destroyQuantizer(quantizerId id) {
     // Unlink first, then destroy: a destructor never sees its own entry.
     std::unique_ptr<quantizer> object = std::move(found->second);
     objects.erase(found);
+    ++removals();
     return true;
 }
 
 bool destroyQuantizer(double id) {
     quantizerId whole = 0;
     return toId(id, whole) && destroyQuantizer(whole);
+}
+
+std::uint64_t quantizerRemovals() {
+    return removals();
 }
 
 std::size_t liveQuantizerCount() {

@@ -33,5 +33,10 @@ bool replaceQuantizer(double id, std::unique_ptr<quantizer> object);
 bool destroyQuantizer(quantizerId id);
 bool destroyQuantizer(double id);
 
+// How many times an object has been destroyed or replaced so far. A pointer
+// that findQuantizer gave stays valid while this count is unchanged, so a
+// caller may keep it and look the id up again only when the count moves.
+std::uint64_t quantizerRemovals();
+
 // How many objects are alive (for tests and diagnostics).
 std::size_t liveQuantizerCount();

@@ -402,3 +402,87 @@
 %! u = quantize (qm, morvik (b, a, x, zeros (3, 2), qc, qc, qc, qm, qp, qs));
 %! u = quantize (qm, morvik (b, a, u, zeros (3, 2), qc, qc, qc, qm, qp, qs));
 %! assertSameBits (filter (c, x), u, 'cascade');
+
+## The stepper's handle (the module's short call) filters as filter does and
+## shares the states with it; it sees a quantizer's new settings and
+## refuses a deleted quantizer or object, as filter does.
+%!test
+%! rand ('state', 41);
+%! q = roles (40, 'round', 'saturate');
+%! b = [0.25 0.5 0.25]; a = [1 -0.5 0.25];
+%! x = quantize (q{4}, rand (90, 2) - 0.5);
+%! s = morviksection (b, a, q{:});
+%! y = filter (s, x);
+%! r = records (s);
+%! reset (s);
+%! f = stepper (s);
+%! parts = {1:1, 2:40, 41:41, 42:90};
+%! u = zeros (size (x));
+%! for k = 1:numel (parts)
+%!   if (mod (k, 2))
+%!     u(parts{k},:) = f (x(parts{k},:));
+%!   else
+%!     u(parts{k},:) = filter (s, x(parts{k},:));
+%!   end
+%! end
+%! assertSameBits (u, y, 'section, frames');
+%! assertSameRecords (records (s), r);
+%! c = morvikcascade ([b a; b a], q{:}, q{4});
+%! g = stepper (c);
+%! assertSameBits ([g(x(1:30,:)); g(x(31:90,:))], ...
+%!                 quantize (q{4}, morvik (b, a, quantize (q{4}, y), zeros (3, 2), q{:})), 'cascade');
+%! q{6}.Format = [12 4];
+%! reset (s);
+%! t = copies (q);
+%! assertSameBits (f (x), morvik (b, a, x, zeros (3, 2), t{:}), 'new settings');
+%! delete (q{5});
+%! assert (! isempty (strfind (lasterr_of (@() f (x)), 'the product quantizer (QPROD) has been deleted')));
+%! assert (! isempty (strfind (lasterr_of (@() filter (s, x)), ...
+%!         'morviksection: the product quantizer (QPROD) has been deleted')));
+%! p = roles (40, 'round', 'saturate');
+%! h = stepper (morviksection (b, a, p{:}));
+%! assert (! isempty (strfind (lasterr_of (@() h (x)), 'this filter object is no longer valid')));
+%! s2 = morviksection (b, a, p{:});
+%! h = stepper (s2);
+%! assert (! isempty (strfind (lasterr_of (@() h (int8 (1))), ...
+%!         'X must be a full double array, got a 1-by-1 int8')));
+%! delete (s2);
+%! assert (! isempty (strfind (lasterr_of (@() h (x)), 'this filter object is no longer valid')));
+
+## A stage's records hold its own share of what its quantizers did: with
+## quantizers shared by two stages, and with quantizers that also serve
+## calls outside the object between its calls, the records equal those of
+## twins whose quantizers serve them alone.
+%!test
+%! rand ('state', 43);
+%! b = [0.25 0.5 0.25]; a = [1 -0.5 0.25];
+%! q = roles (24, 'round', 'saturate');
+%! qo = quantum.quantizer ('fixed', 'round', 'saturate', [16 12]);
+%! x = rand (60, 1) - 0.5;
+%! c = morvikcascade ([b a; b a], q{:}, qo);
+%! t = {copies(q), copies(q)};
+%! to = {copies({qo}){1}, copies({qo}){1}};
+%! twins = {morviksection(b, a, t{1}{:}), morviksection(b, a, t{2}{:})};
+%! d = morviksection (b, a, copies (q){:});
+%! dq = d.Quantizers;
+%! e = morviksection (b, a, copies (q){:});
+%! for part = {1:25, 26:26, 27:60}
+%!   u = x(part{1});
+%!   filter (c, u);
+%!   for k = 1:2
+%!     u = quantize (to{k}, filter (twins{k}, u));
+%!   end
+%!   filter (d, x(part{1}));
+%!   filter (e, x(part{1}));
+%!   quantize (dq{5}, [3; -2; 0.25]);   # calls of d's quantizers outside d
+%!   quantize (dq{6}, 1e-9);
+%! end
+%! r = records (c);
+%! for k = 1:2
+%!   assertSameRecords (r(k), records (twins{k}));
+%!   assert ([r(k).output.overflows r(k).output.underflows r(k).output.operations ...
+%!            r(k).output.minlog r(k).output.maxlog], ...
+%!           [noverflows(to{k}) nunderflows(to{k}) noperations(to{k}) minlog(to{k}) maxlog(to{k})]);
+%! end
+%! assertSameRecords (records (d), records (e));
+%! assert (noperations (dq{5}), noperations (e.Quantizers{5}) + 9);

@@ -52,7 +52,8 @@ classdef morvikcascade < morvikfilter
   ## double, so a wide interstage value is rounded only by @var{qout}.
   ## @code{filter}, @code{reset}, @code{states} (nStates-by-L-by-C, the
   ## layout of @code{morviksos}'s @var{zi}), @code{setstates},
-  ## @code{records} and @code{summary} work per section; see
+  ## @code{records} and @code{summary} work per section, and
+  ## @code{stepper} gives the fastest call on short frames; see
   ## @code{help morvikfilter.filter}.
   ##
   ## The properties give the cascade as built: @code{Sections} (per

@@ -21,8 +21,8 @@ classdef morvikfilter < handle
   ## @code{morvikcascade}: a handle to a native filter whose states live
   ## exactly from call to call.  Not made directly; see those classes.
   ##
-  ## Methods: @code{filter}, @code{reset}, @code{states}, @code{setstates},
-  ## @code{records}, @code{summary}, @code{delete}.
+  ## Methods: @code{filter}, @code{stepper}, @code{reset}, @code{states},
+  ## @code{setstates}, @code{records}, @code{summary}, @code{delete}.
   ## @seealso{morviksection, morvikcascade}
   ## @end deftypefn
 
@@ -44,7 +44,7 @@ classdef morvikfilter < handle
       endif
     endfunction
 
-    function varargout = filter (obj, x, varargin)
+    function [y, varargout] = filter (obj, x, varargin)
       ## -*- texinfo -*-
       ## @deftypefn  {} {@var{y} =} filter (@var{obj}, @var{x})
       ## @deftypefnx {} {@var{y} =} filter (@var{obj}, @var{x}, @var{name}, @var{value}, @dots{})
@@ -88,12 +88,13 @@ classdef morvikfilter < handle
       ## leave the states part way through the call (reset or set them
       ## before going on), the quantizers' counts as far as they got.
       ## @end deftypefn
-      if (nargin == 2 && nargout < 2 && isa (x, 'double'))
-        ## The common call, with as little interpreted work as it takes.
+      if (nargin == 2 && nargout < 2)
+        ## The common call, with as little interpreted work as it takes: the
+        ## module reads the object's id and checks X itself.
         try
-          varargout{1} = __morvik_filter__ ('filter', obj.id, x, 0, '', '', false);
+          y = __morvik_filter__ (obj, x);
         catch err
-          error ('morvik:filterObject', '%s: %s', class (obj), ...
+          error (err.identifier, '%s: %s', class (obj), ...
                  regexprep (err.message, '^__morvik_filter__: ', ''));
         end_try_catch
         return;
@@ -131,10 +132,41 @@ classdef morvikfilter < handle
       trace = (nargout == 3);
       if (trace)
         [y, history, counts] = filtercall (obj, 'filter', obj.id, x, qin, inkind, outkind, true);
-        varargout = {y, pages(history), counts};
+        varargout = {pages(history), counts};
       else
-        varargout{1} = filtercall (obj, 'filter', obj.id, x, qin, inkind, outkind, false);
+        y = filtercall (obj, 'filter', obj.id, x, qin, inkind, outkind, false);
       endif
+    endfunction
+
+    function f = stepper (obj)
+      ## -*- texinfo -*-
+      ## @deftypefn {} {@var{f} =} stepper (@var{obj})
+      ## A function handle for the common call on short frames: @code{y =
+      ## f (x)} gives what @code{y = filter (obj, x)} gives (@var{x} and
+      ## @var{y} doubles, no option) and carries the states on in the same
+      ## way, but goes straight to the native object with the object's id,
+      ## without the method call around it.  @var{f} and @var{obj} share the
+      ## states: the two may be used in turn, and @code{reset},
+      ## @code{states} and the other methods act on the states @var{f} uses.
+      ##
+      ## @var{f} holds the id only, not @var{obj}: keep @var{obj} as long as
+      ## @var{f} is used.  Once @var{obj} is deleted (or cleared, its last
+      ## copy gone) @var{f} is refused, "this filter object is no longer
+      ## valid".  An error names the module, @code{__morvik_filter__},
+      ## instead of the class; its message is the one @code{filter} gives.
+      ##
+      ## @example
+      ## @group
+      ## f = stepper (s);
+      ## for k = 1:columns (frames)
+      ##   out(:,k) = f (frames(:,k));
+      ## endfor
+      ## @end group
+      ## @end example
+      ## @end deftypefn
+      ## The id is written into the handle as a constant: a captured
+      ## variable would be looked up on every call.
+      f = str2func (sprintf ('@(x) __morvik_filter__ (%d, x)', obj.id));
     endfunction
 
     function reset (obj)

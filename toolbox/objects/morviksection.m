@@ -28,8 +28,9 @@ classdef morviksection < morvikfilter
   ## carry a state of more than 53 bits).  The result, the quantizers'
   ## counts and their range logs are those of @code{morvik} on the same
   ## values.  See @code{help morvikfilter.filter} for the options (codes in
-  ## and out) and trace mode, and @code{reset}, @code{states},
-  ## @code{setstates}, @code{records} and @code{summary}.
+  ## and out) and trace mode, @code{stepper} for the fastest call on short
+  ## frames, and @code{reset}, @code{states}, @code{setstates},
+  ## @code{records} and @code{summary}.
   ##
   ## The arguments are checked here, once; a quantizer deleted later is
   ## reported by the call that needs it.  @var{b} and @var{a} are nonempty
@@ -113,6 +114,15 @@ endclassdef
 %! s = morviksection (b, a, qc, qc, qc, qs, qs, qs);
 %! x = sin (1:20)';
 %! assert (filter (s, x), morvik (b, a, x, zeros (3, 1), qc, qc, qc, qs, qs, qs));
+
+## The stepper's handle continues the states as filter does.
+%!test
+%! s = morviksection (b, a, qc, qc, qc, qs, qs, qs);
+%! x = cos (1:30)';
+%! f = stepper (s);
+%! y = [f(x(1:7)); filter(s, x(8:20)); f(x(21:30))];
+%! reset (s);
+%! assert (f (x), y);
 
 %!error <QPROD \(argument 7, the product quantizer\) must be a quantizer, got a 1-by-1 double>
 %! morviksection (b, a, qc, qc, qc, qs, 3, qs)

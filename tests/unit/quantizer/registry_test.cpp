@@ -71,6 +71,21 @@ TEST(registry, refusesWhatIsNoLiveId) {
     destroyQuantizer(live);
 }
 
+// A kept pointer is valid while the removals count stands: it moves with
+// every destruction and replacement, and with nothing else.
+TEST(registry, removalsCountDestructionsAndReplacementsOnly) {
+    const std::uint64_t before = quantizerRemovals();
+    const quantizerId id = registerQuantizer(anyQuantizer());
+    EXPECT_EQ(quantizerRemovals(), before);
+    EXPECT_FALSE(destroyQuantizer(id + 1000));
+    EXPECT_FALSE(replaceQuantizer(id + 1000, anyQuantizer()));
+    EXPECT_EQ(quantizerRemovals(), before);
+    EXPECT_TRUE(replaceQuantizer(id, anyQuantizer()));
+    EXPECT_EQ(quantizerRemovals(), before + 1);
+    EXPECT_TRUE(destroyQuantizer(id));
+    EXPECT_EQ(quantizerRemovals(), before + 2);
+}
+
 TEST(registry, replacingKeepsTheIdAndDestroysTheOldObject) {
     const std::size_t before = liveQuantizerCount();
     const quantizerId id = registerQuantizer(anyQuantizer());
