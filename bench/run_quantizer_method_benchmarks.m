@@ -38,9 +38,10 @@ function results = run_quantizer_method_benchmarks (rounds)
     'noverflows (q)',                         'method',  @() noverflowsCalls (q, 2000), 2000
     'q.Mode',                                 'method',  @() modeReads (q, 2000), 2000
     'an empty handle object, delete (e)',     '',        @() emptyDeleted (200), 200
-    'quantum.quantizer (...), delete (q)',    'deleted', @() quantizersDeleted (settings, 200), 200
+    'quantum.quantizer (...), delete (q)',    'deleted', @() quantizersDeleted (@quantum.quantizer, settings, 200), 200
+    'quantum.unitquantizer (...), delete (q)', 'deleted', @() quantizersDeleted (@quantum.unitquantizer, settings, 200), 200
     'an empty handle object, let go',         '',        @() emptyLetGo (200), 200
-    'quantum.quantizer (...), let go',        'let go',  @() quantizersLetGo (settings, 200), 200
+    'quantum.quantizer (...), let go',        'let go',  @() quantizersLetGo (@quantum.quantizer, settings, 200), 200
   };
   us = inf (rows (table), 1);
   for r = 1:rounds
@@ -50,7 +51,8 @@ function results = run_quantizer_method_benchmarks (rounds)
       us(k) = min (us(k), toc * 1e6 / table{k, 4});
     end
   end
-  yardsticks = struct ('method', us(1), 'deleted', us(10), 'let go', us(12));
+  yardsticks = struct ('method', us(1), 'deleted', us(strcmp (table(:, 1), 'an empty handle object, delete (e)')), ...
+                       'let go', us(strcmp (table(:, 1), 'an empty handle object, let go')));
   printf ('| call | µs per call | against the yardstick |\n');
   printf ('|---|---:|---:|\n');
   results = struct ('call', table(:, 1), 'us', num2cell (us), 'ratio', NaN);
@@ -128,9 +130,9 @@ function emptyDeleted (count)
   end
 end
 
-function quantizersDeleted (settings, count)
+function quantizersDeleted (make, settings, count)
   for k = 1:count
-    q = quantum.quantizer (settings{:});
+    q = make (settings{:});
     delete (q);
   end
 end
@@ -141,8 +143,8 @@ function emptyLetGo (count)
   end
 end
 
-function quantizersLetGo (settings, count)
+function quantizersLetGo (make, settings, count)
   for k = 1:count
-    q = quantum.quantizer (settings{:});
+    q = make (settings{:});
   end
 end
