@@ -694,16 +694,14 @@ classdef quantizer < handle
       ## @end example
       ## @seealso{num2hex, bin2num, int2num}
       ## @end deftypefn
-      ## A char matrix goes to the bridge as it is; a cell array of strings,
-      ## and a call that the bridge refuses, take the way that checks.
-      if (nargin == 2 && ischar (h))
-        try
-          x = __quantum_bridge__ ('hex2num', q, h);
-          return;
-        end_try_catch
-      endif
-      checkCall (q, 'hex2num', 'hex2num (q, h)', nargin, 'h, the hex codes');
-      x = callBridge (q, 'hex2num', q, digitRows (q, 'hex2num', h, 4, 'h, the hex codes'));
+      ## The bridge reads a char matrix or a cell array of codes of the
+      ## right length; any other call takes the way that checks.
+      try
+        x = __quantum_bridge__ ('hex2num', q, h);
+      catch
+        checkCall (q, 'hex2num', 'hex2num (q, h)', nargin, 'h, the hex codes');
+        x = callBridge (q, 'hex2num', q, digitRows (q, 'hex2num', h, 4, 'h, the hex codes'));
+      end_try_catch
     endfunction
 
     function s = num2bin (q, x)
@@ -751,16 +749,14 @@ classdef quantizer < handle
       ## @end example
       ## @seealso{num2bin, hex2num, int2num}
       ## @end deftypefn
-      ## A char matrix goes to the bridge as it is; a cell array of strings,
-      ## and a call that the bridge refuses, take the way that checks.
-      if (nargin == 2 && ischar (s))
-        try
-          x = __quantum_bridge__ ('bin2num', q, s);
-          return;
-        end_try_catch
-      endif
-      checkCall (q, 'bin2num', 'bin2num (q, s)', nargin, 's, the binary codes');
-      x = callBridge (q, 'bin2num', q, digitRows (q, 'bin2num', s, 1, 's, the binary codes'));
+      ## The bridge reads a char matrix or a cell array of codes of the
+      ## right length; any other call takes the way that checks.
+      try
+        x = __quantum_bridge__ ('bin2num', q, s);
+      catch
+        checkCall (q, 'bin2num', 'bin2num (q, s)', nargin, 's, the binary codes');
+        x = callBridge (q, 'bin2num', q, digitRows (q, 'bin2num', s, 1, 's, the binary codes'));
+      end_try_catch
     endfunction
 
     function disp (q)
