@@ -86,22 +86,16 @@ quantizerId createdFromCall(const mxArray* object, const mxArray* given) {
 
 // The id goes straight into the object's property "id", as the class would
 // store it: the object is a handle, so that every reference to it, the
-// argument here among them, sees the one object under construction. The
-// id is read back; should the object not hold it (an Octave that set a
-// copy), the quantizer goes again and the class makes one itself. True when
-// the object holds a new quantizer.
+// argument here among them, sees the one object under construction. True
+// when the object holds a new quantizer.
 void createFromCall(mxArray* results[], const mxArray* args[]) {
     const quantizerId id = createdFromCall(args[0], args[1]);
-    bool held = false;
     if (id != 0) {
         mxArray* value = doubleScalar(static_cast<double>(id));
         mxSetProperty(const_cast<mxArray*>(args[0]), 0, "id", value);
         mxDestroyArray(value);
-        held = idArgument(args[0]) == static_cast<double>(id);
-        if (!held)
-            destroyQuantizer(id);
     }
-    results[0] = mxCreateLogicalScalar(held);
+    results[0] = mxCreateLogicalScalar(id != 0);
 }
 
 // New settings for the quantizer behind an id: a new native object in its

@@ -15,17 +15,21 @@ bool isOneOf(const std::string& name, const char* const (&names)[count]) {
 }
 
 // A character row of printable ASCII, in lower case; nothing for any other
-// value (the empty row included).
+// value (the empty row included, and rows longer than any name read here).
+// The text is copied out as Octave holds it, which leaves the argument as
+// it is.
 std::optional<std::string> lowerCaseName(const mxArray* arg) {
-    if (!mxIsChar(arg) || mxGetNumberOfDimensions(arg) != 2 || mxGetM(arg) != 1 || mxGetN(arg) == 0)
+    char text[32];
+    const std::size_t length = mxGetN(arg);
+    if (!mxIsChar(arg) || mxGetNumberOfDimensions(arg) != 2 || mxGetM(arg) != 1 || length == 0 ||
+        length >= sizeof text || mxGetString(arg, text, sizeof text) != 0)
         return std::nullopt;
-    const mxChar* chars = mxGetChars(arg);
-    std::string name(mxGetN(arg), ' ');
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const mxChar c = chars[i];
+    std::string name(length, ' ');
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < ' ' || c > '~')
             return std::nullopt;
-        name[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+        name[i] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     }
     return name;
 }
