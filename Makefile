@@ -38,9 +38,9 @@ build: deps
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# Undefined behaviour is fatal. The low-order loop reads its modes at run time
-# (MORVIK_RUNTIME_MODE_LOOPS): its 416 compile-time variants would take many
-# minutes to compile under the sanitizers.
+# Undefined behaviour is fatal. The low-order loop reads its round mode at run
+# time (MORVIK_RUNTIME_MODE_LOOPS): 32 of its 128 variants, which keeps the
+# sanitizer build quick.
 SANITIZE_BUILD = build-sanitize
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 # octave-cli itself is not instrumented: the modules need the ASan runtime

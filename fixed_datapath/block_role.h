@@ -6,7 +6,8 @@
 // overflow branch a mode never uses. Rounds says whether the role's step is
 // coarser than its grid (a right shift: the value is rounded and may
 // underflow) or not (a left shift or none: the value is exact, nonzero stays
-// nonzero). quantize computes exactly what gridQuantizer::quantize computes;
+// nonzero); anyRounding takes either, as a right shift then a left shift,
+// one of them by 0. quantize computes exactly what gridQuantizer::quantize computes;
 // times counts the call as that many calls presenting the same value (a
 // state whose multiplicand two sums use).
 #pragma once
@@ -15,8 +16,9 @@
 
 constexpr int anyMode = -1;
 constexpr int anyOverflow = -1;
+constexpr int anyRounding = -1;
 
-template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
+template <typename T, int Mode, int Wrap, int Rounds> struct blockRole {
     using unsignedT = typename gridQuantizer<T>::unsignedT;
     static constexpr int bits = gridQuantizer<T>::bits;
 
@@ -31,7 +33,12 @@ template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
     unsignedT wordMask;
     uint32_t overflows;
     uint64_t underflows;
-    T smallest, largest;
+    // The range log as its smallest value and its span, the largest being
+    // smallest + span (unsigned, so that the empty log's ends, the largest
+    // value and its negative, are a span of 2 that no value presented lies
+    // in): a value inside needs one comparison.
+    T smallest;
+    unsignedT span;
 
     __attribute__((always_inline)) explicit blockRole(const gridQuantizer<T>& g)
         : zero(g.zero), rightShift(g.rightShift), wrap(g.wrap), multiplier(g.multiplier),
@@ -40,7 +47,7 @@ template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
           highestBeforeScaling(g.highestBeforeScaling), constantBias(g.constantBias),
           negativeBias(g.negativeBias), oddBias(g.oddBias), wordMask(g.wordMask),
           overflows(g.overflows), underflows(g.underflows), smallest(g.smallest),
-          largest(g.largest) {}
+          span(static_cast<unsignedT>(g.largest) - static_cast<unsignedT>(g.smallest)) {}
 
     // 0 for 0; a 128-bit multiplier may lie beyond 2^64.
     static int trailingZeros(unsignedT v) {
@@ -58,7 +65,7 @@ template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
         g.overflows = overflows;
         g.underflows = underflows;
         g.smallest = smallest;
-        g.largest = largest;
+        g.largest = largest();
     }
 
     // The terms of gridQuantizer's bias that Mode can make nonzero (the
@@ -74,12 +81,12 @@ template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
             return constantBias;
         } else if constexpr (Mode == static_cast<int>(roundMode::round)) {
             // A role that rounds has negativeBias -1.
-            return constantBias + (Rounds ? negative : negativeBias & negative);
+            return constantBias + (Rounds == 1 ? negative : negativeBias & negative);
         } else if constexpr (Mode == static_cast<int>(roundMode::fix)) {
             return negativeBias & negative;
         } else {
             // A role that rounds has oddBias 1.
-            return constantBias + ((Rounds ? 1 : oddBias) & (v >> rightShift));
+            return constantBias + ((Rounds == 1 ? 1 : oddBias) & (v >> rightShift));
         }
     }
 
@@ -106,8 +113,29 @@ template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
     }
 
     __attribute__((always_inline)) T quantize(T v, bool negativeZero = false, uint32_t times = 1) {
-        smallest = v < smallest ? v : smallest;
-        largest = v > largest ? v : largest;
+        log(v);
+        return quantizeUnlogged(v, negativeZero, times);
+    }
+
+    // The range log's part of quantize, for the extremes of values presented
+    // apart: low <= high.
+    __attribute__((always_inline)) void log(T low, T high) {
+        const T top = largest();
+        smallest = low < smallest ? low : smallest;
+        span = static_cast<unsignedT>(high > top ? high : top) - static_cast<unsignedT>(smallest);
+    }
+    __attribute__((always_inline)) void log(T v) {
+        if (__builtin_expect(static_cast<unsignedT>(v) - static_cast<unsignedT>(smallest) > span,
+                             0)) {
+            log(v, v);
+        }
+    }
+    T largest() const { return static_cast<T>(static_cast<unsignedT>(smallest) + span); }
+
+    // quantize but for the range log, which the caller keeps (the zeros are
+    // tracked here, in the order they come).
+    __attribute__((always_inline)) T quantizeUnlogged(T v, bool negativeZero = false,
+                                                      uint32_t times = 1) {
         if (__builtin_expect(v == 0, 0)) {
             if (!zero->seen) {
                 zero->seen = true;
@@ -115,7 +143,8 @@ template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
             }
             return 0;
         }
-        const T t = Rounds ? (v + bias(v)) >> rightShift : v;
+        // A role that does not round has no bias and a right shift of 0.
+        const T t = Rounds != 0 ? (v + bias(v)) >> rightShift : v;
         if (__builtin_expect(t < lowestBeforeScaling || t > highestBeforeScaling, 0)) {
             overflows += times;
             if (wraps()) {
@@ -124,12 +153,17 @@ template <typename T, int Mode, int Wrap, bool Rounds> struct blockRole {
             }
             return t < lowestBeforeScaling ? lowest : highest;
         }
-        if constexpr (Rounds) {
+        if constexpr (Rounds == 1) {
             // The multiplier of a right shift is 1.
             underflows += t == 0 ? times : 0;
             return t;
-        } else {
+        } else if constexpr (Rounds == 0) {
             // In range after a left shift of 64 bits or more is no value.
+            return static_cast<T>(static_cast<unsignedT>(t) << leftShift);
+        } else {
+            // t is v where the role does not round, and nonzero; a right
+            // shift's leftShift is 0.
+            underflows += t == 0 ? times : 0;
             return static_cast<T>(static_cast<unsignedT>(t) << leftShift);
         }
     }

@@ -6,18 +6,18 @@
 // first, which also keeps the order in which zeros reach the logs.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
-#include "block_role.h"
 #include "complex_arithmetic.h"
 #include "datapath_plan.h"
 #include "df2.h"
 #include "double_fields.h"
 #include "exact_values.h"
-#include "input_sum.h"
+#include "low_order_loop.h"
 
 namespace {
 
@@ -259,54 +259,7 @@ template <typename T> __attribute__((noinline)) T divideByNumbers(const datapath
 // The quotient km·2^eM / a[0] in product steps, rounded as the product
 // quantizer rounds, before its range test; km is not zero.
 template <typename T> int128 quotientInSteps(const lane<T>& L, roundMode rounding, T km) {
-    int128 t;
-    bool exact = false;
-    const int128 dividend = L.leadNegative ? -static_cast<int128>(km) : static_cast<int128>(km);
-    if (L.divisionShift > -72) {
-        const int128 num = L.divisionShift >= 0 ? shifted(dividend, L.divisionShift) : dividend;
-        const int128 den = L.divisionShift >= 0 ? static_cast<int128>(L.divisor)
-                                                : shifted<int128>(L.divisor, -L.divisionShift);
-        // A power-of-two lead divides by 1, which needs no division.
-        t = den == 1 ? num : num / den;
-        int128 rest = den == 1 ? 0 : num % den;
-        if (rest < 0) {
-            t -= 1;
-            rest += den;
-        }
-        exact = rest == 0;
-    } else {
-        // |t| < 2^64 / 2^72: between 0 and one half step.
-        t = dividend < 0 ? -1 : 0;
-    }
-    // In steps: floor(t / 2), and what t's fraction and parity say of the rest.
-    const int128 floor = t >> 1;
-    const bool odd = (t & 1) != 0;
-    bool up;
-    switch (rounding) {
-    case roundMode::floor:
-        up = false;
-        break;
-    case roundMode::ceil:
-        up = odd || !exact;
-        break;
-    case roundMode::fix:
-        up = t < 0 && (odd || !exact);
-        break;
-    default: {
-        // Nearest modes: above half, or exactly half and the mode's tie rule.
-        if (!odd) {
-            up = false;
-        } else if (!exact) {
-            up = true;
-        } else {
-            up = rounding == roundMode::nearest ? true
-                 : rounding == roundMode::round ? t >= 0
-                                                : (floor & 1) != 0;
-        }
-        break;
-    }
-    }
-    return floor + (up ? 1 : 0);
+    return quotientInSteps(realDivision{L.leadNegative, L.divisor, L.divisionShift}, rounding, km);
 }
 
 // The real division Q_p(km·2^eM / a[0]), the quotient rounded first as the
@@ -460,252 +413,56 @@ __attribute__((always_inline)) inline void realSample(datapathPlan& P, lane<T>& 
     y = static_cast<double>(v) * L.outputScale;
 }
 
-// ---- AllReal, order 2 at most: one block in locals ----------------
+// ---- AllReal, order 2 at most: the low-order loop (low_order_loop.h) ----
 
-// realSample's recursion for na, nb <= 3 (a lead that is not one divided on
-// integers) on int64 values and products, every constant, count and state in locals for a whole
-// block: the compiler keeps most of them in registers. A state's multiplicand is quantized once for
-// both sums that use it and counted twice, which is what two calls on the same value do (the second
-// one can reach no zero the first has not). Runs samples until the first whose input is off the
-// grid and returns how many it ran; that one is left to realSample. Where trace mode writes a
-// block's samples: the per-sample counts and the states after each sample; the weights say how
-// often each role's object is counted, as pendingEvents does.
-struct traceBlock {
-    double* counts;
-    double* history;
-    double stateScale; // 2^Lm
-    uint32_t multiplicandWeight, productWeight, sumWeight;
+// The low-order kernel chosen for a call, run on the call's lane: each run
+// hands the kernel a view of the lane's roles, constants and totals (the
+// kernels live in a library of their own and know no lane). Equal to
+// nullptr when the call is not the low-order loop's.
+class lowOrderLoop {
+  public:
+    lowOrderLoop(std::nullptr_t = nullptr) {}
+    explicit lowOrderLoop(lowOrderKernel kernel) : kernel_(kernel) {}
+    bool operator!=(std::nullptr_t) const { return kernel_ != nullptr; }
+
+    int32_t operator()(lane<int64_t>& L, int64_t* z, const double* x, double* y, int32_t count,
+                       const traceBlock& trace) const {
+        lowOrderLane view{L.m,
+                          L.p,
+                          L.s,
+                          L.input,
+                          L.wideProduct,
+                          {},
+                          {},
+                          L.na,
+                          L.nb,
+                          L.nStates,
+                          L.unit,
+                          realDivision{L.leadNegative, L.divisor, L.divisionShift},
+                          L.productToSum,
+                          L.sumToSum,
+                          L.sumToState,
+                          L.productToState,
+                          L.outputScale,
+                          L.smallestDividend,
+                          L.largestDividend,
+                          L.servedSamples};
+        for (int32_t k = 0; k < L.na; ++k) {
+            view.a[k] = {L.aRe[k].value, L.aRe[k].wide, L.aRe[k].negative};
+        }
+        for (int32_t k = 0; k < L.nb; ++k) {
+            view.b[k] = {L.bRe[k].value, L.bRe[k].wide, L.bRe[k].negative};
+        }
+        return kernel_(view, z, x, y, count, trace);
+    }
+
+  private:
+    lowOrderKernel kernel_ = nullptr;
 };
 
-template <int Mode, int Wrap, bool MultiplicandRounds, bool ProductRounds, bool SumRounds,
-          bool Trace, bool WideProducts>
-int32_t lowOrderBlock(lane<int64_t>& L, int64_t* z, const double* x, double* y, int32_t count,
-                      const traceBlock& trace) {
-    using T = int64_t;
-    blockRole<T, Mode, Wrap, MultiplicandRounds> m(L.m);
-    blockRole<T, Mode, Wrap, ProductRounds> p(L.p);
-    // Products of coefficients wider than the lane (unquantized doubles) are
-    // formed and rounded in 128 bits, as productOf does; the quantized
-    // product fits the lane again.
-    blockRole<int128, Mode, Wrap, ProductRounds> wideP(L.wideProduct);
-    blockRole<T, Mode, Wrap, SumRounds> s(L.s);
-    inputSum<Mode, Wrap> input(L.input);
-    const int32_t na = L.na;
-    const int32_t nb = L.nb;
-    const int32_t nStates = L.nStates;
-    const bool unit = L.unit;
-    const bool leadNegative = L.leadNegative;
-    const roundMode productRounding = L.p.rounding;
-    const int64_t productToState = L.productToState;
-    uint64_t divisions = 0;
-    T smallestDividend = L.smallestDividend;
-    T largestDividend = L.largestDividend;
-    const int64_t productToSum = L.productToSum;
-    const int64_t sumToSum = L.sumToSum;
-    const int64_t sumToState = L.sumToState;
-    const double outputScale = L.outputScale;
-    // Absent coefficients stay zero and are never used.
-    using C = std::conditional_t<WideProducts, int128, T>;
-    C a[3] = {}, b[3] = {};
-    bool aNegative[3] = {}, bNegative[3] = {};
-    for (int32_t k = 0; k < na; ++k) {
-        a[k] = WideProducts ? L.aRe[k].wide : L.aRe[k].value;
-        aNegative[k] = L.aRe[k].negative;
-    }
-    for (int32_t k = 0; k < nb; ++k) {
-        b[k] = WideProducts ? L.bRe[k].wide : L.bRe[k].value;
-        bNegative[k] = L.bRe[k].negative;
-    }
-    T z0 = z[0];
-    T z1 = nStates > 1 ? z[1] : 0;
-    T z2 = nStates > 2 ? z[2] : 0;
-    const auto product = [&p, &wideP](C c, bool negative, T multiplicand) {
-        if constexpr (WideProducts) {
-            return static_cast<T>(wideP.quantize(c * static_cast<int128>(multiplicand),
-                                                 negative != (multiplicand < 0)));
-        } else {
-            return p.quantize(c * multiplicand, negative != (multiplicand < 0));
-        }
-    };
-    // Q_s(sum ± product), as sumWithProduct.
-    const auto plus = [&](T sum, T q) {
-        return s.quantize(shifted(sum, sumToSum) + shifted(q, productToSum));
-    };
-    const auto minus = [&](T sum, T q) {
-        return s.quantize(shifted(sum, sumToSum) - shifted(q, productToSum));
-    };
-    [[maybe_unused]] const traceBlock traced = trace;
-    [[maybe_unused]] const auto events = [&] {
-        return traced.multiplicandWeight * m.overflows +
-               traced.productWeight * (p.overflows + wideP.overflows) +
-               traced.sumWeight * (s.overflows + input.proxy.overflows);
-    };
-    int32_t t = 0;
-    for (; t < count; ++t) {
-        [[maybe_unused]] uint32_t before = 0;
-        if constexpr (Trace) {
-            before = events();
-        }
-        int64_t f;
-        int64_t c;
-        if (!input.split(x[t], f, c)) {
-            break;
-        }
-        // The multiplicands of z1 and z0, made where realSample first
-        // quantizes them and counted once for each sum that uses them.
-        T k1 = 0;
-        T k0 = 0;
-        T w = 0;
-        if (na == 3) {
-            k1 = m.quantize(z1, false, nb == 3 ? 2 : 1);
-            w = minus(w, product(a[2], aNegative[2], k1));
-        }
-        if (na >= 2) {
-            k0 = m.quantize(z0, false, nb >= 2 ? 2 : 1);
-            w = minus(w, product(a[1], aNegative[1], k0));
-        }
-        w = input.quantize(w, f, c, x[t]);
-        T next;
-        if (unit) {
-            next = shifted(w, sumToState);
-        } else {
-            // divide's integer division, on the block's roles.
-            const T km = m.quantize(shifted(w, sumToState));
-            ++divisions;
-            T q;
-            if (km == 0) {
-                q = p.quantize(0, leadNegative);
-            } else {
-                smallestDividend = km < smallestDividend ? km : smallestDividend;
-                largestDividend = km > largestDividend ? km : largestDividend;
-                q = p.inRange(quotientInSteps(L, productRounding, km));
-            }
-            next = shifted(q, productToState);
-        }
-        T v = 0;
-        if (nb == 3) {
-            if (na != 3) {
-                k1 = m.quantize(z1);
-            }
-            v = plus(v, product(b[2], bNegative[2], k1));
-        }
-        if (nb >= 2) {
-            if (na < 2) {
-                k0 = m.quantize(z0);
-            }
-            v = plus(v, product(b[1], bNegative[1], k0));
-        }
-        z2 = z1;
-        z1 = z0;
-        z0 = next;
-        v = plus(v, product(b[0], bNegative[0], m.quantize(next)));
-        y[t] = static_cast<double>(v) * outputScale;
-        if constexpr (Trace) {
-            traced.counts[t] = static_cast<int32_t>(events() - before);
-            double* h = traced.history + static_cast<int64_t>(t) * nStates;
-            h[0] = static_cast<double>(z0) * traced.stateScale;
-            if (nStates > 1) {
-                h[1] = static_cast<double>(z1) * traced.stateScale;
-            }
-            if (nStates > 2) {
-                h[2] = static_cast<double>(z2) * traced.stateScale;
-            }
-        }
-    }
-    z[0] = z0;
-    if (nStates > 1) {
-        z[1] = z1;
-    }
-    if (nStates > 2) {
-        z[2] = z2;
-    }
-    m.writeBack(L.m);
-    p.writeBack(L.p);
-    wideP.writeBack(L.wideProduct);
-    s.writeBack(L.s);
-    input.writeBack();
-    L.p.operations += divisions;
-    L.smallestDividend = smallestDividend;
-    L.largestDividend = largestDividend;
-    L.servedSamples += static_cast<uint64_t>(t);
-    return t;
-}
-
-using lowOrderLoop = int32_t (*)(lane<int64_t>&, int64_t*, const double*, double*, int32_t,
-                                 const traceBlock&);
-
-template <int Mode, int Wrap, bool Trace, bool Wide>
-lowOrderLoop lowOrderLoopOf(bool m, bool p, bool s) {
-    static constexpr lowOrderLoop loops[8] = {
-        lowOrderBlock<Mode, Wrap, false, false, false, Trace, Wide>,
-        lowOrderBlock<Mode, Wrap, false, false, true, Trace, Wide>,
-        lowOrderBlock<Mode, Wrap, false, true, false, Trace, Wide>,
-        lowOrderBlock<Mode, Wrap, false, true, true, Trace, Wide>,
-        lowOrderBlock<Mode, Wrap, true, false, false, Trace, Wide>,
-        lowOrderBlock<Mode, Wrap, true, false, true, Trace, Wide>,
-        lowOrderBlock<Mode, Wrap, true, true, false, Trace, Wide>,
-        lowOrderBlock<Mode, Wrap, true, true, true, Trace, Wide>};
-    return loops[(m ? 4 : 0) + (p ? 2 : 0) + (s ? 1 : 0)];
-}
-template <int Mode, int Wrap>
-lowOrderLoop lowOrderLoopOf(bool trace, bool wide, bool m, bool p, bool s) {
-    if (wide) {
-        return trace ? lowOrderLoopOf<Mode, Wrap, true, true>(m, p, s)
-                     : lowOrderLoopOf<Mode, Wrap, false, true>(m, p, s);
-    }
-    return trace ? lowOrderLoopOf<Mode, Wrap, true, false>(m, p, s)
-                 : lowOrderLoopOf<Mode, Wrap, false, false>(m, p, s);
-}
-
-#ifndef MORVIK_RUNTIME_MODE_LOOPS
-template <int Wrap>
-lowOrderLoop lowOrderLoopOf(roundMode mode, bool trace, bool wide, bool m, bool p, bool s) {
-    switch (mode) {
-    case roundMode::ceil:
-        return lowOrderLoopOf<static_cast<int>(roundMode::ceil), Wrap>(trace, wide, m, p, s);
-    case roundMode::convergent:
-        return lowOrderLoopOf<static_cast<int>(roundMode::convergent), Wrap>(trace, wide, m, p, s);
-    case roundMode::fix:
-        return lowOrderLoopOf<static_cast<int>(roundMode::fix), Wrap>(trace, wide, m, p, s);
-    case roundMode::floor:
-        return lowOrderLoopOf<static_cast<int>(roundMode::floor), Wrap>(trace, wide, m, p, s);
-    case roundMode::nearest:
-        return lowOrderLoopOf<static_cast<int>(roundMode::nearest), Wrap>(trace, wide, m, p, s);
-    case roundMode::round:
-        return lowOrderLoopOf<static_cast<int>(roundMode::round), Wrap>(trace, wide, m, p, s);
-    }
-    return nullptr;
-}
-#endif
-
-// The block loop of a call that lowOrderBlock serves, chosen once per call:
-// one round mode and one overflow mode compiled in when the three roles
-// share them, read from each role otherwise (always, in a build with
-// MORVIK_RUNTIME_MODE_LOOPS, which compiles 32 of the 416 variants). Null
-// when the plan gives the call to the general block loops.
+// Null when the plan gives the call to the general block loops.
 lowOrderLoop chooseLowOrderLoop(const datapathPlan& P) {
-    const datapathInputs& in = P.in;
-    if (P.path != servingPath::lowOrderLoop) {
-        return nullptr;
-    }
-    const bool m = P.eM > P.Lm;
-    const bool p = P.eP > P.Lp;
-    const bool s = P.eS > P.Ls;
-#ifdef MORVIK_RUNTIME_MODE_LOOPS
-    return lowOrderLoopOf<anyMode, anyOverflow>(in.trace, P.wideProducts, m, p, s);
-#else
-    const quantizerSettings& ms = P.multiplicand->settings();
-    const quantizerSettings& ps = P.product->settings();
-    const quantizerSettings& ss = P.sum->settings();
-    if (ms.rounding != ps.rounding || ms.rounding != ss.rounding || ms.overflow != ps.overflow ||
-        ms.overflow != ss.overflow) {
-        return lowOrderLoopOf<anyMode, anyOverflow>(in.trace, P.wideProducts, m, p, s);
-    }
-    if (wrapsOnOverflow(ms.overflow)) {
-        return lowOrderLoopOf<1>(ms.rounding, in.trace, P.wideProducts, m, p, s);
-    }
-    return lowOrderLoopOf<0>(ms.rounding, in.trace, P.wideProducts, m, p, s);
-#endif
+    return lowOrderLoop(chooseLowOrderKernel(P));
 }
 
 // ---- the four complex cases ------------------------------------------------

@@ -264,7 +264,6 @@ void placeInputs(datapathPlan& P, interruptCheck check, const inputReading& read
         std::max(topS, inputs.top) - inputs.low <= widestOperand) {
         P.Lx = inputs.low;
     }
-    P.inputsOnGrid = inputs.empty() || inputs.low >= P.Lx;
 }
 
 // Which zero tracker each role's object uses, and how often each object is
@@ -338,14 +337,22 @@ void planDivision(datapathPlan& P) {
 }
 
 // The low-order loop serves real calls of order 2 at most on int64 values
-// whose lead is one or divided on integers. The input's sums round or not,
-// but never shift left; inputSum wants every input on the input grid and
-// sums below 2^58 steps.
+// whose lead is one or divided on integers, with sums up to 59 bits (its
+// input split wants sums below 2^58 steps), whatever their inputs.
 bool lowOrderLoopServes(const datapathPlan& P) {
     const datapathInputs& in = P.in;
     return !in.complexStates && (P.unit || P.divideByIntegers) && P.narrow && in.na <= 3 &&
-           in.nb <= 3 && in.na >= 1 && in.nb >= 1 && P.eS >= P.Lx && P.inputsOnGrid &&
-           P.sum->settings().wordLength <= 59;
+           in.nb <= 3 && in.na >= 1 && in.nb >= 1 && P.sum->settings().wordLength <= 59;
+}
+
+// The inputs' grid of a call the low-order loop serves, chosen without
+// reading the inputs: the sums that take in an input, below 2^59 steps,
+// fit 124 bits on it, and every input of at least 2^(eS - 13) in magnitude
+// lies on it (a double's lowest bit is 2^-52 of its leading one). The loop
+// checks the smaller inputs as it meets them and leaves those off the grid
+// to the general step.
+void placeLowOrderInputs(datapathPlan& P) {
+    P.Lx = P.eS + 59 - widestOperand;
 }
 
 datapathPlanning fallingBack(fallbackReason reason) {
@@ -431,13 +438,17 @@ datapathPlanning planFixedDatapath(const datapathInputs& in, const quantizerRole
     if (gridOutOfRange(P)) {
         return fallingBack(fallbackReason::gridOutOfRange);
     }
-    placeInputs(P, check, reading);
     shareObjects(P);
     chooseWidths(P, e);
     countCalls(P);
     placeCoefficients(P, e);
     planDivision(P);
     P.path = lowOrderLoopServes(P) ? servingPath::lowOrderLoop : servingPath::blockLoop;
+    if (P.path == servingPath::lowOrderLoop) {
+        placeLowOrderInputs(P);
+    } else {
+        placeInputs(P, check, reading);
+    }
     const servedPath served{P.path, fallbackReason::none};
     return datapathPlanning{std::move(plan), served};
 }

@@ -49,8 +49,6 @@ struct datapathPlan {
     int64_t eM = 0; // the formats' steps are 2^eM, 2^eP, 2^eS
     int64_t eP = 0;
     int64_t eS = 0;
-    // Every finite input lies on the input grid 2^Lx.
-    bool inputsOnGrid = false;
     // Every value fits 62 bits: the datapath runs on int64_t.
     bool narrow = false;
     bool wideProducts = false;

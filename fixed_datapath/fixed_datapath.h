@@ -12,12 +12,12 @@
 // It reads b, a, x and zi straight from the host's doubles and writes the
 // outputs straight into the host's arrays; it covers all five arithmetic
 // cases, normal and trace mode, unit and non-unit leading coefficients.
-// Real calls of order 2 at most on int64 values (sums up to 59 bits, every
-// input on the input grid, a unit lead or one divided on integers, products
-// of unquantized coefficients in 128 bits) run a block loop of their own
-// with the roles' constants, counts and the states in locals; the others,
-// and the samples that loop leaves (an input it cannot split), run the
-// general loops of datapath_kernels.cpp.
+// Real calls of order 2 at most on int64 values (sums up to 59 bits, a unit
+// lead or one divided on integers, products of unquantized coefficients in
+// 128 bits) run a block loop of their own with the roles' constants, counts
+// and the states in locals (low_order_loop.h); the others, and the samples
+// that loop leaves (an input it cannot split, or one off its input grid),
+// run the general loops of datapath_kernels.cpp.
 //
 // Planning says which loop serves a call (serving_path.h): the low-order
 // loop when it takes the call, the general block loops otherwise.

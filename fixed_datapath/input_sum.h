@@ -1,12 +1,14 @@
 // inputSum: the sum that takes in an input sample, Q_s(w + x) with w in sum
 // steps, for the low-order loop, on int64_t without forming the exact sum,
 // which needs 128 bits when the inputs are finer than the sum format. With
-// x = (f + r)·step, f an integer and 0 <= r < 1, the sum rounds in every
-// mode as 4·(w + f) + c rounds in steps of 4 grid units, c = 0, 1, 2 or 3
-// as r is 0, below one half, one half or above (the sign, the floor's
-// parity and the zero all agree). The range log wants the exact sums: one
-// that can be a new extreme (its proxy 4·(w + f) + c reaches the proxy of
-// the logged one) is formed exactly on the input grid, which is rare.
+// x = (h + r)·step/2, h an integer and 0 <= r < 1, the sum rounds in every
+// mode as 4·w + 2·h + c rounds in steps of 4 grid units, c = 0 when r is 0
+// and 1 otherwise (the sign, the floor's parity, the ties and the zero all
+// agree: 2·h + c is 4 times x's whole steps plus 0, 1, 2 or 3 as its rest
+// is 0, below one half, one half or above). The range log wants the exact
+// sums: one that can be a new extreme (its proxy 4·w + 2·h + c reaches the
+// proxy of the logged one) is formed exactly on the input grid, which is
+// rare.
 #pragma once
 
 #include <cmath>
@@ -19,7 +21,10 @@ template <int Mode, int Wrap> struct inputSum {
     blockRole<int64_t, Mode, Wrap, true> proxy;
     // The exact role, for its grid and its range log.
     gridQuantizer<int128>& exact;
-    double sumScale;    // 1 / step
+    double halfStepScale; // 2 / step
+    // Inputs below this many half steps in magnitude may lie off the input
+    // grid, 2^-52 of it; larger ones lie on it.
+    double smallInput;
     int64_t inputShift; // the step in input grid units, 2^inputShift
     int64_t smallestProxy, largestProxy;
 
@@ -33,7 +38,9 @@ template <int Mode, int Wrap> struct inputSum {
 
     __attribute__((always_inline)) explicit inputSum(gridQuantizer<int128>& exactRole)
         : proxy(proxyRole(exactRole)), exact(exactRole),
-          sumScale(std::ldexp(1.0, static_cast<int>(-(exactRole.gridExponent + exactRole.shift)))),
+          halfStepScale(
+              std::ldexp(1.0, static_cast<int>(1 - (exactRole.gridExponent + exactRole.shift)))),
+          smallInput(std::ldexp(1.0, static_cast<int>(53 - exactRole.shift))),
           inputShift(exactRole.shift), smallestProxy(proxyOf(exactRole.smallest)),
           largestProxy(proxyOf(exactRole.largest)) {}
 
@@ -58,27 +65,32 @@ template <int Mode, int Wrap> struct inputSum {
         return static_cast<int64_t>(f) * 4 + c;
     }
 
-    // x as f and c; false when x is not finite, is as large as 2^59 steps or
-    // is scaled below the normal doubles: that sample is left to realSample.
-    __attribute__((always_inline)) bool split(double x, int64_t& f, int64_t& c) const {
-        const double scaled = x * sumScale;
-        const double magnitude = std::fabs(scaled);
-        if (__builtin_expect(!(magnitude < 0x1p59) || (magnitude < 0x1p-1000 && x != 0), 0)) {
+    // x as h and c; false when x is not finite, is as large as 2^59 steps or
+    // lies off the input grid (only a small one can): that sample is left
+    // to realSample.
+    __attribute__((always_inline)) bool split(double x, int64_t& h, int64_t& c) const {
+        // Exact for an input on the input grid; one off it is small.
+        const double halves = x * halfStepScale;
+        const double magnitude = std::fabs(halves);
+        if (__builtin_expect(!(magnitude < 0x1p60), 0) ||
+            (__builtin_expect(magnitude < smallInput, 0) && x != 0 && !onInputGrid(x))) {
             return false;
         }
-        int64_t i = static_cast<int64_t>(scaled);
-        i -= static_cast<double>(i) > scaled ? 1 : 0;
-        // From 2^52 up a double is an integer; below, floor + 1/2 is exact.
-        const double floor = static_cast<double>(i);
-        const double half = floor + 0.5;
-        f = i;
-        c = magnitude < 0x1p52 ? (scaled != floor) + (scaled >= half) + (scaled > half) : 0;
+        const int64_t i = static_cast<int64_t>(halves);
+        const double truncated = static_cast<double>(i);
+        h = i - (truncated > halves ? 1 : 0);
+        c = truncated != halves ? 1 : 0;
         return true;
     }
 
-    // Q_s(w + x), in sum steps, x split into f and c.
-    __attribute__((always_inline)) int64_t quantize(int64_t w, int64_t f, int64_t c, double x) {
-        const int64_t v = (w + f) * 4 + c;
+    __attribute__((noinline)) bool onInputGrid(double x) const {
+        int128 v;
+        return onGrid(partsOf(x), exact.gridExponent, 124, v);
+    }
+
+    // Q_s(w + x), in sum steps, x split into h and c.
+    __attribute__((always_inline)) int64_t quantize(int64_t w, int64_t h, int64_t c, double x) {
+        const int64_t v = w * 4 + h * 2 + c;
         if (__builtin_expect(v <= smallestProxy || v >= largestProxy, 0)) {
             // By value, so that this object's address never escapes and
             // its members stay in registers.
@@ -86,7 +98,8 @@ template <int Mode, int Wrap> struct inputSum {
             smallestProxy = logged.smallest;
             largestProxy = logged.largest;
         }
-        return proxy.quantize(v);
+        // The exact role keeps the log; the proxy's own would go unused.
+        return proxy.quantizeUnlogged(v);
     }
 
     struct proxyPair {

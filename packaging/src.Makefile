@@ -24,7 +24,7 @@ all:
 	@echo "morvik: configuring the build (cmake)" >&2
 	$(CMAKE) -S . -B build -DCMAKE_BUILD_TYPE=Release -DMORVIK_BUILD_TESTS=OFF \
 	  -DMKOCTFILE=$(firstword $(MKOCTFILE))
-	@echo "morvik: compiling with $(JOBS) jobs (fixed_datapath/datapath_kernels.cpp takes the longest, a minute or two)" >&2
+	@echo "morvik: compiling with $(JOBS) jobs (about a minute and a half of compiling in all, less with more jobs)" >&2
 	env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL $(CMAKE) --build build --parallel $(JOBS) $(if $(V),--verbose) >&2
 	mkdir -p $(ARCHDIR)
 	cp build/octave/morvik.m build/octave/*.mex build/octave/*.so $(ARCHDIR)/

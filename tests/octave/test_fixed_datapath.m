@@ -142,8 +142,8 @@
 ## products or states beyond 125 bits, sums beyond 124) or grids out of
 ## range, the first that applies; the low-order loop for real calls of
 ## order 2 at most on int64 values (every format and value within 61 bits,
-## sums up to 59 bits, every input on the input grid, a unit lead or one
-## divided on integers); the block loop otherwise.
+## sums up to 59 bits, a unit lead or one divided on integers), whatever
+## their inputs; the block loop otherwise.
 %!function path = expectedPath (args, nout)
 %!  [b, a, x, zi, qc, ~, ~, qm, qp, qs] = args{:};
 %!  realCall = isreal (b) && isreal (a) && isreal (x) && isreal (zi);
@@ -166,11 +166,6 @@
 %!  unit = imag (a(1)) == 0 && real (a(1)) > 1 - band && real (a(1)) < 1 + band;
 %!  formatsGrid = min (eS, eP);
 %!  widestSum = max (topS, topP);
-%!  [xLow, xTop] = spreadOf (x);
-%!  inputGrid = eS;
-%!  if (xLow < eS && max (topS, xTop) - xLow <= 124)
-%!    inputGrid = xLow;
-%!  end
 %!  [zLow, zTop] = spreadOf (zi);
 %!  if (unit)
 %!    stateGrid = min (eS, zLow);  widestState = max (topS, zTop);
@@ -195,7 +190,7 @@
 %!  leadLow = spreadOf (a(1));
 %!  dividesOnIntegers = eM - eP + 1 - leadLow + wM <= 125;
 %!  if (realCall && narrow && numel (b) <= 3 && numel (a) <= 3 && wS <= 59 ...
-%!      && xLow >= inputGrid && (unit || dividesOnIntegers))
+%!      && (unit || dividesOnIntegers))
 %!    path = 'low-order loop';
 %!  else
 %!    path = 'block loop';
@@ -473,12 +468,18 @@
 %! assertServed (served, {'low-order loop', 'block loop'}, 'order 0 to 2');
 
 ## Inputs the datapath hands to the general step sample by sample (NaN,
-## Inf, values too far from the sum grid), among ordinary ones.
+## Inf, values too far from the sum grid or, for the low-order loop, off its
+## input grid: 1e-30 and 2^-80 + 2^-100), among ordinary ones, on each loop.
 %!test
 %! q = quantum.quantizer ('fixed', 'round', 'wrap', [16 12]);
-%! x = [0.5; NaN; 1e-30; Inf; -3; 1e30; -Inf; 0.25];
+%! x = [0.5; NaN; 1e-30; Inf; -3; 1e30; -Inf; 0.25; 2^-80 + 2^-100; 2^-70; -0; 2^-40];
 %! for lead = [1 -1.5]
-%!   checkCall ({[0.5 0.25], [lead 0.5], x, [0.1; 0], q, q, q, q, q, q}, {q}, 2, 'outliers', 'block loop');
+%!   checkCall ({[0.5 0.25], [lead 0.5], x, [0.1; 0], q, q, q, q, q, q}, {q}, 2, 'outliers', ...
+%!              'low-order loop');
+%!   checkCall ({[0.5 0.25], [lead 0.5], x, [0.1; 0], q, q, q, q, q, q}, {q}, 3, 'outliers, trace', ...
+%!              'low-order loop');
+%!   checkCall ({[0.5 0.25 0 0.125], [lead 0.5], x, [0.1; 0; 0; 0], q, q, q, q, q, q}, {q}, 2, ...
+%!              'outliers, order 3', 'block loop');
 %!   xc = complex (x, flipud (x));
 %!   checkCall ({[0.5 0.25], [lead 0.5], xc, [0.1; 0], q, q, q, q, q, q}, {q}, 3, 'complex', 'block loop');
 %! end
