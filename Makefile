@@ -6,7 +6,7 @@
 #                from the sources in seconds: it builds nothing (pkg install
 #                compiles the package) and needs cmake only
 #   make bench-datapath   the fixed-point datapath's benchmark (about a minute)
-#   make bench-sweep      a word-length sweep on each engine (about a minute)
+#   make bench-sweep      a word-length sweep on each engine, in turns (about 15 s)
 #   make bench-quantizer-methods   what the quantizer methods cost per call,
 #                beside a method that does nothing (about ten seconds)
 #   make sanitize         builds into build-sanitize under AddressSanitizer and

@@ -126,6 +126,10 @@ function results = run_datapath_benchmarks (nSamples, peakOf)
     rows{end+1} = row (name, b, a, x, qf, qc, 2);
     rows{end+1} = row ([name ', general kernels'], b, a, x, qf, qc, 2, NaN, NaN, zeros (3, 1), '1');
   end
+  qf = struct ('m', ref.m, 'p', floats{1, 2} (), 's', floats{1, 2} ());
+  rows{end+1} = row ('complex biquad, AllComplex, float [24 8] products and sums', bc, ac, xc, qf, qc, 2);
+  rows{end+1} = row ('complex biquad, ComplexStates, float [24 8] products and sums', b, a, x, qf, qc, ...
+                     2, NaN, NaN, zc);
   rows{end+1} = callRow ('reference biquad, 1-sample call (ns per call)', b, a, x(1), ref, qc);
   rows{end+1} = callRow ('reference biquad, 0-sample call (ns per call)', b, a, x(1:0), ref, qc);
 

@@ -1,6 +1,6 @@
-function results = run_sweep_benchmark (processes)
+function results = run_sweep_benchmark (processes, rounds)
   % run_sweep_benchmark ()
-  % run_sweep_benchmark (processes)
+  % run_sweep_benchmark (processes, rounds)
   % results = run_sweep_benchmark (...)
   %
   % Times a word-length sweep with each of morviksweep's engines on this
@@ -12,13 +12,29 @@ function results = run_sweep_benchmark (processes)
   %
   % The sweep: 64 candidates (multiplicands of 12 to 18 bits, 4 sum and 4
   % output word lengths) of a 6th-order Butterworth low-pass as three
-  % biquads, on 10^5 samples; serially, then on processes (default 8) local
-  % processes through parcellfun, then as processes job files through GNU
-  % Parallel. Each engine runs twice and the faster run counts (the first
-  % parcellfun run also starts its workers). Prints a markdown table;
-  % results is a struct array, one element per engine.
+  % biquads, on 10^5 samples; serially, on processes (default 8) local
+  % processes through parcellfun, and as processes job files through GNU
+  % Parallel. The engines take turns, one run each per round, so that
+  % every ratio compares runs made close together on a shared machine; the
+  % best of rounds (default 5) rounds counts. A warm-up round before them
+  % starts parcellfun's processes, which then serve every later call.
+  %
+  % Then the decomposition of the serial and the parcellfun times into a
+  % fixed cost and the work of the candidates, from sweeps of 8 and of 64
+  % candidates (best of rounds each):
+  %   serial      T = Fs + N w         (w: one candidate's work)
+  %   parcellfun  T = Fp + (N / P) w'  (w': the same work in a process
+  %                                     beside the others)
+  % with the cost of a parcellfun call of empty tasks beside them, and the
+  % ratio the fixed costs allow where the processes run as fast as the
+  % serial run (w' = w: an idle machine with P free cores).
+  % Prints markdown tables; results is a struct array, one element per
+  % engine.
   if (nargin < 1)
     processes = 8;
+  end
+  if (nargin < 2)
+    rounds = 5;
   end
   if (exist ('morviksweep') != 2)
     error ('run_sweep_benchmark: morviksweep not found; addpath the build''s octave folder first');
@@ -41,18 +57,20 @@ function results = run_sweep_benchmark (processes)
   candidates = morvikgrid (base, 'multiplicand', [12 14 16 18], 'sum', [28 32 36 40], ...
                            'output', [12 14 16 18]);
   common = {'Print', false, 'Processes', processes};
+  sweep = @(c, engine) morviksweep (sos, [], x, c, common{:}, 'Engine', engine);
 
   engines = {'serial', 'parcellfun', 'gnuparallel'};
-  results = struct ('engine', engines, 'seconds', NaN, 'speedup', NaN, 'identical', false);
+  results = struct ('engine', engines, 'seconds', Inf, 'speedup', NaN, 'identical', false);
   sweeps = cell (size (engines));
   for e = 1:numel (engines)
-    best = Inf;
-    for run = 1:2
+    sweeps{e} = sweep (candidates, engines{e});
+  end
+  for run = 1:rounds
+    for e = 1:numel (engines)
       t = tic ();
-      sweeps{e} = morviksweep (sos, [], x, candidates, common{:}, 'Engine', engines{e});
-      best = min (best, toc (t));
+      sweeps{e} = sweep (candidates, engines{e});
+      results(e).seconds = min (results(e).seconds, toc (t));
     end
-    results(e).seconds = best;
   end
   hex = @(s) cellfun (@(name) num2hex (s.(name)(:)), {'sqnr', 'overflows', 'roleoverflows', ...
                       'multipliers', 'statebits', 'productbits', 'multiplierbits', 'cost', 'front'}, ...
@@ -62,13 +80,45 @@ function results = run_sweep_benchmark (processes)
     results(e).identical = isequal (hex (sweeps{e}), hex (sweeps{1})) && isequal (sweeps{e}, sweeps{1});
   end
 
-  printf ('%d candidates, %d sections, %d samples, %d processes, on %d cores\n', numel (candidates), ...
-          rows (sos), numel (x), processes, nproc ());
+  printf ('%d candidates, %d sections, %d samples, %d processes, on %d cores, best of %d rounds\n', ...
+          numel (candidates), rows (sos), numel (x), processes, nproc (), rounds);
   printf ('| engine | seconds | speedup | same bits as serial |\n|---|---:|---:|---|\n');
   for r = results
-    printf ('| %s | %.2f | %.1fx | %s |\n', r.engine, r.seconds, r.speedup, ...
+    printf ('| %s | %.3f | %.2fx | %s |\n', r.engine, r.seconds, r.speedup, ...
             ifelse (r.identical, 'yes', 'NO'));
   end
+
+  ## The decomposition: P candidates (one per process) against all N.
+  few = candidates(1:processes);
+  N = numel (candidates);
+  best = struct ('serialFew', Inf, 'serialAll', Inf, 'parallelFew', Inf, 'parallelAll', Inf, 'empty', Inf);
+  empty = @() parcellfun (processes, @(k) k, num2cell (1:processes), 'UniformOutput', false, ...
+                          'VerboseLevel', 0);
+  for run = 1:rounds
+    best.serialFew = min (best.serialFew, timed (@() sweep (few, 'serial')));
+    best.serialAll = min (best.serialAll, timed (@() sweep (candidates, 'serial')));
+    best.parallelFew = min (best.parallelFew, timed (@() sweep (few, 'parcellfun')));
+    best.parallelAll = min (best.parallelAll, timed (@() sweep (candidates, 'parcellfun')));
+    best.empty = min (best.empty, timed (empty));
+  end
+  w = (best.serialAll - best.serialFew) / (N - processes);
+  Fs = best.serialAll - N * w;
+  wp = (best.parallelAll - best.parallelFew) / (N / processes - 1);
+  Fp = best.parallelAll - N / processes * wp;
+  printf ('\n| part | ms |\n|---|---:|\n');
+  printf ('| serial: fixed Fs | %.1f |\n', 1e3 * Fs);
+  printf ('| serial: one candidate w | %.2f |\n', 1e3 * w);
+  printf ('| parcellfun: fixed Fp | %.1f |\n', 1e3 * Fp);
+  printf ('| of which a parcellfun call of %d empty tasks | %.1f |\n', processes, 1e3 * best.empty);
+  printf ('| parcellfun: one candidate in a process w'' | %.2f (%.2f w) |\n', 1e3 * wp, wp / w);
+  printf ('ratio where w'' = w: (Fs + %d w) / (Fp + %d w) = %.2fx\n', N, N / processes, ...
+          (Fs + N * w) / (Fp + N / processes * w));
+end
+
+function t = timed (f)
+  t = tic ();
+  f ();
+  t = toc (t);
 end
 
 function v = ifelse (condition, yes, no)

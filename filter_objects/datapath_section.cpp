@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fixed_datapath.h"
+#include "float_datapath.h"
 #include "interrupt_check.h"
 
 namespace {
@@ -57,18 +58,28 @@ const double* dataOf(const std::vector<double>& values) {
     return values.empty() ? nullptr : values.data();
 }
 
+// Whether the loop for these roles may serve them on doubles.
+bool rolesHoldDoubles(const quantizerRoles& roles, bool floatCall) {
+    if (floatCall) {
+        return floatLoopServesRoles(roles);
+    }
+    return formatHoldsDoubles(roles.multiplicandFormat) &&
+           formatHoldsDoubles(roles.productFormat) && formatHoldsDoubles(roles.sumFormat);
+}
+
 } // namespace
 
-bool filterOnDatapath(const quantizerRoles& roles, filterSection& s, signalValues& signal,
-                      int32_t nSamples, int32_t nColumns) {
+servedPath filterOnDatapath(const quantizerRoles& roles, filterSection& s, signalValues& signal,
+                            int32_t nSamples, int32_t nColumns) {
+    const servedPath general{};
+    const bool floatCall = isFloatLoopCall(roles);
     if (nSamples < 2 || nColumns < 1 || generalPathForced() ||
-        !formatHoldsDoubles(roles.multiplicandFormat) || !formatHoldsDoubles(roles.productFormat) ||
-        !formatHoldsDoubles(roles.sumFormat)) {
-        return false;
+        !rolesHoldDoubles(roles, floatCall)) {
+        return general;
     }
     std::vector<double> ziRe, ziIm;
     if (!statesAsDoubles(s, ziRe, ziIm) || !holdAsDoubles(signal)) {
-        return false;
+        return general;
     }
     const bool complexInput = signal.isComplex;
     // The complex cases hold complex states whatever the states were.
@@ -80,7 +91,7 @@ bool filterOnDatapath(const quantizerRoles& roles, filterSection& s, signalValue
     // there. Complex outputs of a real input go to an array of their own.
     const std::size_t count = static_cast<std::size_t>(nSamples) * nColumns;
     if (!signal.inDoubles || static_cast<std::size_t>(signal.count()) != count) {
-        return false;
+        return general;
     }
     signalValues separate; // the outputs, when complex for a real input
     double* yRe = nullptr;
@@ -111,9 +122,18 @@ bool filterOnDatapath(const quantizerRoles& roles, filterSection& s, signalValue
     in.nStates = s.nStates;
     in.nColumns = nColumns;
     in.trace = false;
-    datapathPlanPointer plan = planFixedDatapath(in, roles, checkBetweenBlocks).plan;
-    if (!plan) {
-        return false;
+    datapathPlanning fixedPlanned;
+    floatPlanning floatPlanned;
+    if (floatCall) {
+        floatPlanned = planFloatDatapath(in, roles);
+        if (!floatPlanned.plan) {
+            return general;
+        }
+    } else {
+        fixedPlanned = planFixedDatapath(in, roles, checkBetweenBlocks);
+        if (!fixedPlanned.plan) {
+            return general;
+        }
     }
     datapathOutputs out{};
     out.yRe = yRe;
@@ -122,11 +142,15 @@ bool filterOnDatapath(const quantizerRoles& roles, filterSection& s, signalValue
     std::vector<double> zRe(stateCount), zIm(complexStates ? stateCount : 0);
     out.statesRe = zRe.data();
     out.statesIm = complexStates ? zIm.data() : nullptr;
-    runFixedDatapath(*plan, out, checkBetweenBlocks);
+    if (floatCall) {
+        runFloatDatapath(*floatPlanned.plan, out, checkBetweenBlocks);
+    } else {
+        runFixedDatapath(*fixedPlanned.plan, out, checkBetweenBlocks);
+    }
     storeStates(s, complexStates, zRe, zIm);
     s.atRest = false;
     if (complexStates != complexInput) {
         signal = std::move(separate);
     }
-    return true;
+    return floatCall ? floatPlanned.served : fixedPlanned.served;
 }

@@ -1,5 +1,7 @@
 #include "filter_cascade.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "datapath_section.h"
@@ -181,6 +183,23 @@ void runFinalScale(filterCascade& cascade, formatQuantizer* q, signalValues& sig
     scaleValues(cascade.finalScale, *q, signal);
 }
 
+// What served a section: one of the datapath's loops, the float loop, or
+// "general".
+const char* sectionPathName(const servedPath& served) {
+    return served.path == servingPath::generalKernels ? "general" : nameOf(served);
+}
+
+// For tests, as morvik reports its path: with MORVIK_REPORT_PATH=1 (exactly
+// "1"), a filtering call sets MORVIK_SERVED_SECTIONS to what served each of
+// its sections, in their order, separated by ", " (MORVIK_SERVED_PATH
+// tells what quantized the stages' outputs).
+void reportSectionPaths(const std::string& paths) {
+    const char* report = std::getenv("MORVIK_REPORT_PATH");
+    if (report != nullptr && std::strcmp(report, "1") == 0) {
+        setenv("MORVIK_SERVED_SECTIONS", paths.c_str(), 1);
+    }
+}
+
 } // namespace
 
 std::string sectionName(const filterCascade& cascade, std::size_t k) {
@@ -212,16 +231,21 @@ void bindInputStage(const liveQuantizers& live) {
 void filterThroughCascade(filterCascade& cascade, const liveQuantizers& live, signalValues& signal,
                           int32_t nSamples, int32_t nColumns, std::string& outputPaths) {
     checkColumns(cascade, nColumns);
+    std::string paths;
     for (std::size_t k = 0; k < cascade.stages.size(); ++k) {
         cascadeStage& stage = cascade.stages[k];
         runStage(stage, live.stages[k], signal, outputPaths, [&](const quantizerRoles& roles) {
-            if (!filterOnDatapath(roles, stage.section, signal, nSamples, nColumns)) {
+            const servedPath served =
+                filterOnDatapath(roles, stage.section, signal, nSamples, nColumns);
+            if (served.path == servingPath::generalKernels) {
                 holdAsNumbers(signal);
                 filterThroughSection(roles, stage.section, signal, nSamples, nColumns);
             }
+            paths += (paths.empty() ? "" : ", ") + std::string(sectionPathName(served));
         });
     }
     runFinalScale(cascade, live.finalScale, signal);
+    reportSectionPaths(paths);
 }
 
 void traceThroughCascade(filterCascade& cascade, const liveQuantizers& live, signalValues& signal,

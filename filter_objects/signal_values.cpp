@@ -77,9 +77,15 @@ bool formatHoldsDoubles(const formatQuantizer* q) {
     if (q == nullptr) {
         return false;
     }
-    const quantizerMode mode = q->settings().mode;
-    return (mode == quantizerMode::fixedPoint || mode == quantizerMode::unsignedFixedPoint) &&
-           q->wordLength <= 53;
+    const quantizerSettings& s = q->settings();
+    if (isFloatMode(s.mode)) {
+        // Every float range lies within the doubles'.
+        return int64_t{s.wordLength} - s.exponentLength - 1 <= 52;
+    }
+    // Steps from 2^-1074, the range below 2^1023.
+    const int64_t step = -s.fractionLength;
+    return (s.mode == quantizerMode::fixedPoint || s.mode == quantizerMode::unsignedFixedPoint) &&
+           s.wordLength <= 53 && step >= -1074 && step + int64_t{s.wordLength} <= 1023;
 }
 
 void borrowDoubles(signalValues& values, const mxArray* source) {

@@ -69,6 +69,7 @@ bool holdAsDoubles(signalValues& values);
 // Whether a number is exactly a double (a NaN counts as one).
 bool isExactDouble(const number& value);
 
-// Whether every value of q's format is a double: fixed or ufixed, at most
-// 53 bits.
+// Whether every value of q's format is a double: fixed or ufixed of at most
+// 53 bits on a grid of doubles, or a float format of at most 53 significant
+// bits.
 bool formatHoldsDoubles(const formatQuantizer* q);

@@ -11,12 +11,14 @@
 // With at most 52 significant bits, twice the code plus sigma, rounded by
 // one bit more, decides every case exactly, since the residual is at most
 // half of d's lowest bit and the format's step is at least two of those.
-// Sigma matters only when the bits that the rounding drops are all zero or
-// exactly one half (needsResidual); elsewhere any sigma gives the same
-// result. With 53 (full), the format's grid is the doubles' own: the result
-// is d or a neighbour, by the round mode, sigma and whether the residual is
-// exactly half of d's lowest bit (a tie, which d, the nearest double with
-// ties to even, has settled for convergent).
+// Sigma matters only where the bits that the rounding drops are exactly one
+// half under a round-to-nearest mode, or all zero under a directed one
+// (needsResidual); elsewhere any sigma gives the same result, the residual
+// being far smaller than half a step, and the rounding is then one add and
+// one mask on d's bits (roundUsually). With 53 (full), the format's grid is
+// the doubles' own: the result is d or a neighbour, by the round mode, sigma
+// and whether the residual is exactly half of d's lowest bit (a tie, which
+// d, the nearest double with ties to even, has settled for convergent).
 //
 // Values outside the range (zeros, the format's subnormals, values within a
 // step of 2^(emax + 1), which may overflow, values beyond, infinities and
@@ -24,6 +26,10 @@
 #pragma once
 
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "double_fields.h"
 #include "role_format.h"
@@ -38,8 +44,23 @@ struct codeRounding {
     int stepShift = 0;     // 52 - m: a step is 2^stepShift codes
     uint64_t dropped = 0;  // the code's bits below the step
     uint64_t halfStep = 0; // the code's dropped bits of a tie
+    uint64_t decided = 0;  // the dropped bits for which sigma decides
     uint64_t bias[2] = {0, 0};
     uint64_t odd[2] = {0, 0};
+    // Where sigma does not decide (needsResidual false), the rounded bits
+    // are (bits + usualAdd[sign]) & usualKeep, the sign and exponent
+    // included: no tie is left, so half a step rounds every nearest mode
+    // and none or all but one code every directed one.
+    uint64_t usualAdd[2] = {0, 0};
+    uint64_t usualKeep = ~uint64_t{0};
+    bool symmetric = true; // usualAdd the same for both signs
+    // A value that is its double (sigma 0) rounds as (bits + exactAdd[sign]
+    // + the step's parity under convergent) & usualKeep: a tie is then
+    // exactly half a step, settled by the add.
+    uint64_t exactAdd[2] = {0, 0};
+    bool exactSymmetric = true;
+    bool evenTies = false;
+    int64_t parityShift[2] = {0, 0}; // stepShift, as the vector shift reads it
     // 52 fraction bits: the step to d's neighbour, for each sign, sigma
     // and tie, as (sigma + 1)·2 + tie.
     bool full = false;
@@ -60,6 +81,25 @@ struct codeRounding {
         stepShift = shift - 1;
         dropped = (uint64_t{1} << (shift - 1)) - 1;
         halfStep = uint64_t{1} << (shift - 2);
+        // The nearest modes round both signs to nearest, the directed ones
+        // neither.
+        decided = format.halfMask[0] != 0 ? halfStep : 0;
+        const uint64_t step = uint64_t{1} << stepShift;
+        usualKeep = ~(step - 1);
+        for (int negative = 0; negative < 2; ++negative) {
+            usualAdd[negative] = format.halfMask[negative] != 0   ? step / 2
+                                 : format.awayMask[negative] != 0 ? step - 1
+                                                                  : 0;
+        }
+        symmetric = usualAdd[0] == usualAdd[1];
+        for (int negative = 0; negative < 2; ++negative) {
+            exactAdd[negative] = format.halfMask[negative] == 0
+                                     ? usualAdd[negative]
+                                     : step / 2 - format.tieDown[negative];
+        }
+        exactSymmetric = exactAdd[0] == exactAdd[1];
+        evenTies = format.oddMask[0] != 0;
+        parityShift[0] = stepShift;
         const uint64_t whole = (uint64_t{1} << shift) - 1;
         const uint64_t half = uint64_t{1} << (shift - 1);
         for (int negative = 0; negative < 2; ++negative) {
@@ -95,10 +135,7 @@ struct codeRounding {
         return code - lowest - 1 < span;
     }
 
-    bool needsResidual(uint64_t bits) const {
-        const uint64_t below = bits & dropped;
-        return below == 0 || below == halfStep;
-    }
+    bool needsResidual(uint64_t bits) const { return (bits & dropped) == decided; }
 
     // The rounded code, with the sign's bit, of the value whose nearest
     // double has these bits (which serves accepts) and whose residual has
@@ -111,6 +148,54 @@ struct codeRounding {
             (twice + bias[negative] + ((twice >> shift) & odd[negative])) >> shift;
         return (steps << stepShift) | sign;
     }
+    // The rounding of d, whose bits serves accepts and needsResidual does
+    // not, on d's own register: the one step that the chain of a recursion
+    // waits for, so kept off the integer registers.
+    double roundUsually(double d) const {
+#if defined(__SSE2__)
+        const __m128i bits = _mm_castpd_si128(_mm_set_sd(d));
+        __m128i add = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&usualAdd[0]));
+        if (!symmetric) {
+            // The sign bit spread over the low 64 bits picks usualAdd[1].
+            const __m128i negative = _mm_srai_epi32(_mm_shuffle_epi32(bits, 0x55), 31);
+            const __m128i other = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&usualAdd[1]));
+            add = _mm_xor_si128(add, _mm_and_si128(negative, _mm_xor_si128(add, other)));
+        }
+        const __m128i keep = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&usualKeep));
+        return _mm_cvtsd_f64(_mm_castsi128_pd(_mm_and_si128(_mm_add_epi64(bits, add), keep)));
+#else
+        const uint64_t bits = doubleBits(d);
+        return doubleFromBits((bits + usualAdd[bits >> 63]) & usualKeep);
+#endif
+    }
+
+    // The rounding of a value that is exactly the double d, whose bits serves
+    // accepts, on d's own register as roundUsually.
+    double roundExact(double d) const {
+#if defined(__SSE2__)
+        const __m128i bits = _mm_castpd_si128(_mm_set_sd(d));
+        __m128i add = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&exactAdd[0]));
+        if (!exactSymmetric) {
+            const __m128i negative = _mm_srai_epi32(_mm_shuffle_epi32(bits, 0x55), 31);
+            const __m128i other = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&exactAdd[1]));
+            add = _mm_xor_si128(add, _mm_and_si128(negative, _mm_xor_si128(add, other)));
+        }
+        if (evenTies) {
+            // The lowest bit of the step below: one more for an odd one.
+            const __m128i count =
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&parityShift[0]));
+            add =
+                _mm_add_epi64(add, _mm_and_si128(_mm_srl_epi64(bits, count), _mm_cvtsi32_si128(1)));
+        }
+        const __m128i keep = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&usualKeep));
+        return _mm_cvtsd_f64(_mm_castsi128_pd(_mm_and_si128(_mm_add_epi64(bits, add), keep)));
+#else
+        const uint64_t bits = doubleBits(d);
+        const uint64_t parity = evenTies ? (bits >> stepShift) & 1 : 0;
+        return doubleFromBits((bits + exactAdd[bits >> 63] + parity) & usualKeep);
+#endif
+    }
+
     // The same for 52 fraction bits, tie telling whether the residual is
     // exactly half of d's lowest bit.
     uint64_t roundFull(uint64_t bits, int64_t sigma, bool tie) const {

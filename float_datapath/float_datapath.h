@@ -6,8 +6,8 @@
 // the unit variant. Every value such a call presents to a quantizer is a
 // double, or an exact sum, product or quotient of two doubles: sums are
 // taken exactly as two doubles (TwoSum), products and quotients exactly in
-// 64 and 128-bit integers, and each is rounded to its format in integer code
-// with the format's round mode, subnormals and overflow (to +-Inf or
+// 64 and 128-bit integers, and each is rounded to its format on the bits of
+// doubles and in integer code with the format's round mode, subnormals and overflow (to +-Inf or
 // +-realmax for the float modes, saturated or wrapped for fixed point),
 // NaN, infinities and signed zeros as the quantizers treat them. The
 // outputs, the states, the trace outputs, every count and every range log
@@ -15,10 +15,17 @@
 // it covers the five arithmetic cases, normal and trace mode, any order,
 // any coefficients, inputs and states (NaN and +-Inf among them).
 //
-// The gateway offers it the calls the fixed-point datapath declines for
-// their roles (fixed_datapath.h), which the kernels accept and which filter
-// two samples or more. What falls back to the general kernels, the whole
-// call, before any work: planFloatDatapath returns no plan and the reason,
+// The gateway gives it every call with a float role (isFloatLoopCall),
+// which the fixed-point datapath never serves; the columns of a normal-mode
+// call may be spread over the module's threads, each share with a plan of
+// its own (floatPlanOfColumns). What
+// falls back to the general kernels, the whole call, before any work:
+// planFloatDatapath returns no plan and the reason, that of the first of
+// these checks that fails, in this order,
+//   kernelError    the call ends in an error of the kernels (wrong zi
+//                  length, a zero leading coefficient outside the unit
+//                  band);
+//   tooFewSamples  a call of no sample or one;
 //   roleNotServed  a multiplicand, product or sum quantizer outside the
 //                  formats above, or none of the three a float format;
 //   leadNotServed  a leading coefficient that is NaN or +-Inf, or, in a
@@ -54,7 +61,22 @@ struct floatPlanning {
 // roles' working precision as the number library's default.
 floatPlanning planFloatDatapath(const datapathInputs& inputs, const quantizerRoles& roles);
 
+// Whether a call with these roles is the float loop's to serve or decline:
+// its multiplicand, product or sum quantizer is a formatQuantizer of a float
+// mode.
+bool isFloatLoopCall(const quantizerRoles& roles);
+
+// Whether the float loop serves these roles (roleNotServed does not fail).
+bool floatLoopServesRoles(const quantizerRoles& roles);
+
 // Runs the call, calling check between blocks of samples. If check throws,
 // the counts and range logs of every quantizer are brought up to date
 // before the exception leaves.
 void runFloatDatapath(floatPlan& plan, const datapathOutputs& outputs, interruptCheck check);
+
+// The plan of the columns [firstColumn, firstColumn + columnCount) of a
+// normal-mode call, for a thread that filters them with roles of its own
+// (copies of plan's objects, bound as plan's are; they must outlive the new
+// plan). Run it with the outputs of those columns (outputsOfColumns).
+floatPlanPointer floatPlanOfColumns(const floatPlan& plan, const quantizerRoles& roles,
+                                    int32_t firstColumn, int32_t columnCount);

@@ -57,7 +57,6 @@ struct stateValue {
     enum : uint8_t { fresh, quantized, quantizedWithEvents };
     double value = 0;
     double multiplicand = 0;
-    int16_t multiplicandBits = 0;
     uint8_t overflows = 0;
     uint8_t underflows = 0;
     uint8_t kind = fresh;
@@ -74,10 +73,26 @@ inline stateValue stateOf(double value) {
     return s;
 }
 
-// Q_m(state), as each presentation of it counts. MayBeFull (here and below)
-// is false when no role has 52 fraction bits (floatRole).
-template <bool MayBeFull> double presentedFirst(floatLane& L, stateValue& s);
+// A state presented for the first time. MayBeFull (here and below) is false
+// when no role has 52 fraction bits (floatRole).
+template <bool MayBeFull>
+__attribute__((always_inline)) inline double presentedNow(floatLane& L, stateValue& s) {
+    const uint32_t overflows = L.m.overflows;
+    const uint64_t underflows = L.m.underflows;
+    s.multiplicand = L.m.quantize<MayBeFull>(s.value);
+    s.overflows = static_cast<uint8_t>(L.m.overflows - overflows);
+    s.underflows = static_cast<uint8_t>(L.m.underflows - underflows);
+    s.kind = s.overflows != 0 || s.underflows != 0 ? stateValue::quantizedWithEvents
+                                                   : stateValue::quantized;
+    return s.multiplicand;
+}
 
+template <bool MayBeFull>
+__attribute__((noinline)) double presentedFirst(floatLane& L, stateValue& s) {
+    return presentedNow<MayBeFull>(L, s);
+}
+
+// Q_m(state), as each presentation of it counts.
 template <bool MayBeFull>
 __attribute__((always_inline)) inline double multiplicandOf(floatLane& L, stateValue& s) {
     if (__builtin_expect(s.kind == stateValue::fresh, 0)) {
@@ -90,26 +105,18 @@ __attribute__((always_inline)) inline double multiplicandOf(floatLane& L, stateV
     return s.multiplicand;
 }
 
-// A state presented for the first time.
-template <bool MayBeFull>
-__attribute__((noinline)) double presentedFirst(floatLane& L, stateValue& s) {
-    const uint32_t overflows = L.m.overflows;
-    const uint64_t underflows = L.m.underflows;
-    s.multiplicand = L.m.quantize<MayBeFull>(s.value);
-    s.multiplicandBits = static_cast<int16_t>(significantBits(s.multiplicand));
-    s.overflows = static_cast<uint8_t>(L.m.overflows - overflows);
-    s.underflows = static_cast<uint8_t>(L.m.underflows - underflows);
-    s.kind = s.overflows != 0 || s.underflows != 0 ? stateValue::quantizedWithEvents
-                                                   : stateValue::quantized;
-    return s.multiplicand;
-}
-
 // Q_p(c × Q_m(state)).
 template <bool MayBeFull>
 __attribute__((always_inline)) inline double realTerm(floatLane& L, const coefficientValue& c,
                                                       stateValue& state) {
-    const double m = multiplicandOf<MayBeFull>(L, state);
-    return L.p.quantizeProduct<MayBeFull>(c, m, state.multiplicandBits);
+    return L.p.quantizeProduct<MayBeFull>(c, multiplicandOf<MayBeFull>(L, state));
+}
+
+// The same for a state made in this sample, presented here first.
+template <bool MayBeFull>
+__attribute__((always_inline)) inline double newStateTerm(floatLane& L, const coefficientValue& c,
+                                                          stateValue& state) {
+    return L.p.quantizeProduct<MayBeFull>(c, presentedNow<MayBeFull>(L, state));
 }
 
 // Biquad: na and nb are 3 when true, the call's otherwise.
@@ -147,36 +154,45 @@ double realSample(const floatPlan& P, floatLane& L, stateValue* z, double x) {
         z[k] = z[k - 1];
     }
     z[0] = stateOf(w);
-    const double p = realTerm<F>(L, P.bRe[0], z[0]);
+    const double p = newStateTerm<F>(L, P.bRe[0], z[0]);
     return nb >= 2 ? L.s.quantizeSum<F>(v, p) : L.s.quantizeFirstTerm<F>(p);
 }
 
-// f × s as complexMultiply forms it: the state's parts multiplicand-
-// quantized, the four products product-quantized and combined in pairs,
+// f × s as complexMultiply forms it, from the state's parts multiplicand-
+// quantized: the four products product-quantized and combined in pairs,
 // real part first.
 template <bool F>
-complexDouble complexTerm(floatLane& L, const coefficientValue& fRe, const coefficientValue& fIm,
-                          complexState& state) {
-    const double sr = multiplicandOf<F>(L, state.re);
-    const double si = multiplicandOf<F>(L, state.im);
-    const int srBits = state.re.multiplicandBits;
-    const int siBits = state.im.multiplicandBits;
-    const double p1 = L.p.quantizeProduct<F>(fRe, sr, srBits);
-    const double p2 = L.p.quantizeProduct<F>(fIm, si, siBits);
+__attribute__((always_inline)) inline complexDouble
+complexProduct(floatLane& L, const coefficientValue& fRe, const coefficientValue& fIm, double sr,
+               double si) {
+    const double p1 = L.p.quantizeProduct<F>(fRe, sr);
+    const double p2 = L.p.quantizeProduct<F>(fIm, si);
     const double re = L.s.quantizeSum<F>(p1, -p2);
-    const double p3 = L.p.quantizeProduct<F>(fRe, si, siBits);
-    const double p4 = L.p.quantizeProduct<F>(fIm, sr, srBits);
+    const double p3 = L.p.quantizeProduct<F>(fRe, si);
+    const double p4 = L.p.quantizeProduct<F>(fIm, sr);
     return {re, L.s.quantizeSum<F>(p3, p4)};
 }
 
-// The complex cases, whose lead is one: a real input enters the real part
-// alone.
 template <bool F>
-complexDouble complexSample(const floatPlan& P, floatLane& L, complexState* z,
-                            const complexDouble& x) {
+__attribute__((always_inline)) inline complexDouble
+complexTerm(floatLane& L, const coefficientValue& fRe, const coefficientValue& fIm,
+            complexState& state) {
+    const double sr = multiplicandOf<F>(L, state.re);
+    const double si = multiplicandOf<F>(L, state.im);
+    return complexProduct<F>(L, fRe, fIm, sr, si);
+}
+
+// The complex cases, whose lead is one: a real input enters the real part
+// alone. Biquad: na and nb are 3 when true, the call's otherwise.
+template <bool Biquad, bool F>
+__attribute__((always_inline)) inline complexDouble
+complexSample(const floatPlan& P, floatLane& L, complexState* z, const complexDouble& x) {
     const datapathInputs& in = P.in;
+    const int32_t na = Biquad ? 3 : in.na;
+    const int32_t nb = Biquad ? 3 : in.nb;
+    const int32_t nStates = Biquad ? 3 : in.nStates;
     complexDouble w;
-    for (int32_t k = in.na - 1; k >= 1; --k) {
+    for (int32_t k = na - 1; k >= 1; --k) {
         const complexDouble t = complexTerm<F>(L, P.aRe[k], P.aIm[k], z[k - 1]);
         w.re = L.s.quantizeSum<F>(w.re, -t.re);
         w.im = L.s.quantizeSum<F>(w.im, -t.im);
@@ -186,16 +202,19 @@ complexDouble complexSample(const floatPlan& P, floatLane& L, complexState* z,
         w.im = L.s.quantizeSum<F>(w.im, x.im);
     }
     complexDouble v;
-    for (int32_t k = in.nb - 1; k >= 1; --k) {
+    for (int32_t k = nb - 1; k >= 1; --k) {
         const complexDouble t = complexTerm<F>(L, P.bRe[k], P.bIm[k], z[k - 1]);
         v.re = L.s.quantizeSum<F>(v.re, t.re);
         v.im = L.s.quantizeSum<F>(v.im, t.im);
     }
-    for (int32_t k = in.nStates - 1; k >= 1; --k) {
+    for (int32_t k = nStates - 1; k >= 1; --k) {
         z[k] = z[k - 1];
     }
     z[0] = complexState{stateOf(w.re), stateOf(w.im)};
-    const complexDouble t = complexTerm<F>(L, P.bRe[0], P.bIm[0], z[0]);
+    // The new state, presented here first.
+    const double sr = presentedNow<F>(L, z[0].re);
+    const double si = presentedNow<F>(L, z[0].im);
+    const complexDouble t = complexProduct<F>(L, P.bRe[0], P.bIm[0], sr, si);
     v.re = L.s.quantizeSum<F>(v.re, t.re);
     v.im = L.s.quantizeSum<F>(v.im, t.im);
     return v;
@@ -229,26 +248,66 @@ void storeStates(const floatPlan& P, const complexState* z, const datapathOutput
     }
 }
 
-// Sample n: its input read before its output is written.
-void sample(const floatPlan& P, floatLane& L, stateValue* z, int64_t n,
-            const datapathOutputs& out) {
-    const bool biquad = P.in.na == 3 && P.in.nb == 3;
-    const double x = P.in.xRe[n];
-    double y;
-    if (P.anyFull) {
-        y = biquad ? realSample<true, true>(P, L, z, x) : realSample<false, true>(P, L, z, x);
-    } else {
-        y = biquad ? realSample<true, false>(P, L, z, x) : realSample<false, false>(P, L, z, x);
+// Samples [first, last): each input read before its output is written.
+template <bool Biquad, bool MayBeFull>
+void realSamples(const floatPlan& P, floatLane& L, stateValue* z, int64_t first, int64_t last,
+                 const datapathOutputs& out) {
+    if (Biquad) {
+        // The biquad's states in locals for the block.
+        stateValue local[3] = {z[0], z[1], z[2]};
+        for (int64_t n = first; n < last; ++n) {
+            out.yRe[n] = hostValue(realSample<true, MayBeFull>(P, L, local, P.in.xRe[n]));
+        }
+        std::copy(local, local + 3, z);
+        return;
     }
-    out.yRe[n] = hostValue(y);
+    for (int64_t n = first; n < last; ++n) {
+        out.yRe[n] = hostValue(realSample<false, MayBeFull>(P, L, z, P.in.xRe[n]));
+    }
 }
-void sample(const floatPlan& P, floatLane& L, complexState* z, int64_t n,
-            const datapathOutputs& out) {
-    const complexDouble x{P.in.xRe[n], P.in.complexInput ? P.in.xIm[n] : 0.0};
-    const complexDouble y =
-        P.anyFull ? complexSample<true>(P, L, z, x) : complexSample<false>(P, L, z, x);
-    out.yRe[n] = hostValue(y.re);
-    out.yIm[n] = hostValue(y.im);
+
+void samples(const floatPlan& P, floatLane& L, stateValue* z, int64_t first, int64_t last,
+             const datapathOutputs& out) {
+    const bool biquad = P.in.na == 3 && P.in.nb == 3;
+    if (P.anyFull) {
+        biquad ? realSamples<true, true>(P, L, z, first, last, out)
+               : realSamples<false, true>(P, L, z, first, last, out);
+    } else {
+        biquad ? realSamples<true, false>(P, L, z, first, last, out)
+               : realSamples<false, false>(P, L, z, first, last, out);
+    }
+}
+
+template <bool Biquad, bool MayBeFull>
+void complexSamples(const floatPlan& P, floatLane& L, complexState* z, int64_t first, int64_t last,
+                    const datapathOutputs& out) {
+    complexState local[3];
+    complexState* states = z;
+    if (Biquad) {
+        std::copy(z, z + 3, local);
+        states = local;
+    }
+    for (int64_t n = first; n < last; ++n) {
+        const complexDouble x{P.in.xRe[n], P.in.complexInput ? P.in.xIm[n] : 0.0};
+        const complexDouble y = complexSample<Biquad, MayBeFull>(P, L, states, x);
+        out.yRe[n] = hostValue(y.re);
+        out.yIm[n] = hostValue(y.im);
+    }
+    if (Biquad) {
+        std::copy(local, local + 3, z);
+    }
+}
+
+void samples(const floatPlan& P, floatLane& L, complexState* z, int64_t first, int64_t last,
+             const datapathOutputs& out) {
+    const bool biquad = P.in.na == 3 && P.in.nb == 3;
+    if (P.anyFull) {
+        biquad ? complexSamples<true, true>(P, L, z, first, last, out)
+               : complexSamples<false, true>(P, L, z, first, last, out);
+    } else {
+        biquad ? complexSamples<true, false>(P, L, z, first, last, out)
+               : complexSamples<false, false>(P, L, z, first, last, out);
+    }
 }
 
 // ---- drivers -----------------------------------------------------------------
@@ -259,15 +318,13 @@ void filterEveryColumn(const floatPlan& P, floatLane& L, const datapathOutputs& 
     const datapathInputs& in = P.in;
     std::vector<State> z(static_cast<size_t>(in.nStates));
     for (int32_t c = 0; c < in.nColumns; ++c) {
-        const int64_t samples = static_cast<int64_t>(c) * in.nSamples;
+        const int64_t first = static_cast<int64_t>(c) * in.nSamples;
         const int64_t states = static_cast<int64_t>(c) * in.nStates;
         loadStates(P, states, z.data());
         for (int32_t start = 0; start < in.nSamples; start += blockLength) {
             check();
             const int32_t end = std::min(in.nSamples, start + blockLength);
-            for (int32_t t = start; t < end; ++t) {
-                sample(P, L, z.data(), samples + t, out);
-            }
+            samples(P, L, z.data(), first + start, first + end, out);
             L.servedSamples += static_cast<uint64_t>(end - start);
         }
         if (out.statesRe != nullptr) {
@@ -288,7 +345,7 @@ void traceFirstColumn(const floatPlan& P, floatLane& L, const datapathOutputs& o
             check();
         }
         const uint32_t before = pendingEvents(P, L);
-        sample(P, L, z.data(), t, out);
+        samples(P, L, z.data(), t, t + 1, out);
         ++L.servedSamples;
         out.counts[t] = static_cast<int32_t>(pendingEvents(P, L) - before);
         storeStates(P, z.data(), out, static_cast<int64_t>(t + 1) * in.nStates);

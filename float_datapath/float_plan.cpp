@@ -1,5 +1,6 @@
 #include "float_plan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -32,16 +33,51 @@ bool leadIsUnit(const datapathInputs& in, const quantizerRoles& roles) {
     return isUnitLead(roles, numberOf(in.aRe[0]));
 }
 
-std::vector<coefficientValue> coefficientsOf(const double* values, int32_t count) {
+std::vector<coefficientValue> coefficientsOf(const double* values, int32_t count,
+                                             int multiplicandBits) {
     std::vector<coefficientValue> result;
     for (int32_t k = 0; k < count; ++k) {
-        result.push_back(coefficientOf(values == nullptr ? 0.0 : values[k]));
+        result.push_back(coefficientOf(values == nullptr ? 0.0 : values[k], multiplicandBits));
     }
     return result;
 }
 
+// The most significant bits a value of the multiplicand format has.
+int multiplicandBitsOf(const formatQuantizer* role) {
+    const quantizerSettings& s = role->settings();
+    if (isFloatMode(s.mode)) {
+        return static_cast<int>(int64_t{s.wordLength} - s.exponentLength);
+    }
+    return static_cast<int>(s.wordLength);
+}
+
 // ---- The fallback checks of float_datapath.h, named as its reasons are,
 // in the order planning makes them: each is true when the call falls back.
+
+// The general kernels end the call in an error, on its first column: zi's
+// length is not max(nb, na), or the lead is zero outside the unit band. They
+// run on every column, even one without samples, but trace mode runs them
+// once per sample: a call without a column, or a trace without a sample,
+// ends in none.
+bool kernelError(const datapathInputs& in, bool unit) {
+    if (in.nb < 1 || in.na < 1) {
+        return true;
+    }
+    if (in.nColumns < 1 || (in.trace && in.nSamples < 1)) {
+        return false;
+    }
+    const bool zeroLead =
+        in.aRe[0] == 0.0 && (!in.complexCoefficients || in.aIm == nullptr || in.aIm[0] == 0.0);
+    return in.nStates != std::max(in.nb, in.na) || (!unit && zeroLead);
+}
+
+// Calls of no sample or one: setting up costs what the general kernels
+// spend on a sample.
+bool tooFewSamples(const datapathInputs& in) {
+    const int64_t samplesFiltered =
+        static_cast<int64_t>(in.nSamples) * (in.trace ? std::min(in.nColumns, 1) : in.nColumns);
+    return samplesFiltered < 2;
+}
 
 bool roleNotServed(floatPlan& P, const quantizerRoles& roles) {
     P.multiplicand = servedRole(roles.multiplicandFormat);
@@ -99,10 +135,11 @@ void countCalls(floatPlan& P) {
 
 void placeCoefficients(floatPlan& P) {
     const datapathInputs& in = P.in;
-    P.bRe = coefficientsOf(in.bRe, in.nb);
-    P.aRe = coefficientsOf(in.aRe, in.na);
-    P.bIm = coefficientsOf(in.complexCoefficients ? in.bIm : nullptr, in.nb);
-    P.aIm = coefficientsOf(in.complexCoefficients ? in.aIm : nullptr, in.na);
+    const int bits = multiplicandBitsOf(P.multiplicand);
+    P.bRe = coefficientsOf(in.bRe, in.nb, bits);
+    P.aRe = coefficientsOf(in.aRe, in.na, bits);
+    P.bIm = coefficientsOf(in.complexCoefficients ? in.bIm : nullptr, in.nb, bits);
+    P.aIm = coefficientsOf(in.complexCoefficients ? in.aIm : nullptr, in.na, bits);
     P.lead = in.aRe[0];
 }
 
@@ -121,10 +158,16 @@ floatPlanning planFloatDatapath(const datapathInputs& in, const quantizerRoles& 
     floatPlan& P = *plan;
     P.in = in;
     P.roles = &roles;
+    P.unit = in.na >= 1 && leadIsUnit(in, roles);
+    if (kernelError(in, P.unit)) {
+        return fallingBack(fallbackReason::kernelError);
+    }
+    if (tooFewSamples(in)) {
+        return fallingBack(fallbackReason::tooFewSamples);
+    }
     if (roleNotServed(P, roles)) {
         return fallingBack(fallbackReason::roleNotServed);
     }
-    P.unit = leadIsUnit(in, roles);
     if (leadNotServed(P)) {
         return fallingBack(fallbackReason::leadNotServed);
     }
@@ -133,4 +176,43 @@ floatPlanning planFloatDatapath(const datapathInputs& in, const quantizerRoles& 
     countCalls(P);
     placeCoefficients(P);
     return floatPlanning{std::move(plan), servedPath{servingPath::floatLoop, fallbackReason::none}};
+}
+
+bool floatLoopServesRoles(const quantizerRoles& roles) {
+    floatPlan P;
+    return !roleNotServed(P, roles);
+}
+
+bool isFloatLoopCall(const quantizerRoles& roles) {
+    const auto floating = [](const formatQuantizer* role) {
+        return role != nullptr && isFloatRole(role);
+    };
+    return floating(roles.multiplicandFormat) || floating(roles.productFormat) ||
+           floating(roles.sumFormat);
+}
+
+floatPlanPointer floatPlanOfColumns(const floatPlan& plan, const quantizerRoles& roles,
+                                    int32_t firstColumn, int32_t columnCount) {
+    floatPlanPointer share(new floatPlan(plan));
+    floatPlan& P = *share;
+    P.roles = &roles;
+    P.multiplicand = roles.multiplicandFormat;
+    P.product = roles.productFormat;
+    P.sum = roles.sumFormat;
+    for (zeroTracker& zero : P.zeros) {
+        zero = zeroTracker{};
+    }
+    shareObjects(P);
+    datapathInputs& in = P.in;
+    const int64_t samples = static_cast<int64_t>(firstColumn) * in.nSamples;
+    const int64_t states = static_cast<int64_t>(firstColumn) * in.nStates;
+    const auto from = [](const double* values, int64_t first) {
+        return values == nullptr ? nullptr : values + first;
+    };
+    in.xRe = from(in.xRe, samples);
+    in.xIm = from(in.xIm, samples);
+    in.ziRe = from(in.ziRe, states);
+    in.ziIm = from(in.ziIm, states);
+    in.nColumns = columnCount;
+    return share;
 }

@@ -4,12 +4,13 @@
 // and counts what happened, all on doubles and integers; the counts and the
 // log are merged into the quantizer object at the end of the call.
 //
-// Two roundings: float formats round the
-// values of their normal range on the bits of the nearest double
-// (code_rounding.h), which the double arithmetic gives, with the residual's
-// sign formed in integers only where it decides; every other value, and
-// every value of the other formats, is formed exactly in the scaled form
-// (scaled_value.h) and rounded by roleFormat. Values the integer code does
+// Two roundings: float formats round the values of their normal range on
+// the bits of the nearest double (code_rounding.h), which the double
+// arithmetic gives, with the residual's sign formed in integers only where
+// it decides; every other value, and every value of the other formats, is
+// formed exactly in the scaled form (scaled_value.h) and rounded by
+// roleFormat, a double presented to a fixed format in the usual case
+// straight from its bits (roundFixedNearly, roundFixedUsually). Values the integer code does
 // not hold (a sum that overflows the doubles, a fixed-point value so far
 // beyond its range that wrapping needs bits below what the scaled form
 // keeps) are formed as numbers and quantized by a private formatQuantizer of
@@ -38,21 +39,24 @@ inline int significantBits(double value) {
     return significand == 0 ? 0 : 64 - __builtin_clzll(significand) - __builtin_ctzll(significand);
 }
 
-// A coefficient as products read it.
+// A coefficient as products read it. exact: its product with any value of
+// at most multiplicandBits significant bits fits a double.
 struct coefficientValue {
     double value = 0;
     doubleSignificand parts{};
     int bits = 0;
     bool zeroOrSpecial = true;
+    bool exact = false;
 };
 
-inline coefficientValue coefficientOf(double value) {
+inline coefficientValue coefficientOf(double value, int multiplicandBits = 53) {
     coefficientValue c;
     c.value = value;
     c.zeroOrSpecial = isZeroOrSpecial(value);
     if (!c.zeroOrSpecial) {
         c.parts = significandOf(value);
         c.bits = significantBits(value);
+        c.exact = c.bits + multiplicandBits <= 53;
     }
     return c;
 }
@@ -81,10 +85,18 @@ struct floatRole {
         log.add(x, presentedValue::operation::value, x);
         const uint64_t bits = doubleBits(x);
         if (__builtin_expect(codes.serves(bits), 1)) {
-            return onCode<MayBeFull>(bits, 0, false);
+            return codes.roundExact(x);
+        }
+        if (x == 0.0) {
+            return zero(x);
         }
         double result;
-        if (!format.floating && format.roundFixedUsually(bits, result)) {
+        roundingEvent event = roundingEvent::none;
+        if (format.roundFixedNearly(x, result, event) ||
+            (!format.floating && format.roundFixedUsually(bits, result, event))) {
+            if (__builtin_expect(event != roundingEvent::none, 0)) {
+                count(event);
+            }
             return result;
         }
         return quantizeInFull(x);
@@ -103,36 +115,42 @@ struct floatRole {
         log.add(s, presentedValue::operation::sum, a, b);
         const uint64_t bits = doubleBits(s);
         if (__builtin_expect(codes.serves(bits), 1)) {
-            int64_t sigma = 0;
-            bool tie = false;
-            if (codes.needsResidual(bits)) {
-                const double t = sumError(a, b, s);
-                sigma = residualSign(t, bits);
-                tie = MayBeFull && codes.full && isTie(t, bits);
+            if (__builtin_expect(!codes.needsResidual(bits), 1)) {
+                return codes.roundUsually(s);
             }
-            return onCode<MayBeFull>(bits, sigma, tie);
+            const double t = sumError(a, b, s);
+            const bool tie = MayBeFull && codes.full && isTie(t, bits);
+            return onCode<MayBeFull>(bits, residualSign(t, bits), tie);
+        }
+        if (s == 0.0) {
+            return zero(s); // exact: no sum of doubles underflows
         }
         return sumInFull(a, b, s);
     }
 
-    // Q(c × m), m having mBits significant bits (significantBits).
+    // Q(c × m), m a value of the multiplicand format.
     template <bool MayBeFull = true>
-    __attribute__((always_inline)) double quantizeProduct(const coefficientValue& c, double m,
-                                                          int mBits) {
+    __attribute__((always_inline)) double quantizeProduct(const coefficientValue& c, double m) {
         const double p = c.value * m;
         log.add(p, presentedValue::operation::product, c.value, m);
         const uint64_t bits = doubleBits(p);
-        // A served p is normal: c and m are finite and nonzero, and their
-        // product is exact when their significant bits fit 53.
+        // A served p is normal: c and m are finite and nonzero, and p is
+        // their product when c is exact with m's format.
         if (__builtin_expect(codes.serves(bits), 1)) {
+            if (c.exact) {
+                return codes.roundExact(p);
+            }
+            if (__builtin_expect(!codes.needsResidual(bits), 1)) {
+                return codes.roundUsually(p);
+            }
             bool tie = false;
-            const int64_t sigma = c.bits + mBits <= 53 || !codes.needsResidual(bits)
-                                      ? 0
-                                      : productResidual(c.parts, m, p, tie);
+            const int64_t sigma = productResidual(c.parts, m, p, tie);
             return onCode<MayBeFull>(bits, sigma, tie);
         }
-        if (p == 0.0 && c.value == 0.0 && std::isfinite(m)) {
-            return zero(p); // a real coefficient's imaginary part in the complex cases
+        if (p == 0.0 && (c.value == 0.0 || m == 0.0)) {
+            // A real coefficient's imaginary part in the complex cases, or
+            // a state that has decayed to zero.
+            return zero(p);
         }
         return productInFull(c, m, p);
     }
@@ -150,9 +168,14 @@ struct floatRole {
         const uint64_t bits = doubleBits(q);
         // A served q is normal: n is finite and nonzero.
         if (__builtin_expect(codes.serves(bits), 1)) {
+            if (__builtin_expect(!codes.needsResidual(bits), 1)) {
+                return codes.roundUsually(q);
+            }
             // No quotient of two doubles lies halfway between two doubles.
-            const int64_t sigma = codes.needsResidual(bits) ? quotientResidual(n, d, q) : 0;
-            return onCode<MayBeFull>(bits, sigma, false);
+            return onCode<MayBeFull>(bits, quotientResidual(n, d, q), false);
+        }
+        if (n == 0.0) {
+            return zero(q);
         }
         return quotientInFull(n, d, q);
     }

@@ -98,4 +98,9 @@ void roleFormat::configure(const quantizerSettings& settings) {
     lowest = -static_cast<int64_t>(magnitude);
     overflowed[0] = static_cast<double>(static_cast<int64_t>(largestSteps[0])) * stepValue;
     overflowed[1] = static_cast<double>(lowest) * stepValue;
+    if (halfMask[0] != 0 && step >= -1073 && step <= 971) {
+        nearlyMagic = 1.5 * powerOfTwo(step + 52);
+        nearlyLimit = powerOfTwo(step + 51);
+        halfStepValue = powerOfTwo(step - 1);
+    }
 }

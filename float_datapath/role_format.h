@@ -16,6 +16,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "double_fields.h"
@@ -53,6 +54,11 @@ struct roleFormat {
     uint64_t halfMask[2] = {0, 0};
     uint64_t tieDown[2] = {0, 0};
     uint64_t oddMask[2] = {0, 0};
+    // Fixed with a nearest mode: the magic sum's constant 1.5·2^(52 - f) and
+    // what roundFixedNearly takes (0 when it takes nothing).
+    double nearlyMagic = 0;
+    double nearlyLimit = 0;
+    double halfStepValue = 0;
 
     // settings must be a format the float loop serves (servesFormat).
     void configure(const quantizerSettings& settings);
@@ -140,10 +146,34 @@ struct roleFormat {
         return true;
     }
 
-    // The fixed rounding of a double x, true for the usual case: x normal,
-    // a shift of 1 to 63 bits and a nonzero result in the range, which
-    // nothing counts; false for any other x, which roundFixed takes.
-    bool roundFixedUsually(uint64_t bits, double& result) const {
+    // The fixed rounding of a double x under a nearest mode, true for the
+    // usual case: |x| below 2^(51 - f), no tie and a nonzero result, in the
+    // range or saturated. There x + 1.5·2^(52 - f) lies in a binade whose
+    // lowest bit is the step, so the doubles' own rounding takes x to the
+    // nearest step and the constant's removal is exact; x less that result
+    // is exact too, which shows a tie.
+    bool roundFixedNearly(double x, double& result, roundingEvent& event) const {
+        const double r = (x + nearlyMagic) - nearlyMagic;
+        if (!(std::fabs(x) < nearlyLimit) || std::fabs(x - r) == halfStepValue || r == 0.0) {
+            return false;
+        }
+        if (__builtin_expect(r > overflowed[0] || r < overflowed[1], 0)) {
+            if (wrap) {
+                return false;
+            }
+            event = roundingEvent::overflow;
+            result = overflowed[r < 0.0];
+            return true;
+        }
+        result = r;
+        return true;
+    }
+
+    // The fixed rounding of a double x, true for the usual case: x normal
+    // and a shift of 1 to 63 bits, whose steps then hold the result
+    // exactly, overflows and underflows included; false for any other x,
+    // which roundFixed takes.
+    bool roundFixedUsually(uint64_t bits, double& result, roundingEvent& event) const {
         const int64_t biased = static_cast<int64_t>((bits >> 52) & 0x7ff);
         const int64_t shift = step - (biased - 1075) + 1;
         if (static_cast<uint64_t>(biased - 1) >= 0x7fe || static_cast<uint64_t>(shift - 1) > 62) {
@@ -152,8 +182,20 @@ struct roleFormat {
         const bool negative = (bits >> 63) != 0;
         const uint64_t significand = (bits & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
         const uint64_t k = roundedSteps(negative, significand << 1, shift);
-        if (k - 1 >= largestSteps[negative]) {
-            return false; // zero, or beyond the range
+        if (__builtin_expect(k - 1 >= largestSteps[negative], 0)) {
+            if (k == 0) {
+                event = roundingEvent::underflow;
+                result = 0.0;
+                return true;
+            }
+            event = roundingEvent::overflow;
+            if (!wrap) {
+                result = overflowed[negative];
+            } else {
+                const uint64_t low = negative ? 0 - k : k;
+                result = static_cast<double>(wrappedIntoRange(low, lowest, wordMask)) * stepValue;
+            }
+            return true;
         }
         const int64_t steps = static_cast<int64_t>(k);
         result = static_cast<double>(negative ? -steps : steps) * stepValue;

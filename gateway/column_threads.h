@@ -1,8 +1,8 @@
 // Columns on several threads. The columns of a normal-mode call are
 // independent, so a call with several columns and enough samples spreads
 // them over threads of the module's pool (worker_pool.h), on the general
-// kernels and on the fixed-point datapath alike; trace mode, one column,
-// stays on the host's thread.
+// kernels, the fixed-point datapath and the float loop alike; trace mode,
+// one column, stays on the host's thread.
 //
 // Each thread filters one contiguous share of the columns with quantizer
 // objects of its own (workerRoles), at the call's working precision, and its

@@ -23,6 +23,10 @@ constexpr int64_t handedOverFrom = 65536;
 // the tens of microseconds that waking the threads, copying the quantizers
 // and merging their counts cost.
 constexpr int64_t samplesPerThread = 32768;
+// The same for the float loop, whose samples cost two to three times as
+// much: two columns of 8192 samples take 30% less time on two threads than
+// on one, two of 4096 about 10%.
+constexpr int64_t floatSamplesPerThread = 8192;
 
 bool environmentIsOne(const char* name) {
     const char* value = std::getenv(name);
@@ -66,21 +70,26 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
     in.nStates = call.nStates;
     in.nColumns = call.nColumns;
     in.trace = call.trace;
-    // Threads for the columns, which also read the input while planning.
+    // A call with a float role is the float loop's to serve or decline, any
+    // other the fixed-point datapath's. Threads for the columns, which on
+    // the datapath also read the input while planning.
+    const bool floatCall = isFloatLoopCall(roles);
     const int32_t threads =
-        call.trace ? 1 : threadsForColumns(roles, call.nColumns, call.nSamples, samplesPerThread);
-    const datapathPlanning planning =
-        planFixedDatapath(in, roles, checkBetweenBlocks, inputReading{threads, runOnThreads});
-    // The float loop is offered the calls the fixed-point datapath declines
-    // for their roles; it runs on the host's thread.
+        call.trace ? 1
+                   : threadsForColumns(roles, call.nColumns, call.nSamples,
+                                       floatCall ? floatSamplesPerThread : samplesPerThread);
+    datapathPlanning planning;
     floatPlanning floatPlanned;
-    if (!planning.plan) {
-        if (planning.served.reason != fallbackReason::roleNotServed) {
-            return planning.served;
-        }
+    if (floatCall) {
         floatPlanned = planFloatDatapath(in, roles);
         if (!floatPlanned.plan) {
             return floatPlanned.served;
+        }
+    } else {
+        planning =
+            planFixedDatapath(in, roles, checkBetweenBlocks, inputReading{threads, runOnThreads});
+        if (!planning.plan) {
+            return planning.served;
         }
     }
 
@@ -126,8 +135,20 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
     } else {
         out.counts = counts != nullptr ? mxGetPr(counts) : nullptr;
     }
-    servedPath served = planning.plan ? planning.served : floatPlanned.served;
-    if (planning.plan) {
+    servedPath served = floatCall ? floatPlanned.served : planning.served;
+    if (floatCall) {
+        served.threads = filterColumnsOnThreads(
+            roles, call.nColumns, threads,
+            [&](const quantizerRoles& shareRoles, int32_t first, int32_t count, int32_t sharing) {
+                if (sharing == 1) {
+                    runFloatDatapath(*floatPlanned.plan, out, checkBetweenBlocks);
+                    return;
+                }
+                const floatPlanPointer share =
+                    floatPlanOfColumns(*floatPlanned.plan, shareRoles, first, count);
+                runFloatDatapath(*share, outputsOfColumns(out, in, first), checkBetweenBlocks);
+            });
+    } else {
         served.threads = filterColumnsOnThreads(
             roles, call.nColumns, threads,
             [&](const quantizerRoles& shareRoles, int32_t first, int32_t count, int32_t sharing) {
@@ -139,8 +160,6 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
                     planOfColumns(*planning.plan, shareRoles, first, count);
                 runFixedDatapath(*share, outputsOfColumns(out, in, first), checkBetweenBlocks);
             });
-    } else {
-        runFloatDatapath(*floatPlanned.plan, out, checkBetweenBlocks);
     }
 
     if (in.complexStates) {

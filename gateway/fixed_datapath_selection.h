@@ -1,6 +1,6 @@
 // The choice, made once per call at case selection, between the fixed-point
-// datapath (fixed_datapath/), the float loop (float_datapath/), offered what
-// the datapath declines for its roles, and the general kernels, and its
+// datapath (fixed_datapath/), the float loop (float_datapath/), which is
+// given the calls with a float role, and the general kernels, and its
 // report to tests.
 //
 // For tests only, two environment variables, read on every call:

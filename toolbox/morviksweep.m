@@ -36,6 +36,9 @@
 ## through Octave's parallel package, @code{pkg load parallel}) or
 ## @qcode{"gnuparallel"} (the job files below, run by GNU Parallel on this
 ## machine, then merged).  Every engine gives the same result, bit for bit.
+## parcellfun's processes stay up between calls, so the first parcellfun
+## call of a session also starts them; a sweep's problem reaches them once,
+## through a temporary file in @code{tempdir} that the sweep removes.
 ## @item @qcode{"Processes"}, @var{n}
 ## The processes of parcellfun and GNU Parallel (default @code{nproc}).
 ## @item @qcode{"Jobs"}, @var{n}
@@ -189,11 +192,6 @@ function [problem, options] = setup (sos, g, x, candidates, args)
   else
     error ('%s: Cost must be "bits", "multiplier" or a function handle.', fn);
   end
-  ## The first candidate's quantizers, so that a sweep whose format sets
-  ## lack a role stops here; the others are made where they run (their
-  ## making is a fair part of the work), and an error there ends the sweep
-  ## with its message.
-  datapathquantizers (candidates(1), options.RoundMode, options.OverflowMode, fn, ! isempty (g));
   u = x;
   if (! isempty (g))
     u = g * x;
@@ -219,21 +217,29 @@ function s = report (s, options)
 end
 
 function results = parcellfunsweep (problem, processes, fn)
-  try
-    pkg load parallel
-  catch
-    error ('%s: the parcellfun engine needs Octave''s parallel package (Debian: octave-parallel).', fn);
+  if (! exist ('parcellfun'))
+    try
+      pkg load parallel
+    catch
+      error ('%s: the parcellfun engine needs Octave''s parallel package (Debian: octave-parallel).', fn);
+    end
   end
   n = numel (problem.candidates);
   processes = min (processes, n);
-  ## One task per process, the candidates dealt out in turn so that each
-  ## gets a share of every part of the grid; the signals go once per task,
-  ## each task's candidates with it.
-  chunks = arrayfun (@(p) p:processes:n, 1:processes, 'UniformOutput', false);
-  candidates = cellfun (@(chunk) problem.candidates(chunk), chunks, 'UniformOutput', false);
-  common = rmfield (problem, 'candidates');
-  parts = parcellfun (processes, @sweepchunk, repmat ({common}, 1, processes), candidates, chunks, ...
-                      'UniformOutput', false, 'VerboseLevel', 0, 'ErrorHandler', @taskfailure);
+  ## Two tasks per process, the candidates dealt out in turn so that each
+  ## gets a share of every part of the grid; parcellfun hands the second
+  ## round of tasks to the processes that are free first, which evens out
+  ## processes that run slower than others on a shared machine. The problem
+  ## goes once, through a file that each process reads at its first task
+  ## (sweeptask); a task carries only its candidates' numbers.
+  tasks = min (n, 2 * processes);
+  chunks = arrayfun (@(t) t:tasks:n, 1:tasks, 'UniformOutput', false);
+  problem.id = sprintf ('%d-%.6f-%d', getpid (), time (), randi (2 ^ 31));
+  file = [tempname() '.mat'];
+  cleanup = onCleanup (@() removefile (file));
+  save ('-binary', file, '-struct', 'problem');
+  parts = parcellfun (processes, @sweeptask, repmat ({file}, 1, tasks), repmat ({problem.id}, 1, tasks), ...
+                      chunks, 'UniformOutput', false, 'VerboseLevel', 0, 'ErrorHandler', @taskfailure);
   failed = find (cellfun (@(part) isfield (part, 'failure'), parts), 1);
   if (! isempty (failed))
     error ('%s', parts{failed}.failure);
@@ -276,8 +282,15 @@ function results = gnuparallelsweep (problem, options, fn)
 end
 
 function failure = taskfailure (err, varargin)
-  ## What a parcellfun task that failed gives back: its message.
+  ## What a parcellfun task that failed outside sweeptask's own code gives
+  ## back: parcellfun's message.
   failure = struct ('failure', err.message);
+end
+
+function removefile (file)
+  if (exist (file, 'file'))
+    delete (file);
+  end
 end
 
 function removefolder (folder)
@@ -347,10 +360,22 @@ end
 %! assert (isequal (hex (jobs), hex (serial)));
 %! assert (isequal (hex (merged), hex (serial)));
 %! assert (isequal (local, serial) && isequal (jobs, serial) && isequal (merged, serial));
-%! ## A worker's error ends the sweep with its message.
-%! bad = [c2(1); setfield(c2(2), 'sum', [0 4])];
-%! fail ("morviksweep (sos, 0.5, x, bad, 'Print', false, 'Engine', 'parcellfun', 'Processes', 2)", ...
-%!       'wordlength must be a whole number');
+%! ## The processes keep a sweep's problem between its tasks; the next sweep,
+%! ## on another signal and without the gain, is its own.
+%! again = morviksweep (sos, [], 0.5 * x, c, 'Print', false, 'Engine', 'parcellfun', 'Processes', 3);
+%! assert (isequal (hex (again), hex (morviksweep (sos, [], 0.5 * x, c, 'Print', false))));
+%! ## A worker's error ends the sweep with the serial run's message: a
+%! ## missing role, and a format that a quantizer refuses.
+%! for bad = {rmfield(c2(1:2), 'sum'), [c2(1); setfield(c2(2), 'sum', [0 4])]}
+%!   try
+%!     morviksweep (sos, 0.5, x, bad{1}, 'Print', false);
+%!   catch err
+%!     expected = err.message;
+%!   end
+%!   assert (! isempty (regexp (expected, '^morviksweep: (a format set needs|role sum: )', 'once')));
+%!   fail ("morviksweep (sos, 0.5, x, bad{1}, 'Print', false, 'Engine', 'parcellfun', 'Processes', 2)", ...
+%!         regexptranslate ('escape', expected));
+%! end
 
 ## Split and merge by hand: a merge names the jobs without a result, a
 ## folder holds one sweep, and the merged result is the serial one.

@@ -486,3 +486,12 @@
 %! end
 %! assertSameRecords (records (d), records (e));
 %! assert (noperations (dq{5}), noperations (e.Quantizers{5}) + 9);
+
+## An output quantizer whose steps lie below the doubles' (2^-1080) holds
+## its saturated values exactly between sections and in its codes.
+%!test
+%! qc = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
+%! q = quantum.quantizer ('fixed', 'round', 'saturate', [32 28]);
+%! qo = quantum.quantizer ('fixed', 'round', 'saturate', [8 1080]);
+%! c = morvikcascade ([0.5 0 0 1 0 0], qc, qc, qc, q, q, q, qo);
+%! assert (filter (c, [0.5; -0.5; 0.25], 'OutputCodes', 'int'), [127; -128; 127]);

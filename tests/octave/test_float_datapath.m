@@ -13,7 +13,7 @@
 % "general (forced)", the other the float loop or the general kernels for
 % the reason float_datapath.h gives.
 
-%!function [outputs, counts, served] = runPath (general, args, q, nout)
+%!function [outputs, counts, served, threads] = runPath (general, args, q, nout)
 %!  setenv ('MORVIK_GENERAL_PATH', general);
 %!  setenv ('MORVIK_SERVED_PATH', '');
 %!  for k = 1:numel (q)
@@ -26,6 +26,7 @@
 %!    outputs = {err.message};
 %!  end
 %!  served = getenv ('MORVIK_SERVED_PATH');
+%!  threads = str2double (getenv ('MORVIK_SERVED_THREADS'));
 %!  ## The range logs by their bits, which keeps the sign of a zero.
 %!  counts = cellfun (@(r) {[noverflows(r) nunderflows(r) noperations(r)], ...
 %!                          num2hex([minlog(r) maxlog(r)])}, q, 'UniformOutput', false);
@@ -39,13 +40,30 @@
 %!  end
 %!endfunction
 
+## The threads a call on the float loop takes, as the test's environment
+## sets them (ctest runs this file with MORVIK_THREADS=1, and again with
+## three threads and MORVIK_SAMPLES_PER_THREAD=1): one in trace mode, else
+## one per column up to MORVIK_THREADS; NaN where the environment does not
+## say.
+%!function n = expectedThreads (args, nout)
+%!  configured = str2double (getenv ('MORVIK_THREADS'));
+%!  if (nout == 3 || configured == 1)
+%!    n = 1;
+%!  elseif (strcmp (getenv ('MORVIK_SAMPLES_PER_THREAD'), '1') && configured > 1)
+%!    n = min (configured, prod (size (args{3})(2:end)));
+%!  else
+%!    n = NaN;
+%!  end
+%!endfunction
+
 ## Runs the call on both paths and compares them bit for bit; the forced run
-## must report the general kernels, the other the path expected. Returns the
-## path that served the second run.
+## must report the general kernels, the other the path expected, and a call
+## on the float loop the threads expected. Returns the path that served the
+## second run.
 %!function served = checkCall (args, q, nout, what, expected)
 %!  setenv ('MORVIK_REPORT_PATH', '1');
 %!  [general, generalCounts, forced] = runPath ('1', args, q, nout);
-%!  [fast, fastCounts, served] = runPath ('0', args, q, nout);
+%!  [fast, fastCounts, served, threads] = runPath ('0', args, q, nout);
 %!  setenv ('MORVIK_GENERAL_PATH', '');
 %!  setenv ('MORVIK_REPORT_PATH', '');
 %!  if (numel (general) != numel (fast))
@@ -64,6 +82,10 @@
 %!  end
 %!  if (! strcmp (served, expected))
 %!    error ('served by "%s", expected "%s": %s', served, expected, what);
+%!  end
+%!  wanted = expectedThreads (args, nout);
+%!  if (strcmp (served, 'float loop') && ! isnan (wanted) && threads != wanted)
+%!    error ('%d threads served, expected %d: %s', threads, wanted, what);
 %!  end
 %!endfunction
 
@@ -161,74 +183,85 @@
 %!  end
 %!endfunction
 
-%!function randomCalls (seed, count)
-%!  rand ('state', seed);
+## A random call: its arguments, its three quantizing roles' objects and
+## its outputs; finite coefficients only when finite is true.
+%!function [args, q, nout] = randomCall (samples, finite)
 %!  modes = {'ceil', 'convergent', 'fix', 'floor', 'nearest', 'round'};
 %!  overflows = {'wrap', 'saturate'};
+%!  arithmetic = randi (5); # AllReal, AllComplex, ComplexCoefficients, ComplexInput, ComplexStates
+%!  complexCoefficients = any (arithmetic == [2 3]);
+%!  complexInput = any (arithmetic == [2 4]);
+%!  q = cell (1, 3);
+%!  for k = 1:3
+%!    mode = modes{randi(6)};  overflow = overflows{randi(2)};
+%!    if (k > 1 && rand () < 0.3)
+%!      mode = q{1}.RoundMode;  overflow = q{1}.OverflowMode;
+%!    end
+%!    if (rand () < 0.15)
+%!      q{k} = randomFixed (mode, overflow);
+%!    else
+%!      q{k} = randomFloat (mode, overflow);
+%!    end
+%!  end
+%!  if (rand () < 0.1)
+%!    q{3} = q{2};
+%!  end
+%!  if (all (cellfun (@(r) any (strcmp (r.Mode, {'fixed', 'ufixed'})), q)))
+%!    q{1} = randomFloat (q{1}.RoundMode, q{1}.OverflowMode);  # not the fixed datapath's call
+%!  end
+%!  [qm, qp, qs] = q{:};
+%!  qc = quantum.quantizer ('fixed', 'nearest', 'saturate', [16 randi([8 15])]);
+%!  nb = randi (4);  na = randi (4);  nStates = max (nb, na);
+%!  b = (2 * rand (1, nb) - 1) .* 2 .^ randi ([-3 2], 1, nb);
+%!  a = (2 * rand (1, na) - 1) * 0.7 / max (na - 1, 1);
+%!  if (rand () < 0.5)
+%!    b = round (b * 2^10) / 2^10;  a = round (a * 2^10) / 2^10;
+%!  end
+%!  if (complexCoefficients)
+%!    b = complex (b, (rand () < 0.8) * (2 * rand (1, nb) - 1));
+%!    a = complex (a, (2 * rand (1, na) - 1) * 0.7 / max (na - 1, 1));
+%!  end
+%!  lead = rand ();
+%!  if (lead < 0.5)
+%!    a(1) = 1;
+%!  elseif (lead < 0.6)
+%!    a(1) = 1 + eps (qc) * (2 * rand () - 1);   # in the band: taken as one
+%!  elseif (lead < 0.65 && ! finite)
+%!    a(1) = [NaN Inf -Inf](randi (3));
+%!  else
+%!    a(1) = (0.5 + 2 * rand ()) * sign (rand () - 0.3);
+%!  end
+%!  if (rand () < 0.05)
+%!    special = [NaN Inf -Inf -0 0];
+%!    if (finite)
+%!      special = [-0 0];
+%!    end
+%!    b(randi (nb)) = special(randi (numel (special)));
+%!  end
+%!  [top, bottom] = spanOf (qs);
+%!  if (rand () < 0.5)
+%!    top = min (top, 4);  bottom = max (bottom, -12);  # mostly ordinary values
+%!  end
+%!  nSamples = randi (samples);  nColumns = randi (3);
+%!  x = randomValues (nSamples, nColumns, top, bottom, complexInput);
+%!  zi = zeros (nStates, nColumns);
+%!  if (rand () < 0.5)
+%!    zi = randomValues (nStates, nColumns, top, bottom, arithmetic == 5 || rand () < 0.3);
+%!  elseif (arithmetic == 5)
+%!    zi = complex (zi, 0);
+%!  end
+%!  nout = 2 + (rand () < 0.3);
+%!  args = {b, a, x, zi, qc, qc, qc, qm, qp, qs};
+%!endfunction
+
+%!function randomCalls (seed, count)
+%!  rand ('state', seed);
 %!  served = {};
 %!  for trial = 1:count
-%!    arithmetic = randi (5); # AllReal, AllComplex, ComplexCoefficients, ComplexInput, ComplexStates
-%!    complexCoefficients = any (arithmetic == [2 3]);
-%!    complexInput = any (arithmetic == [2 4]);
-%!    q = cell (1, 3);
-%!    for k = 1:3
-%!      mode = modes{randi(6)};  overflow = overflows{randi(2)};
-%!      if (k > 1 && rand () < 0.3)
-%!        mode = q{1}.RoundMode;  overflow = q{1}.OverflowMode;
-%!      end
-%!      if (rand () < 0.15)
-%!        q{k} = randomFixed (mode, overflow);
-%!      else
-%!        q{k} = randomFloat (mode, overflow);
-%!      end
-%!    end
-%!    if (rand () < 0.1)
-%!      q{3} = q{2};
-%!    end
-%!    if (all (cellfun (@(r) any (strcmp (r.Mode, {'fixed', 'ufixed'})), q)))
-%!      q{1} = randomFloat (q{1}.RoundMode, q{1}.OverflowMode);  # not the fixed datapath's call
-%!    end
-%!    [qm, qp, qs] = q{:};
-%!    qc = quantum.quantizer ('fixed', 'nearest', 'saturate', [16 randi([8 15])]);
-%!    nb = randi (4);  na = randi (4);  nStates = max (nb, na);
-%!    b = (2 * rand (1, nb) - 1) .* 2 .^ randi ([-3 2], 1, nb);
-%!    a = (2 * rand (1, na) - 1) * 0.7 / max (na - 1, 1);
-%!    if (rand () < 0.5)
-%!      b = round (b * 2^10) / 2^10;  a = round (a * 2^10) / 2^10;
-%!    end
-%!    if (complexCoefficients)
-%!      b = complex (b, (rand () < 0.8) * (2 * rand (1, nb) - 1));
-%!      a = complex (a, (2 * rand (1, na) - 1) * 0.7 / max (na - 1, 1));
-%!    end
-%!    lead = rand ();
-%!    if (lead < 0.5)
-%!      a(1) = 1;
-%!    elseif (lead < 0.6)
-%!      a(1) = 1 + eps (qc) * (2 * rand () - 1);   # in the band: taken as one
-%!    elseif (lead < 0.65)
-%!      a(1) = [NaN Inf -Inf](randi (3));
-%!    else
-%!      a(1) = (0.5 + 2 * rand ()) * sign (rand () - 0.3);
-%!    end
-%!    if (rand () < 0.05)
-%!      b(randi (nb)) = [NaN Inf -Inf -0 0](randi (5));
-%!    end
-%!    [top, bottom] = spanOf (qs);
-%!    if (rand () < 0.5)
-%!      top = min (top, 4);  bottom = max (bottom, -12);  # mostly ordinary values
-%!    end
-%!    nSamples = randi ([0 40]);  nColumns = randi (3);
-%!    x = randomValues (nSamples, nColumns, top, bottom, complexInput);
-%!    zi = zeros (nStates, nColumns);
-%!    if (rand () < 0.5)
-%!      zi = randomValues (nStates, nColumns, top, bottom, arithmetic == 5 || rand () < 0.3);
-%!    elseif (arithmetic == 5)
-%!      zi = complex (zi, 0);
-%!    end
-%!    nout = 2 + (rand () < 0.3);
-%!    args = {b, a, x, zi, qc, qc, qc, qm, qp, qs};
-%!    what = sprintf ('seed %d trial %d, %s, %s, %s', seed, trial, named (qm), named (qp), named (qs));
-%!    served{end+1} = checkCall (args, {qm, qp, qs}, nout, what, expectedPath (args, nout));
+%!    [args, q, nout] = randomCall ([0 40], false);
+%!    what = sprintf ('seed %d trial %d, %s, %s, %s', seed, trial, named (args{8}), ...
+%!                    named (args{9}), named (args{10}));
+%!    served{end+1} = checkCall (args, q, nout, what, expectedPath (args, nout));
 %!  end
 %!  missing = setdiff ({'float loop', 'general (lead not served)'}, served);
 %!  if (! isempty (missing))
@@ -343,3 +376,138 @@
 %! ac = conv ([1, -0.9*exp(0.3i)], [1, -0.8*exp(0.5i)]);
 %! args = {[0.1, 0.2i, 0.1-0.05i], ac, complex(x, flipud (x)), zeros(3, 1), qc, qc, qc, q, q, q};
 %! checkCall (args, {q}, 3, 'complex biquad, trace', 'float loop');
+
+## A call's columns on several threads give what one thread gives, bit for
+## bit, each taking a thread per column up to MORVIK_THREADS: 23 columns
+## that overflow and underflow, with one object in every role and zeros of
+## both signs first met in different columns (a zero's range log keeps the
+## first), and a complex call.
+%!function [outputs, counts, threads] = onThreads (threads, args, q, nout)
+%!  saved = {getenv('MORVIK_THREADS'), getenv('MORVIK_SAMPLES_PER_THREAD')};
+%!  setenv ('MORVIK_THREADS', sprintf ('%d', threads));
+%!  setenv ('MORVIK_SAMPLES_PER_THREAD', '1');
+%!  setenv ('MORVIK_REPORT_PATH', '1');
+%!  [outputs, counts, ~, threads] = runPath ('0', args, q, nout);
+%!  setenv ('MORVIK_THREADS', saved{1});
+%!  setenv ('MORVIK_SAMPLES_PER_THREAD', saved{2});
+%!  setenv ('MORVIK_REPORT_PATH', '');
+%!endfunction
+
+%!test
+%! rand ('state', 41);
+%! qc = quantum.quantizer ('fixed', 'nearest', 'saturate', [16 14]);
+%! h = quantum.quantizer ('float', 'nearest', 'saturate', [12 5]);
+%! x = randomValues (30, 23, 17, -20, false);
+%! x(1:3, :) = 0;
+%! x(1:3, [4 9 17]) = -0;
+%! qm = quantum.quantizer ('fixed', 'floor', 'wrap', [10 6]);
+%! s = quantum.quantizer ('single', 'convergent');
+%! xc = complex (x(:, 1:7), randomValues (30, 7, 4, -20, false));
+%! zi = randomValues (3, 23, 4, -20, false);
+%! calls = {{[0.5 -0.25 0.125], [1 -0.5 0.25], x, zi, qc, qc, qc, h, h, h}, {h}
+%!          {[0.5 0.25i], [1 -0.5], xc, zeros(2, 7), qc, qc, qc, qm, s, s}, {qm, s}};
+%! for c = 1:rows (calls)
+%!   [args, q] = calls{c, :};
+%!   checkCall (args, q, 2, sprintf ('threads, call %d', c), 'float loop');
+%!   [reference, referenceCounts, used] = onThreads (1, args, q, 2);
+%!   assert (used, 1);
+%!   for threads = [2 7]
+%!     [outputs, counts, used] = onThreads (threads, args, q, 2);
+%!     assert (used, threads);
+%!     assert (isequal (cellfun (@bits, outputs, 'UniformOutput', false), ...
+%!                      cellfun (@bits, reference, 'UniformOutput', false)), ...
+%!             'call %d: outputs on %d threads', c, threads);
+%!     assert (isequal (counts, referenceCounts), 'call %d: counts on %d threads', c, threads);
+%!   end
+%! end
+
+## A section with float roles, filtering in two frames, gives on the float
+## loop what it gives on the general kernels (MORVIK_GENERAL_PATH=1), bit
+## for bit: outputs, final states, counts and range logs. Each frame reports
+## the float loop where morvik's call would take it and has two samples or
+## more, and the general kernels otherwise.
+%!function [y, zf, counts] = inFrames (args, q, cut, general)
+%!  [b, a, x, zi] = args{1:4};
+%!  s = morviksection (b, a, args{5:10});
+%!  setstates (s, zi);
+%!  for k = 1:numel (q)
+%!    reset (q{k});
+%!  end
+%!  setenv ('MORVIK_GENERAL_PATH', general);
+%!  setenv ('MORVIK_REPORT_PATH', '1');
+%!  y = {};
+%!  for frame = {x(1:cut, :), x(cut+1:end, :)}
+%!    setenv ('MORVIK_SERVED_SECTIONS', '');
+%!    y{end+1} = filter (s, frame{1});
+%!    expected = 'general';
+%!    frameArgs = [args(1:2), frame, args(4:10)];
+%!    if (isempty (general) && rows (frame{1}) >= 2
+%!        && strcmp (expectedPath (frameArgs, 2), 'float loop'))
+%!      expected = 'float loop';
+%!    end
+%!    assert (getenv ('MORVIK_SERVED_SECTIONS'), expected);
+%!  end
+%!  setenv ('MORVIK_GENERAL_PATH', '');
+%!  setenv ('MORVIK_REPORT_PATH', '');
+%!  complexValued = any (cellfun (@iscomplex, y));
+%!  y = vertcat (y{:});
+%!  if (complexValued)
+%!    y = complex (real (y), imag (y));
+%!  end
+%!  zf = states (s);
+%!  counts = cellfun (@(r) {[noverflows(r) nunderflows(r) noperations(r)], ...
+%!                          num2hex([minlog(r) maxlog(r)])}, q, 'UniformOutput', false);
+%!endfunction
+
+%!test
+%! rand ('state', 23);
+%! served = 0;
+%! for trial = 1:200
+%!   [args, q] = randomCall ([1 40], true);
+%!   cut = randi ([0 rows(args{3})]);
+%!   [yg, zg, countsg] = inFrames (args, q, cut, '1');
+%!   [y, zf, counts] = inFrames (args, q, cut, '');
+%!   what = sprintf ('trial %d, %s, %s, %s', trial, named (args{8}), named (args{9}), ...
+%!                   named (args{10}));
+%!   assert (isequal (bits (y), bits (yg)), '%s: y', what);
+%!   assert (isequal (bits (zf), bits (zg)), '%s: states', what);
+%!   assert (isequal (counts, countsg), '%s: counts', what);
+%!   served += strcmp (expectedPath (args, 2), 'float loop');
+%! end
+%! assert (served > 100);
+
+## A cascade of float sections serves each on the float loop, and gives
+## what it gives on the general kernels, and what its chain of sections
+## gives with the output quantizer (single) applied between them by
+## quantize: the values between the sections stay doubles.
+%!test
+%! qc = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
+%! h = quantum.quantizer ('float', 'round', [16 5]);
+%! s = quantum.quantizer ('single', 'floor');
+%! sos = [0.25 0.5 0.25 1 -0.5 0.25; 1 -1 0.5 1 0.25 0.125];
+%! x = 0.5 * sin (0.1 * (1:300)');
+%! y = z = n = path = {};
+%! for general = {'1', ''}
+%!   setenv ('MORVIK_GENERAL_PATH', general{1});
+%!   setenv ('MORVIK_REPORT_PATH', '1');
+%!   reset (h);  reset (s);
+%!   c = morvikcascade (sos, qc, qc, qc, {h, s}, {h, s}, {h, s}, {s, []});
+%!   y{end+1} = [filter(c, x(1:100)); filter(c, x(101:end))];
+%!   z{end+1} = states (c);
+%!   n{end+1} = [noverflows(h) nunderflows(h) noperations(h) minlog(h) maxlog(h) ...
+%!               noverflows(s) nunderflows(s) noperations(s) minlog(s) maxlog(s)];
+%!   path{end+1} = getenv ('MORVIK_SERVED_SECTIONS');
+%! end
+%! setenv ('MORVIK_GENERAL_PATH', '');  setenv ('MORVIK_REPORT_PATH', '');
+%! reset (h);  reset (s);
+%! s1 = morviksection (sos(1, 1:3), sos(1, 4:6), qc, qc, qc, h, h, h);
+%! s2 = morviksection (sos(2, 1:3), sos(2, 4:6), qc, qc, qc, s, s, s);
+%! y{end+1} = filter (s2, quantize (s, filter (s1, x)));
+%! n{end+1} = [noverflows(h) nunderflows(h) noperations(h) minlog(h) maxlog(h) ...
+%!             noverflows(s) nunderflows(s) noperations(s) minlog(s) maxlog(s)];
+%! assert (num2hex (y{3}), num2hex (y{1}));
+%! assert (num2hex (n{3}), num2hex (n{1}));
+%! assert (path, {'general, general', 'float loop, float loop'});
+%! assert (num2hex (y{2}), num2hex (y{1}));
+%! assert (num2hex (z{2}(:)), num2hex (z{1}(:)));
+%! assert (num2hex (n{2}), num2hex (n{1}));

@@ -9,6 +9,13 @@ function files = splitjobs (folder, problem, options, fn)
   if (! (ischar (folder) && isrow (folder)))
     error ('%s: FOLDER must be a folder name.', fn);
   end
+  ## The first candidate's quantizers, so that a sweep whose format sets
+  ## lack a role writes no jobs. Serially and on parcellfun each candidate's
+  ## quantizers are made where it runs (their making is a fair part of the
+  ## work), the first candidate's first, and an error there ends the sweep
+  ## with its message.
+  datapathquantizers (problem.candidates(1), problem.roundmode, problem.overflowmode, fn, ...
+                      ! isempty (problem.g));
   if (! exist (folder, 'dir'))
     [ok, message] = mkdir (folder);
     if (! ok)

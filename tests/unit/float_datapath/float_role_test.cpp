@@ -172,7 +172,7 @@ void roundsAsFormatQuantizer(uint64_t seed) {
                 break;
             case 2:
                 exact = loggedNumber(a) * loggedNumber(b);
-                actual = q.role.quantizeProduct(coefficientOf(a), b, significantBits(b));
+                actual = q.role.quantizeProduct(coefficientOf(a, significantBits(b)), b);
                 what += " product " + shown(a) + " * " + shown(b);
                 break;
             default:
@@ -255,8 +255,8 @@ TEST(FloatRole, RoundsTiesAtBinadeEdges) {
                              std::ldexp(std::ldexp(1.0, j) + 1, k - 2 * j)}};
                         for (const auto& p : products) {
                             number exact = loggedNumber(p[0]) * loggedNumber(p[1]);
-                            const double actual = q.role.quantizeProduct(coefficientOf(p[0]), p[1],
-                                                                         significantBits(p[1]));
+                            const double actual = q.role.quantizeProduct(
+                                coefficientOf(p[0], significantBits(p[1])), p[1]);
                             q.reference.quantize(exact);
                             expectSame(exact.todouble(), actual,
                                        describe(s) + " product " + shown(p[0]) + " * " +
