@@ -20,8 +20,9 @@ function w = benchmarkWorkloads ()
   %     7                 16-bit multiplicands, 32-bit products, 40-bit sums
   %     8, 9              16-bit multiplicands, float [24 8] or single
   %                       products and sums
-  %     10-12             every quantizer 80, 100 or 128 bits wide
-  %  13 real 16th order   poles at radii 0.9 and 0.8, a 17-tap average,
+  %     10-15             every quantizer 64, 80, 100, 120, 128 or 200 bits
+  %                       wide
+  %  16 real 16th order   poles at radii 0.9 and 0.8, a 17-tap average,
   %                       16-bit multiplicands, 32-bit products, 40-bit
   %                       sums; 1 and 8 columns
   round16 = @(f) quantum.quantizer ('fixed', 'round', 'saturate', [16 f]);
@@ -86,7 +87,7 @@ function w = benchmarkWorkloads ()
   w(9) = workload ('reference biquad, single products and sums', bRef, aRef, 1, ...
                    floatQuantizers (@() quantum.quantizer ('single', 'round')), ...
                    refIn, realStates);
-  for width = [80 100 128]
+  for width = [64 80 100 120 128 200]
     wide = @(f) quantum.quantizer ('fixed', 'round', 'saturate', [width f]);
     w(end + 1) = workload (sprintf ('reference biquad, %d-bit fixed', width), bRef, aRef, 1, ...
                            struct ('c', wide (width - 2), 'm', wide (width - 4), ...

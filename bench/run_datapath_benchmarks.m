@@ -142,6 +142,19 @@ function results = run_datapath_benchmarks (nSamples, peakOf)
   rows{end+1} = row ('complex biquad, AllComplex, float [24 8] products and sums', bc, ac, xc, qf, qc, 2);
   rows{end+1} = row ('complex biquad, ComplexStates, float [24 8] products and sums', b, a, x, qf, qc, ...
                      2, NaN, NaN, zc);
+  ## Wide fixed formats: coefficients of w - 2 fraction bits, every other
+  ## role of w - 4; to 124 bits on the datapath's int128 values, beyond on
+  ## the general kernels (200 bits on a tenth of the samples).
+  for width = [64 80 120 128 200]
+    wide = @(f) fx ('round', 'saturate', [width f]);
+    qw = struct ('m', wide (width - 4), 'p', wide (width - 4), 's', wide (width - 4));
+    xw = x;
+    if (width > 128)
+      xw = x(1:ceil (nSamples / 10));
+    end
+    rows{end+1} = row (sprintf ('reference biquad, %d-bit fixed', width), b, a, xw, qw, ...
+                       wide (width - 2), 2);
+  end
   rows{end+1} = callRow ('reference biquad, 1-sample call (ns per call)', b, a, x(1), ref, qc);
   rows{end+1} = callRow ('reference biquad, 0-sample call (ns per call)', b, a, x(1:0), ref, qc);
 

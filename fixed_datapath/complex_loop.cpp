@@ -469,7 +469,7 @@ template <bool RealCoefficients, bool Quiet> complexLoop complexLoopOf(bool p, b
 
 bool complexLoopServes(const datapathPlan& P) {
     const datapathInputs& in = P.in;
-    if (!in.complexStates || in.trace || !P.narrow || P.wideProducts ||
+    if (!in.complexStates || in.trace || in.outputCodes || !P.narrow || P.wideProducts ||
         in.nStates > complexLoopMostStates || in.na < 1 || in.nb < 1 || P.eS < P.Lx ||
         !P.inputsOnGrid || P.sum->settings().wordLength > 59) {
         return false;

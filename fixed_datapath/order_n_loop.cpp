@@ -245,9 +245,9 @@ template <bool Wide, bool Quiet> orderNLoop orderNLoopOf(bool p, bool s) {
 // normal mode.
 bool orderNLoopServes(const datapathPlan& P) {
     const datapathInputs& in = P.in;
-    return !in.complexStates && !in.trace && (P.unit || P.divideByIntegers) && P.narrow &&
-           in.nStates <= orderNLoopMostStates && in.na >= 1 && in.nb >= 1 && P.eS >= P.Lx &&
-           P.inputsOnGrid && P.sum->settings().wordLength <= 59;
+    return !in.complexStates && !in.trace && !in.outputCodes && (P.unit || P.divideByIntegers) &&
+           P.narrow && in.nStates <= orderNLoopMostStates && in.na >= 1 && in.nb >= 1 &&
+           P.eS >= P.Lx && P.inputsOnGrid && P.sum->settings().wordLength <= 59;
 }
 
 orderNLoop chooseOrderNLoop(const datapathPlan& P) {

@@ -72,7 +72,8 @@ inline int128 quotientInSteps(const realDivision& d, roundMode rounding, int128 
         }
         exact = rest == 0;
     } else {
-        // |t| < 2^64 / 2^72: between 0 and one half step.
+        // |km| < 2^-divisionShift (planning sees to it): t lies between 0
+        // and one half step.
         t = dividend < 0 ? -1 : 0;
     }
     return roundedFromHalfSteps(rounding, t, exact);

@@ -2,7 +2,7 @@
 % run on it and on the general kernels (forced with MORVIK_GENERAL_PATH=1),
 % and every output and every count must agree bit for bit. The calls cover
 % the five arithmetic cases, every round and overflow mode, word lengths 1
-% to 64 with fraction lengths below zero and beyond the word length, unit,
+% to 124 with fraction lengths below zero and beyond the word length, unit,
 % in-band, band-edge and non-unit leading coefficients, trace and normal
 % mode, states off the grid, and inputs large enough to saturate and wrap.
 % The counts compared include the range logs.
@@ -136,14 +136,16 @@
 
 ## The path the module takes for a call that the kernels accept, whose
 ## multiplicand, product and sum quantizers are fixed or ufixed
-## formatQuantizers up to 64 bits and whose coefficients and states are
+## formatQuantizers up to 124 bits and whose coefficients and states are
 ## finite, from the conditions fixed_datapath.h states: the general kernels
 ## for fewer than two samples, a -0 state, values too far apart (exact
 ## products or states beyond 125 bits, sums beyond 124) or grids out of
 ## range, the first that applies; the low-order loop for real calls of
 ## order 2 at most on int64 values (every format and value within 61 bits,
-## sums up to 59 bits, a unit lead or one divided on integers), whatever
-## their inputs; the block loop otherwise.
+## sums up to 59 bits, a unit lead or one divided on integers: a
+## quotient's numerator within 125 bits and a right shift of less than 72
+## bits or one wider than the multiplicands), whatever their inputs; the
+## block loop otherwise.
 %!function path = expectedPath (args, nout)
 %!  [b, a, x, zi, qc, ~, ~, qm, qp, qs] = args{:};
 %!  realCall = isreal (b) && isreal (a) && isreal (x) && isreal (zi);
@@ -188,7 +190,8 @@
 %!  narrow = max ([wM wP wS]) <= 61 && widestState - stateGrid <= 61 ...
 %!           && widestSum - formatsGrid <= 60;
 %!  leadLow = spreadOf (a(1));
-%!  dividesOnIntegers = eM - eP + 1 - leadLow + wM <= 125;
+%!  shift = eM - eP + 1 - leadLow;
+%!  dividesOnIntegers = shift + wM <= 125 && (shift > -72 || -shift >= wM);
 %!  ## The order-N and complex loops take every input on the input grid.
 %!  [xLow, xTop] = spreadOf (x);
 %!  inputGrid = eS;
@@ -228,7 +231,16 @@
 %!  end
 %!endfunction
 
-%!function randomCalls (seed, count)
+## Random calls; with widest beyond 64, most roles take word lengths from 65
+## to widest and the others any up to widest.
+%!function randomCalls (seed, count, widest)
+%!  if (nargin < 3)
+%!    widest = 64;
+%!  end
+%!  width = @() [];
+%!  if (widest > 64)
+%!    width = @() {randi([65 widest]), randi(widest)}{1 + (rand () < 0.3)};
+%!  end
 %!  rand ('state', seed);
 %!  served = cell (1, count);
 %!  for trial = 1:count
@@ -236,11 +248,11 @@
 %!    complexCoefficients = any (arithmetic == [2 3]);
 %!    complexInput = any (arithmetic == [2 4]);
 %!    complexStates = arithmetic == 5 || (arithmetic > 1 && rand () < 0.5);
-%!    qm = randomFixed ();  qp = randomFixed ();  qs = randomFixed ();
+%!    qm = randomFixed (width ());  qp = randomFixed (width ());  qs = randomFixed (width ());
 %!    if (rand () < 0.3)
 %!      ## One round mode and one overflow mode for the three roles.
-%!      qp = randomFixed ([], qm.RoundMode, qm.OverflowMode);
-%!      qs = randomFixed ([], qm.RoundMode, qm.OverflowMode);
+%!      qp = randomFixed (width (), qm.RoundMode, qm.OverflowMode);
+%!      qs = randomFixed (width (), qm.RoundMode, qm.OverflowMode);
 %!    end
 %!    if (rand () < 0.1)
 %!      qs = qp;
@@ -293,13 +305,18 @@
 %!    served{trial} = checkCall (args, {qm, qp, qs}, nout, sprintf ('seed %d trial %d', seed, trial), ...
 %!                               expectedPath (args, nout));
 %!  end
-%!  assertServed (served, {'low-order loop', 'order-N loop', 'complex loop', 'block loop', ...
-%!                         'general (too few samples)'}, sprintf ('seed %d', seed));
+%!  paths = {'low-order loop', 'order-N loop', 'complex loop', 'block loop', ...
+%!           'general (too few samples)'};
+%!  if (widest > 64)
+%!    paths = {'block loop', 'general (too few samples)', 'general (values too far apart)'};
+%!  end
+%!  assertServed (served, paths, sprintf ('seed %d', seed));
 %!endfunction
 
 %!test randomCalls (1, 700);
 %!test randomCalls (2, 700);
 %!test randomCalls (3, 700);
+%!test randomCalls (7, 700, 124);
 
 ## Long calls on the order-N and complex loops, across the blocks of 4096
 ## samples: orders 3 to 16 and the four complex cases with unit, real and
@@ -349,7 +366,7 @@
 
 ## Each reason for which the general kernels serve a call, on a call that
 ## has that reason alone, beside a served call at the limit where there is
-## one: the quantizers the datapath takes (fixed and ufixed up to 64 bits,
+## one: the quantizers the datapath takes (fixed and ufixed up to 124 bits,
 ## fraction lengths up to +-900, not the unit variant), coefficients and
 ## states it takes (finite, no -0 state), values close enough together,
 ## the products' grid within the doubles' exponents and the states' from
@@ -359,7 +376,8 @@
 %! q = quantum.quantizer ('fixed', 'floor', 'saturate', [16 12]);
 %! b = [0.5 0.25];  a = [1 -0.5];  x = [0.5; -0.25; 1.5];  z = [0; 0];
 %! wide = quantum.quantizer ('fixed', 'floor', 'saturate', [64 60]);
-%! wider = quantum.quantizer ('fixed', 'floor', 'saturate', [65 60]);
+%! widest = quantum.quantizer ('ufixed', 'floor', 'saturate', [124 110]);
+%! wider = quantum.quantizer ('fixed', 'floor', 'saturate', [125 110]);
 %! float = quantum.quantizer ('float', 'floor', [80 8]);  # beyond the float loop too
 %! unit = quantum.unitquantizer ('fixed', 'floor', 'saturate', [16 12]);
 %! fine = quantum.quantizer ('ufixed', 'floor', 'saturate', [16 900]);
@@ -378,6 +396,7 @@
 %!   b, a, x(1, [1 1]), [z z], q, q, q, 2, 'low-order loop'
 %!   b, a, x(1, [1 1]), [z z], q, q, q, 3, 'general (too few samples)'
 %!   b, a, x, z, wide, wide, wide, 2, 'block loop'
+%!   b, a, x, z, q, widest, q, 2, 'block loop'
 %!   b, a, x, z, q, wider, q, 2, 'general (role not served)'
 %!   b, a, x, z, float, q, q, 2, 'general (role not served)'
 %!   b, a, x, z, q, q, unit, 2, 'general (role not served)'
@@ -731,4 +750,27 @@
 %!   qp = quantum.quantizer ('fixed', 'floor', 'saturate', [16 12]);
 %!   morvik (b, 1, x, 0, qc, qc, qc, qc, qp, qc);
 %!   assert (num2hex ([minlog(qp) maxlog(qp)]), num2hex (-b * [1 1]));
+%! end
+
+## Wide words on a 20th-order filter, more states than the int128 block
+## keeps beside it, with inputs that overflow the multiplicands: every round
+## mode, wrapping and saturating, a unit lead and one divided on integers.
+%!test
+%! rand ('state', 8);
+%! qc = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
+%! b = quantize (qc, 0.2 * (2 * rand (1, 21) - 1));
+%! for mode = {'ceil', 'convergent', 'fix', 'floor', 'nearest', 'round'}
+%!   for overflow = {'saturate', 'wrap'}
+%!     w = randi ([70 110]);
+%!     qm = quantum.quantizer ('fixed', mode{1}, overflow{1}, [w - 20, w - 24]);
+%!     q = quantum.quantizer ('ufixed', mode{1}, overflow{1}, [w, w - 8]);
+%!     if (rand () < 0.5)
+%!       q = quantum.quantizer ('fixed', mode{1}, overflow{1}, [w, w - 6]);
+%!     end
+%!     a = [[1 -2](randi (2)), quantize(qc, 0.1 * (2 * rand (1, 20) - 1))];
+%!     x = 40 * (2 * rand (300, 2) - 1);
+%!     args = {b, a, x, zeros(21, 2), qc, qc, qc, qm, q, q};
+%!     checkCall (args, {qm, q}, 2, sprintf ('order 20, %d bits, %s %s', w, mode{1}, overflow{1}), ...
+%!                'block loop');
+%!   end
 %! end
