@@ -588,7 +588,7 @@ __attribute__((always_inline)) inline void complexSample(datapathPlan& P, lane<T
 template <int Mode, bool Aligned>
 int32_t wideRealBlock(lane<int128>& L, int128* z, const double* x, outputSlot y, int32_t count) {
     using T = int128;
-    using role = blockRole<T, Mode, anyOverflow, anyRounding>;
+    using role = blockRole<T, Mode, anyOverflow, 0>;
     role m(L.m);
     role p(L.p);
     role s(L.s);
@@ -622,7 +622,7 @@ int32_t wideRealBlock(lane<int128>& L, int128* z, const double* x, outputSlot y,
         multiplicands = many.data();
     }
     const auto product = [&p](const coefficient<T>& c, T multiplicand) {
-        return p.quantize(c.value * multiplicand, c.negative != (multiplicand < 0));
+        return p.quantizeEither(c.value * multiplicand, c.negative != (multiplicand < 0));
     };
     int32_t t = 0;
     for (; t < count; ++t) {
@@ -634,23 +634,23 @@ int32_t wideRealBlock(lane<int128>& L, int128* z, const double* x, outputSlot y,
         for (int32_t i = na - 1; i >= 1; --i) {
             T km;
             if (i < shared) {
-                km = m.quantize(z[i - 1], false, 2);
+                km = m.quantizeEither(z[i - 1], false, 2);
                 multiplicands[i] = km;
             } else {
-                km = m.quantize(z[i - 1]);
+                km = m.quantizeEither(z[i - 1]);
             }
-            w = s.quantize(shifted(w, sumToSum) - shifted(product(a[i], km), productToSum));
+            w = s.quantizeEither(shifted(w, sumToSum) - shifted(product(a[i], km), productToSum));
         }
-        w = input.quantize(shifted(w, sumToInput) + in);
+        w = input.quantizeEither(shifted(w, sumToInput) + in);
         T next;
         if (unit) {
             next = shifted(w, sumToState);
         } else {
-            const T km = m.quantize(shifted(w, sumToState));
+            const T km = m.quantizeEither(shifted(w, sumToState));
             ++divisions;
             T q;
             if (km == 0) {
-                q = p.quantize(0, leadNegative);
+                q = p.quantizeEither(0, leadNegative);
             } else {
                 smallestDividend = km < smallestDividend ? km : smallestDividend;
                 largestDividend = km > largestDividend ? km : largestDividend;
@@ -660,15 +660,15 @@ int32_t wideRealBlock(lane<int128>& L, int128* z, const double* x, outputSlot y,
         }
         T v = 0;
         for (int32_t j = nb - 1; j >= 1; --j) {
-            const T km = j < shared ? multiplicands[j] : m.quantize(z[j - 1]);
-            v = s.quantize(shifted(v, sumToSum) + shifted(product(b[j], km), productToSum));
+            const T km = j < shared ? multiplicands[j] : m.quantizeEither(z[j - 1]);
+            v = s.quantizeEither(shifted(v, sumToSum) + shifted(product(b[j], km), productToSum));
         }
         for (int32_t i = nStates - 1; i >= 1; --i) {
             z[i] = z[i - 1];
         }
         z[0] = next;
-        v = s.quantize(shifted(v, sumToSum) +
-                       shifted(product(b[0], m.quantize(next)), productToSum));
+        v = s.quantizeEither(shifted(v, sumToSum) +
+                             shifted(product(b[0], m.quantizeEither(next)), productToSum));
         if (y.code != nullptr) {
             y.code[t] = v;
         } else {
