@@ -69,8 +69,14 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
     in.bIm = imaginaryOf(call.numeric[0]);
     in.aRe = hostRealData(call.numeric[1]);
     in.aIm = imaginaryOf(call.numeric[1]);
-    in.xRe = hostRealData(call.numeric[2]);
-    in.xIm = imaginaryOf(call.numeric[2]);
+    if (call.xInterleaved != nullptr) {
+        in.xRe = call.xInterleaved;
+        in.xIm = call.xInterleaved + 1;
+        in.inputStride = 2;
+    } else {
+        in.xRe = hostRealData(call.numeric[2]);
+        in.xIm = imaginaryOf(call.numeric[2]);
+    }
     in.ziRe = hostRealData(call.numeric[3]);
     in.ziIm = imaginaryOf(call.numeric[3]);
     // The complex cases hold complex states whatever zi is.
@@ -100,6 +106,12 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
     datapathPlanning planning;
     floatPlanning floatPlanned;
     if (floatCall) {
+        // The float loop reads x's parts apart.
+        if (in.inputStride != 1) {
+            in.xRe = mxGetPr(call.numeric[2]);
+            in.xIm = imaginaryOf(call.numeric[2]);
+            in.inputStride = 1;
+        }
         floatPlanned = planFloatDatapath(in, roles);
         if (!floatPlanned.plan) {
             return floatPlanned.served;
@@ -118,13 +130,21 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
     const bool handOver =
         !in.complexStates && static_cast<int64_t>(call.nSamples) * call.nColumns >= handedOverFrom;
     const bool handOverTrace = !in.complexStates && call.trace && call.nSamples >= handedOverFrom;
+    // The datapath writes a complex y interleaved, into the array handed
+    // over.
+    const bool complexHandOver = planning.plan && in.complexStates;
+    std::optional<handedOverComplexArray> yComplex;
     std::optional<handedOverArray> yValues;
     std::optional<handedOverArray> statesValues;
     std::optional<handedOverArray> countValues;
     mxArray* y = nullptr;
     mxArray* states = nullptr;
     mxArray* counts = nullptr;
-    if (handOver && call.trace) {
+    if (complexHandOver && call.trace) {
+        yComplex.emplace(call.ndims, call.dims); // the columns after the first stay zero
+    } else if (complexHandOver) {
+        yComplex.emplace(call.ndims, call.dims, handedOverArray::unwritten{});
+    } else if (handOver && call.trace) {
         yValues.emplace(call.ndims, call.dims); // the columns after the first stay zero
     } else if (handOver) {
         yValues.emplace(call.ndims, call.dims, handedOverArray::unwritten{});
@@ -141,8 +161,14 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
         states = mxCreateDoubleMatrix(call.nStates, call.nColumns, complexity);
     }
     datapathOutputs out{};
-    out.yRe = yValues ? yValues->data() : mxGetPr(y);
-    out.yIm = in.complexStates ? mxGetPi(y) : nullptr;
+    if (yComplex) {
+        out.yRe = yComplex->data();
+        out.yIm = out.yRe + 1;
+        out.outputStride = 2;
+    } else {
+        out.yRe = yValues ? yValues->data() : mxGetPr(y);
+        out.yIm = in.complexStates ? mxGetPi(y) : nullptr;
+    }
     if (statesValues) {
         out.statesRe = statesValues->data();
     } else if (states != nullptr) {
@@ -182,7 +208,7 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
     }
 
     if (in.complexStates) {
-        y = keptComplex(y);
+        y = yComplex ? static_cast<mxArray*>(yComplex->handOver()) : keptComplex(y);
         states = states != nullptr ? keptComplex(states) : nullptr;
     }
     if (yValues) {

@@ -8,7 +8,8 @@
 //    kernels;
 //  - MORVIK_REPORT_PATH=1 (exactly "1") has every call set MORVIK_SERVED_PATH,
 //    after its work, to the name of what served it (serving_path.h): "block
-//    loop", "low-order loop", "float loop", or "general (reason)" with the
+//    loop", "low-order loop", "order-N loop", "complex loop", "float loop",
+//    or "general (reason)" with the
 //    reason forced, kernel error, too few samples, role not served,
 //    coefficient not served, state not served, values too far apart, grid
 //    out of range or lead not served, and MORVIK_SERVED_THREADS to how many
@@ -48,6 +49,9 @@ struct fixedDatapathCall {
     const mwSize* dims;
     bool trace;
     bool forceGeneral; // MORVIK_GENERAL_PATH is 1
+    // A complex x as Octave holds it, real and imaginary parts interleaved
+    // (in_place_input.h), or null: x is then read through the MEX interface.
+    const double* xInterleaved;
 };
 
 // Runs the call on the fixed-point datapath or the float loop and stores its

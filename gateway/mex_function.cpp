@@ -29,6 +29,7 @@
 #include "host_array_view.h"
 #include "host_conversion.h"
 #include "host_interface.h"
+#include "in_place_input.h"
 #include "quantizer_roles.h"
 #include "working_array.h"
 
@@ -197,26 +198,40 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const mxArray* const numeric[4] = {prhs[0], prhs[1], prhs[2], prhs[3]};
 
     callShape shape{};
+    // A complex x is read where Octave holds it, shape included, before
+    // anything asks the MEX interface for it (in_place_input.h).
+    const inPlaceInput input(prhs[2]);
     // Complexity first: in Octave 7.3 reading a complex argument's
     // dimensions before its imaginary data leaks 80 bytes per argument.
     const bool complexB = isComplexHostArray(prhs[0]);
     const bool complexA = isComplexHostArray(prhs[1]);
     shape.complexCoefficients = complexB || complexA;
-    shape.complexInput = isComplexHostArray(prhs[2]);
+    shape.complexInput = input.held() || isComplexHostArray(prhs[2]);
     shape.complexStates = isComplexHostArray(prhs[3]);
     shape.nb = static_cast<mwSize>(mxGetNumberOfElements(prhs[0]));
     shape.na = static_cast<mwSize>(mxGetNumberOfElements(prhs[1]));
-    // A real argument's dimensions are read in place (host_array_view.h); a
-    // complex one's through the host interface, which has converted it.
+    // x's dimensions as the complex input holds them, or read in place
+    // (host_array_view.h) for a real x; zi's in place when real. A complex
+    // argument's otherwise through the host interface, which has converted it.
     static_assert(std::is_same_v<mwSize, int64_t>, "dimensions are read as int64_t");
     mwSize xDims[inPlaceDimensions];
     const int xDimCount =
         shape.complexInput ? 0 : dimensionsInPlace(prhs[2], xDims, inPlaceDimensions);
     const bool xInPlace = xDimCount >= 2 && xDimCount <= inPlaceDimensions;
-    shape.dims = xInPlace ? xDims : mxGetDimensions(prhs[2]);
-    shape.ndims = xInPlace ? xDimCount : static_cast<int>(mxGetNumberOfDimensions(prhs[2]));
+    if (input.held()) {
+        shape.dims = input.dims();
+        shape.nColumns = static_cast<mwSize>(input.columns());
+        shape.ndims = input.ndims();
+    } else if (xInPlace) {
+        shape.dims = xDims;
+        shape.nColumns = columnsOf(xDims, xDimCount);
+        shape.ndims = xDimCount;
+    } else {
+        shape.dims = mxGetDimensions(prhs[2]);
+        shape.nColumns = static_cast<mwSize>(mxGetN(prhs[2]));
+        shape.ndims = static_cast<int>(mxGetNumberOfDimensions(prhs[2]));
+    }
     shape.nSamples = shape.dims[0];
-    shape.nColumns = xInPlace ? columnsOf(xDims, xDimCount) : static_cast<mwSize>(mxGetN(prhs[2]));
     mwSize ziDims[inPlaceDimensions];
     const int ziDimCount =
         shape.complexStates ? 0 : dimensionsInPlace(prhs[3], ziDims, inPlaceDimensions);
@@ -251,10 +266,17 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
                                       shape.ndims,
                                       shape.dims,
                                       trace,
-                                      switches.generalPath};
+                                      switches.generalPath,
+                                      input.held() ? input.interleaved() : nullptr};
     report.served = filterOnFixedDatapath(roles, fixedCall, nlhs, plhs);
     if (report.served->path != servingPath::generalKernels) {
         return;
+    }
+    // The general kernels read x through the MEX interface, whose separate
+    // real and imaginary parts Octave makes on the first request: first, as
+    // for the other arguments, before any working array.
+    if (input.held()) {
+        mxGetPi(prhs[2]);
     }
     switch (
         selectArithmeticCase(shape.complexCoefficients, shape.complexInput, shape.complexStates)) {
