@@ -34,7 +34,7 @@ function e = verilogemitter ()
   ##
   ## The module name is checked by checkrtlname against every language's
   ## keywords, so that a design can be written in any of them.
-  e.module = @verilogmodule;
+  e.module = @(dp, comment) rtlmodule (dp, comment, verilogmodule ());
   e.bench = @verilogbench;
   e.fileExtension = '.v';
   e.sourceList = @(files) [strjoin(files, "\n") "\n"];

@@ -14,10 +14,9 @@
 ## along with this program; see the file COPYING.  If not, see
 ## <https://www.gnu.org/licenses/>.
 
-function text = verilogmodule (dp, comment)
-  ## text = verilogmodule (dp, comment): Verilog-2001 for the circuit dp
-  ## (df2datapath or sosdatapath), as a char row with newlines. comment is a
-  ## cell array of lines for the header.
+function lang = verilogmodule ()
+  ## lang = verilogmodule (): the Verilog-2001 printers of rtlmodule, which
+  ## walks the circuit; see there for what each one prints.
   ##
   ## Ports: clk, rst (synchronous, clears every state and register), in_valid,
   ## x, out_valid, y and one overflow flag per name in dp.flags. Without
@@ -30,9 +29,72 @@ function text = verilogmodule (dp, comment)
   ## lines keep to 100 characters where names allow. The file sets
   ## `timescale (so that a bench of any time unit can be compiled with it)
   ## and `default_nettype none (so that a misspelt name is an error), and
-  ## restores the net type at its end.
-  L = {};
-  L(end + 1:end + numel (comment)) = cellfun (@(c) ['// ' c], comment, 'UniformOutput', false);
+  ## restores the net type at its end. Every value is declared where it is
+  ## assigned, so that t.decls stays empty.
+  lang.comment = '//';
+  lang.andOp = ' & ';
+  lang.orOp = ' | ';
+  lang.zeroBit = '1''b0';
+  lang.notOf = @(e) ['~' e];
+  lang.anyOf = @(e) ['(|' e ')'];
+  lang.allOf = @(e) ['(&' e ')'];
+  lang.bit = @(s, i) sprintf ('%s[%d]', s, i);
+  lang.slice = @(s, hi, lo) sprintf ('%s[%d:%d]', s, hi, lo);
+  lang.zeros = @(bits) sprintf ('%d''b0', bits);
+  lang.aligned = @aligned;
+  lang.product = @product;
+  lang.portProduct = @portProduct;
+  lang.roundedUp = @roundedUp;
+  lang.narrowed = @narrowed;
+  lang.saturated = @saturated;
+  lang.toPort = @(name) name;
+  lang.assign = @(name) sprintf ('  assign %s = ', name);
+  lang.when = @(ind, valid, name, from) {sprintf('%sif (%s) %s <= %s;', ind, valid, name, from)};
+  lang.clocked = @clocked;
+  lang.clockedIndent = '      ';
+  lang.declare = @declare;
+  lang.declareBit = @(t, kind, name) addline (t, sprintf ('  %s %s;', kind, name));
+  lang.value = @(t, name, W, uns, e) addline (t, sprintf ('  wire %s%s %s = %s;', signedness (uns), ...
+                                                          range (W - uns), name, e));
+  lang.flag = @(t, name, e) addline (t, sprintf ('  wire %s = %s;', name, e));
+  lang.input = @(t, xfmt) t;
+  lang.unread = @(t, n, in, bits) addline (t, sprintf ('  wire unused_%s = &{1''b0, %s[%d:%d]};', n, in, ...
+                                                       bits(1), bits(2)));
+  lang.sectionOutput = @sectionOutput;
+  lang.instance = @instance;
+  lang.frame = @frame;
+endfunction
+
+function t = addline (t, line)
+  t.lines{end + 1} = line;
+endfunction
+
+function t = declare (t, kind, name, W, uns)
+  t.lines{end + 1} = sprintf ('  %s %s%s %s;', kind, signedness (uns), range (W - uns), name);
+endfunction
+
+function [t, y] = sectionOutput (t, op)
+  t = declare (t, 'wire', op.name, op.W, op.uns);
+  y = op.name;
+endfunction
+
+function t = instance (t, op, conn)
+  conn = cellfun (@(p, s) sprintf ('.%s(%s)', p, s), conn(:, 1)', conn(:, 2)', 'UniformOutput', false);
+  conn = strcat ({'    '}, conn, [repmat({','}, 1, numel (conn) - 1), {''}]);
+  t.lines(end + 1:end + numel (conn) + 2) = [{sprintf('  %s %s_unit (', op.module, op.name)}, conn, {'  );'}];
+endfunction
+
+function L = clocked (reset, enable, body)
+  if (isempty (enable))
+    resume = '    end else begin';
+  else
+    resume = sprintf ('    end else if (%s) begin', enable);
+  endif
+  L = [{'  always @(posedge clk) begin', '    if (rst) begin'}, reset, {resume}, body, {'    end', '  end'}];
+endfunction
+
+function text = frame (dp, comment, t)
+  L = cellfun (@(c) ['// ' c], comment, 'UniformOutput', false);
   L(end + 1:end + 2) = {'`timescale 1ns / 1ps', '`default_nettype none'};
   ports = {'    input wire clk', '    input wire rst', '    input wire in_valid', ...
            sprintf('    input wire %s%s x', signedness (dp.xfmt.uns), range (dp.xfmt.w))};
@@ -49,140 +111,44 @@ function text = verilogmodule (dp, comment)
   L{end + 1} = sprintf ('module %s (', dp.name);
   L{end + 1} = strjoin (ports, sprintf (',\n'));
   L{end + 1} = ');';
-
-  for k = 1:numel (dp.states)
-    z = dp.states{k};
-    L{end + 1} = sprintf ('  reg %s%s %s;', signedness (z.uns), range (z.W - z.uns), z.name);
-  endfor
-
-  ## valid names the signal that says the values at this point of the
-  ## circuit belong to a sample: in_valid at the input, then each section's
-  ## out_valid and each stage's valid. flagTerms gathers, per flag, the
-  ## overflow wires of the same sample up to this point.
-  flagTerms = cell (size (dp.flags));
-  valid = 'in_valid';
-  for k = 1:numel (dp.ops)
-    op = dp.ops{k};
-    switch (op.op)
-      case 'mul'
-        u = op.args{1};
-        L{end + 1} = sprintf ('  // %s: %.17g = %d * 2^%d', op.name, op.m * 2^op.e, op.m, op.e);
-        L{end + 1} = sprintf ('  wire signed %s %s = %s * %s;', range (op.W), op.name, ...
-                              aligned (alignplan (u, op.W, u.F)), decimal (op.m, op.W));
-      case 'mulport'
-        u = op.args{1};  c = op.args{2};
-        L{end + 1} = sprintf ('  wire signed %s %s = %s * %s;', range (op.W), op.name, ...
-                              aligned (alignplan (u, op.W, u.F)), aligned (alignplan (c, op.W, c.F)));
-      case {'add', 'sub'}
-        u = op.args{1};  v = op.args{2};
-        sign = ifelse (strcmp (op.op, 'add'), '+', '-');
-        L{end + 1} = sprintf ('  wire signed %s %s = %s %s %s;', range (op.W), op.name, ...
-                              aligned (alignplan (u, op.W, op.F)), sign, aligned (alignplan (v, op.W, op.F)));
-      case 'neg'
-        u = op.args{1};
-        L{end + 1} = sprintf ('  wire signed %s %s = -%s;', range (op.W), op.name, ...
-                              aligned (alignplan (u, op.W, op.F)));
-      case 'quant'
-        [lines, ovf] = quantize (op);
-        L(end + 1:end + numel (lines)) = lines;
-        if (! isempty (ovf))
-          j = find (strcmp (dp.flags, op.fmt.flag));
-          flagTerms{j}{end + 1} = ovf;
-        endif
-      case 'inst'
-        ## A section: its output and flags become wires of this module.
-        u = op.args{1};
-        out = sprintf ('  wire %s%s %s;', signedness (op.uns), range (op.W - op.uns), op.name);
-        L{end + 1} = out;
-        L{end + 1} = sprintf ('  wire %s_valid;', op.name);
-        conn = {'.clk(clk)', '.rst(rst)', sprintf('.in_valid(%s)', valid), sprintf('.x(%s)', u.name), ...
-                sprintf('.out_valid(%s_valid)', op.name), sprintf('.y(%s)', op.name)};
-        for j = 1:numel (op.coefs)
-          conn{end + 1} = sprintf ('.%s(%s)', op.coefs{j}, op.coefPorts{j});
-        endfor
-        for j = 1:numel (op.flags)
-          L{end + 1} = sprintf ('  wire %s_%s;', op.name, op.flags{j});
-          conn{end + 1} = sprintf ('.%s(%s_%s)', op.flags{j}, op.name, op.flags{j});
-          t = find (strcmp (dp.flags, op.flags{j}));
-          flagTerms{t}{end + 1} = sprintf ('%s_%s', op.name, op.flags{j});
-        endfor
-        conn = strcat ({'    '}, conn, [repmat({','}, 1, numel (conn) - 1), {''}]);
-        L(end + 1:end + numel (conn) + 2) = [{sprintf('  %s %s_unit (', op.module, op.name)}, conn, {'  );'}];
-        valid = [op.name '_valid'];
-      case 'stage'
-        [lines, flagTerms] = stage (op, valid, dp.flags, flagTerms);
-        L(end + 1:end + numel (lines)) = lines;
-        valid = [op.name '_valid'];
-    endswitch
-  endfor
-
-  ## While rst is high out_valid is low: the samples in flight are dropped.
-  ## A section's own out_valid says so already.
-  if (any (strcmp (dp.ops{end}.op, {'inst', 'quant'})) && ! strcmp (valid, 'in_valid'))
-    L{end + 1} = sprintf ('  assign out_valid = %s;', valid);
-  else
-    L{end + 1} = sprintf ('  assign out_valid = %s & ~rst;', valid);
-  endif
-  L{end + 1} = sprintf ('  assign y = %s;', dp.y.name);
-  for k = 1:numel (dp.flags)
-    if (isempty (flagTerms{k}))
-      L{end + 1} = sprintf ('  assign %s = 1''b0;', dp.flags{k});
-    else
-      lines = wrapjoin (sprintf ('  assign %s = out_valid & (', dp.flags{k}), flagTerms{k}, ' | ', ');', ...
-                        '    ');
-      L(end + 1:end + numel (lines)) = lines;
-    endif
-  endfor
-
-  if (! isempty (dp.states))
-    L{end + 1} = '  always @(posedge clk) begin';
-    L{end + 1} = '    if (rst) begin';
-    for k = 1:numel (dp.states)
-      z = dp.states{k};
-      L{end + 1} = sprintf ('      %s <= %d''b0;', z.name, z.W - z.uns);
-    endfor
-    L{end + 1} = '    end else if (in_valid) begin';
-    for k = numel (dp.states):-1:2
-      L{end + 1} = sprintf ('      %s <= %s;', dp.states{k}.name, dp.states{k - 1}.name);
-    endfor
-    L{end + 1} = sprintf ('      %s <= %s;', dp.states{1}.name, dp.next.name);
-    L{end + 1} = '    end';
-    L{end + 1} = '  end';
-  elseif (dp.latency == 0 && ! any (cellfun (@(op) strcmp (op.op, 'inst'), dp.ops)))
+  L(end + 1:end + numel (t.lines)) = t.lines;
+  ## clk drives nothing in a circuit without states, stages or sections.
+  if (isempty (dp.states) && dp.latency == 0 && ! any (cellfun (@(op) strcmp (op.op, 'inst'), dp.ops)))
     L{end + 1} = '  wire unused_clk = &{1''b0, clk};';
   endif
   L(end + 1:end + 2) = {'endmodule', '`default_nettype wire'};
   text = [strjoin(L, "\n") "\n"];
 endfunction
 
-function [L, flagTerms] = stage (op, valid, flags, flagTerms)
-  ## The register stage op: its value, its valid and the flags gathered so
-  ## far, each flag registered for the sample it belongs to; rst clears
-  ## them. Returns the lines and the flag terms that follow the stage.
-  u = op.args{1};  n = op.name;
-  L = {sprintf('  // %s: a register stage', n), ...
-       sprintf('  reg %s%s %s;', signedness (u.uns), range (u.W - u.uns), n), ...
-       sprintf('  reg %s_valid;', n)};
-  held = find (! cellfun (@isempty, flagTerms));
-  for j = held
-    L{end + 1} = sprintf ('  reg %s_%s;', n, flags{j});
-  endfor
-  L(end + 1:end + 2) = {'  always @(posedge clk) begin', '    if (rst) begin'};
-  L{end + 1} = sprintf ('      %s <= %d''b0;', n, u.W - u.uns);
-  L{end + 1} = sprintf ('      %s_valid <= 1''b0;', n);
-  for j = held
-    L{end + 1} = sprintf ('      %s_%s <= 1''b0;', n, flags{j});
-  endfor
-  L{end + 1} = '    end else begin';
-  L{end + 1} = sprintf ('      %s_valid <= %s;', n, valid);
-  for j = held
-    lines = wrapjoin (sprintf ('      %s_%s <= %s & (', n, flags{j}, valid), flagTerms{j}, ' | ', ');', ...
-                      '          ');
-    L(end + 1:end + numel (lines)) = lines;
-    flagTerms{j} = {sprintf('%s_%s', n, flags{j})};
-  endfor
-  L{end + 1} = sprintf ('      if (%s) %s <= %s;', valid, n, u.name);
-  L(end + 1:end + 2) = {'    end', '  end'};
+function e = product (op)
+  u = op.args{1};
+  e = sprintf ('%s * %s', aligned (alignplan (u, op.W, u.F)), decimal (op.m, op.W));
+endfunction
+
+function e = portProduct (op)
+  u = op.args{1};  c = op.args{2};
+  e = sprintf ('%s * %s', aligned (alignplan (u, op.W, u.F)), aligned (alignplan (c, op.W, c.F)));
+endfunction
+
+function e = roundedUp (n, in, Win, d, R)
+  e = sprintf ('$signed({%s[%d], %s[%d:%d]}) + $signed({{%d{1''b0}}, %s_up})', in, Win - 1, in, Win - 1, d, R - 1, n);
+endfunction
+
+function code = narrowed (r, R, p, fmt)
+  if (p.extend)
+    code = extended (r, R, p.extendBy);
+  else
+    code = sprintf ('%s[%d:0]', r, fmt.w - 1);
+  endif
+endfunction
+
+function code = saturated (n, pos, neg, p, code)
+  if (neg)
+    code = sprintf ('%s_neg ? %s : %s', n, pattern (p.smallest), code);
+  endif
+  if (pos)
+    code = sprintf ('%s_pos ? %s : %s', n, pattern (p.largest), code);
+  endif
 endfunction
 
 function s = decimal (m, W)
@@ -238,97 +204,6 @@ function e = aligned (a)
     e = a.name;
   else
     e = sprintf ('$signed({%s})', strjoin (parts, ', '));
-  endif
-endfunction
-
-function [L, ovf] = quantize (op)
-  ## The lines of the quantization op as quantplan lays it out; ovf names
-  ## the wire that says the rounded value lay outside the range ('' if it
-  ## never can).
-  fmt = op.fmt;  n = op.name;  w = fmt.w;
-  p = quantplan (op);
-  d = p.shift;
-  L = {sprintf('  // %s: %s [%d %d], %s, %s', n, ifelse (fmt.uns, 'ufixed', 'fixed'), w, fmt.f, ...
-               fmt.round, fmt.overflow)};
-  r = [n '_r'];
-  R = p.roundedWidth;
-  if (d <= 0)
-    L{end + 1} = sprintf ('  wire signed %s %s = %s;', range (R), r, aligned (p.input));
-  else
-    Win = p.inWidth;
-    in = [n '_in'];
-    L{end + 1} = sprintf ('  wire signed %s %s = %s;', range (Win), in, aligned (p.input));
-    if (! isempty (p.unread))
-      L{end + 1} = sprintf ('  wire unused_%s = &{1''b0, %s[%d:%d]};', n, in, p.unread(1), p.unread(2));
-    endif
-    if (isempty (p.roundsUp))
-      L{end + 1} = sprintf ('  wire signed %s %s = %s[%d:%d];', range (R), r, in, Win - 1, d);
-    else
-      half = sprintf ('%s[%d]', in, d - 1);
-      below = ifelse (d >= 2, sprintf ('(|%s[%d:0])', in, d - 2), '1''b0');
-      nonzero = sprintf ('(|%s[%d:0])', in, d - 1);
-      negative = sprintf ('%s[%d]', in, Win - 1);
-      switch (p.roundsUp)
-        case 'nonzero'
-          up = nonzero;
-        case 'negative and nonzero'
-          up = sprintf ('%s & %s', negative, nonzero);
-        case 'half'
-          up = half;
-        case 'half and (below or positive)'
-          up = sprintf ('%s & (%s | ~%s)', half, below, negative);
-        case 'half and (below or odd)'
-          up = sprintf ('%s & (%s | %s[%d])', half, below, in, d);
-      endswitch
-      L{end + 1} = sprintf ('  wire %s_up = %s;', n, up);
-      L{end + 1} = sprintf ('  wire signed %s %s = $signed({%s, %s[%d:%d]}) + $signed({{%d{1''b0}}, %s_up});', ...
-                            range (R), r, negative, in, Win - 1, d, R - 1, n);
-    endif
-  endif
-
-  ## Range: the rounded integer r (R bits) against the format's.
-  sign = sprintf ('%s[%d]', r, R - 1);
-  if (! isempty (p.guard))
-    guard = sprintf ('%s[%d:%d]', r, p.guard(1), p.guard(2));
-  endif
-  pos = '';  neg = '';
-  if (strcmp (p.above, 'nonnegative and a guard bit set'))
-    pos = sprintf ('~%s & (|%s)', sign, guard);
-  endif
-  switch (p.below)
-    case 'negative'
-      neg = sign;
-    case 'negative and a guard bit clear'
-      neg = sprintf ('%s & ~(&%s)', sign, guard);
-  endswitch
-  if (p.extend)
-    code = extended (r, R, p.extendBy);
-  else
-    code = sprintf ('%s[%d:0]', r, w - 1);
-  endif
-  terms = {};
-  if (! isempty (pos))
-    L{end + 1} = sprintf ('  wire %s_pos = %s;', n, pos);
-    terms{end + 1} = [n '_pos'];
-  endif
-  if (! isempty (neg))
-    L{end + 1} = sprintf ('  wire %s_neg = %s;', n, neg);
-    terms{end + 1} = [n '_neg'];
-  endif
-  if (p.saturate)
-    if (! isempty (neg))
-      code = sprintf ('%s_neg ? %s : %s', n, pattern (p.smallest), code);
-    endif
-    if (! isempty (pos))
-      code = sprintf ('%s_pos ? %s : %s', n, pattern (p.largest), code);
-    endif
-  endif
-  L{end + 1} = sprintf ('  wire %s%s %s = %s;', signedness (fmt.uns), range (w), n, code);
-  if (isempty (terms))
-    ovf = '';
-  else
-    ovf = [n '_ovf'];
-    L{end + 1} = sprintf ('  wire %s = %s;', ovf, strjoin (terms, ' | '));
   endif
 endfunction
 

@@ -19,7 +19,7 @@
 ## architecture per circuit (<name>.vhd), the bench <name>_tb.vhd, and the
 ## list of sources <name>.vhd.f in analysis order.
 function e = vhdlemitter ()
-  e.module = @vhdlmodule;
+  e.module = @(dp, comment) rtlmodule (dp, comment, vhdlmodule ());
   e.bench = @vhdlbench;
   e.fileExtension = '.vhd';
   e.sourceList = @(files) [strjoin(files, "\n") "\n"];

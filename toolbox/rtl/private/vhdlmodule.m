@@ -14,120 +14,96 @@
 ## along with this program; see the file COPYING.  If not, see
 ## <https://www.gnu.org/licenses/>.
 
-## text = vhdlmodule (dp, comment): VHDL-2008 (numeric_std) for the circuit
-## dp (df2datapath or sosdatapath), as a char row with newlines: an entity
-## with the ports of the Verilog module and an architecture that carries
-## out the same plans (quantplan, alignplan) with the same names. comment
-## is a cell array of lines for the header.
+## lang = vhdlmodule (): the VHDL-2008 (numeric_std) printers of
+## rtlmodule, which walks the circuit; see there for what each one prints.
+## The design is an entity with the ports of the Verilog module and an
+## architecture that carries out the same plans (quantplan, alignplan) with
+## the same names: its signals are declared in t.decls, its statements go
+## in t.lines.
 ##
 ## Ports are std_logic and std_logic_vector (x and y hold the codes, two's
 ## complement for fixed formats); inside, every value is a signed signal,
 ## or unsigned for a ufixed code, sized explicitly. rst is synchronous and
 ## clears every state and register.
-function text = vhdlmodule (dp, comment)
-  D = {};       ## declarations of the architecture
-  S = {};       ## its statements
-  for k = 1:numel (dp.states)
-    z = dp.states{k};
-    D{end + 1} = declare (z.name, z.W, z.uns);
-  endfor
+function lang = vhdlmodule ()
+  lang.comment = '--';
+  lang.andOp = ' and ';
+  lang.orOp = ' or ';
+  lang.zeroBit = '''0''';
+  lang.notOf = @(e) ['not ' e];
+  lang.anyOf = @(e) ['(or ' e ')'];
+  lang.allOf = @(e) ['(and ' e ')'];
+  lang.bit = @(s, i) sprintf ('%s(%d)', s, i);
+  lang.slice = @(s, hi, lo) sprintf ('%s(%d downto %d)', s, hi, lo);
+  lang.zeros = @(bits) '(others => ''0'')';
+  lang.aligned = @aligned;
+  lang.product = @product;
+  lang.portProduct = @portProduct;
+  lang.roundedUp = @(n, in, Win, d, R) sprintf ('resize(%s(%d downto %d), %d) + signed''(''0'' & %s_up)', ...
+                                               in, Win - 1, d, R, n);
+  lang.narrowed = @narrowed;
+  lang.saturated = @saturated;
+  lang.toPort = @(name) sprintf ('std_logic_vector(%s)', name);
+  lang.assign = @(name) sprintf ('  %s <= ', name);
+  lang.when = @(ind, valid, name, from) {sprintf('%sif %s = ''1'' then', ind, valid), ...
+                                         sprintf('%s  %s <= %s;', ind, name, vhdlname (from)), [ind 'end if;']};
+  lang.clocked = @clocked;
+  lang.clockedIndent = '        ';
+  lang.declare = @(t, kind, name, W, uns) adddecl (t, declare (name, W, uns));
+  lang.declareBit = @(t, kind, name) adddecl (t, bitsignal (name));
+  lang.value = @(t, name, W, uns, e) addline (adddecl (t, declare (name, W, uns)), sprintf ('  %s <= %s;', name, e));
+  lang.flag = @(t, name, e) addline (adddecl (t, bitsignal (name)), sprintf ('  %s <= %s;', name, e));
+  lang.input = @input;
+  lang.unread = @(t, n, in, bits) t;
+  lang.sectionOutput = @sectionOutput;
+  lang.instance = @instance;
+  lang.frame = @frame;
+endfunction
+
+function t = addline (t, line)
+  t.lines{end + 1} = line;
+endfunction
+
+function t = adddecl (t, decl)
+  t.decls{end + 1} = decl;
+endfunction
+
+function d = bitsignal (name)
+  d = sprintf ('  signal %s : std_logic;', name);
+endfunction
+
+function t = input (t, xfmt)
   ## The input code as a number.
-  D{end + 1} = declare ('x_code', dp.xfmt.w + dp.xfmt.uns, dp.xfmt.uns);
-  S{end + 1} = sprintf ('  x_code <= %s(x);', numbertype (dp.xfmt.uns));
+  t.decls{end + 1} = declare ('x_code', xfmt.w + xfmt.uns, xfmt.uns);
+  t.lines{end + 1} = sprintf ('  x_code <= %s(x);', numbertype (xfmt.uns));
+endfunction
 
-  flagTerms = cell (size (dp.flags));
-  valid = 'in_valid';
-  for k = 1:numel (dp.ops)
-    op = dp.ops{k};
-    switch (op.op)
-      case 'mul'
-        u = op.args{1};
-        D{end + 1} = declare (op.name, op.W, false);
-        S{end + 1} = sprintf ('  -- %s: %.17g = %d * 2^%d', op.name, op.m * 2^op.e, op.m, op.e);
-        S{end + 1} = sprintf ('  %s <= resize(%s * %s, %d);', op.name, aligned (alignplan (u, u.W, u.F)), ...
-                              constant (op.m, op.cw + 1), op.W);
-      case 'mulport'
-        u = op.args{1};  c = op.args{2};
-        D{end + 1} = declare (op.name, op.W, false);
-        S{end + 1} = sprintf ('  %s <= %s * signed(%s%s);', op.name, aligned (alignplan (u, u.W, u.F)), ...
-                              ifelse (c.uns, '''0'' & ', ''), c.name);
-      case {'add', 'sub'}
-        u = op.args{1};  v = op.args{2};
-        D{end + 1} = declare (op.name, op.W, false);
-        S{end + 1} = sprintf ('  %s <= %s %s %s;', op.name, aligned (alignplan (u, op.W, op.F)), ...
-                              ifelse (strcmp (op.op, 'add'), '+', '-'), aligned (alignplan (v, op.W, op.F)));
-      case 'neg'
-        u = op.args{1};
-        D{end + 1} = declare (op.name, op.W, false);
-        S{end + 1} = sprintf ('  %s <= -%s;', op.name, aligned (alignplan (u, op.W, op.F)));
-      case 'quant'
-        [decls, lines, ovf] = quantize (op);
-        D(end + 1:end + numel (decls)) = decls;
-        S(end + 1:end + numel (lines)) = lines;
-        if (! isempty (ovf))
-          j = find (strcmp (dp.flags, op.fmt.flag));
-          flagTerms{j}{end + 1} = ovf;
-        endif
-      case 'inst'
-        ## A section: its output code becomes a number of this circuit.
-        u = op.args{1};
-        D{end + 1} = sprintf ('  signal %s_y : std_logic_vector(%d downto 0);', op.name, op.W - op.uns - 1);
-        D{end + 1} = declare (op.name, op.W, op.uns);
-        D{end + 1} = sprintf ('  signal %s_valid : std_logic;', op.name);
-        conn = {'clk => clk', 'rst => rst', sprintf('in_valid => %s', valid), ...
-                sprintf('x => %s', ifelse (strcmp (u.name, 'x'), 'x', sprintf ('std_logic_vector(%s)', u.name))), ...
-                sprintf('out_valid => %s_valid', op.name), sprintf('y => %s_y', op.name)};
-        for j = 1:numel (op.coefs)
-          conn{end + 1} = sprintf ('%s => %s', op.coefs{j}, op.coefPorts{j});
-        endfor
-        for j = 1:numel (op.flags)
-          D{end + 1} = sprintf ('  signal %s_%s : std_logic;', op.name, op.flags{j});
-          conn{end + 1} = sprintf ('%s => %s_%s', op.flags{j}, op.name, op.flags{j});
-          t = find (strcmp (dp.flags, op.flags{j}));
-          flagTerms{t}{end + 1} = sprintf ('%s_%s', op.name, op.flags{j});
-        endfor
-        conn = strcat ({'      '}, conn, [repmat({','}, 1, numel (conn) - 1), {''}]);
-        S(end + 1:end + numel (conn) + 3) = [{sprintf('  %s_unit : entity work.%s', op.name, op.module), ...
-                                               '    port map ('}, conn, {'    );'}];
-        S{end + 1} = sprintf ('  %s <= %s(%s_y);', op.name, numbertype (op.uns), op.name);
-        valid = [op.name '_valid'];
-      case 'stage'
-        [decls, lines, flagTerms] = stage (op, valid, dp.flags, flagTerms);
-        D(end + 1:end + numel (decls)) = decls;
-        S(end + 1:end + numel (lines)) = lines;
-        valid = [op.name '_valid'];
-    endswitch
-  endfor
+function [t, y] = sectionOutput (t, op)
+  ## The section's output code, and that code as a number of this circuit.
+  y = [op.name '_y'];
+  t.decls{end + 1} = sprintf ('  signal %s : std_logic_vector(%d downto 0);', y, op.W - op.uns - 1);
+  t.decls{end + 1} = declare (op.name, op.W, op.uns);
+endfunction
 
-  ## While rst is high out_valid is low: the samples in flight are dropped.
-  ## A section's own out_valid says so already.
-  if (any (strcmp (dp.ops{end}.op, {'inst', 'quant'})) && ! strcmp (valid, 'in_valid'))
-    S{end + 1} = sprintf ('  out_valid <= %s;', valid);
+function t = instance (t, op, conn)
+  conn = cellfun (@(p, s) sprintf ('%s => %s', p, s), conn(:, 1)', conn(:, 2)', 'UniformOutput', false);
+  conn = strcat ({'      '}, conn, [repmat({','}, 1, numel (conn) - 1), {''}]);
+  t.lines(end + 1:end + numel (conn) + 3) = [{sprintf('  %s_unit : entity work.%s', op.name, op.module), ...
+                                              '    port map ('}, conn, {'    );'}];
+  t.lines{end + 1} = sprintf ('  %s <= %s(%s_y);', op.name, numbertype (op.uns), op.name);
+endfunction
+
+function L = clocked (reset, enable, body)
+  if (isempty (enable))
+    resume = '      else';
   else
-    S{end + 1} = sprintf ('  out_valid <= %s and not rst;', valid);
+    resume = sprintf ('      elsif %s = ''1'' then', enable);
   endif
-  S{end + 1} = sprintf ('  y <= std_logic_vector(%s);', dp.y.name);
-  for k = 1:numel (dp.flags)
-    if (isempty (flagTerms{k}))
-      S{end + 1} = sprintf ('  %s <= ''0'';', dp.flags{k});
-    else
-      lines = wrapjoin (sprintf ('  %s <= out_valid and (', dp.flags{k}), flagTerms{k}, ' or ', ');', '    ');
-      S(end + 1:end + numel (lines)) = lines;
-    endif
-  endfor
-  if (! isempty (dp.states))
-    S(end + 1:end + 4) = {'  process (clk)', '  begin', '    if rising_edge(clk) then', '      if rst = ''1'' then'};
-    for k = 1:numel (dp.states)
-      S{end + 1} = sprintf ('        %s <= (others => ''0'');', dp.states{k}.name);
-    endfor
-    S{end + 1} = '      elsif in_valid = ''1'' then';
-    for k = numel (dp.states):-1:2
-      S{end + 1} = sprintf ('        %s <= %s;', dp.states{k}.name, dp.states{k - 1}.name);
-    endfor
-    S{end + 1} = sprintf ('        %s <= %s;', dp.states{1}.name, dp.next.name);
-    S(end + 1:end + 3) = {'      end if;', '    end if;', '  end process;'};
-  endif
+  L = [{'  process (clk)', '  begin', '    if rising_edge(clk) then', '      if rst = ''1'' then'}, reset, ...
+       {resume}, body, {'      end if;', '    end if;', '  end process;'}];
+endfunction
 
+function text = frame (dp, comment, t)
   ports = {'    clk : in std_logic', '    rst : in std_logic', '    in_valid : in std_logic', ...
            sprintf('    x : in std_logic_vector(%d downto 0)', dp.xfmt.w - 1)};
   for k = 1:numel (dp.coefs)
@@ -147,11 +123,45 @@ function text = vhdlmodule (dp, comment)
   L(end + 1:end + numel (ports)) = ports;
   L(end + 1:end + 3) = {'  );', sprintf('end entity %s;', dp.name), ''};
   L{end + 1} = sprintf ('architecture rtl of %s is', dp.name);
-  L(end + 1:end + numel (D)) = D;
+  L(end + 1:end + numel (t.decls)) = t.decls;
   L{end + 1} = 'begin';
-  L(end + 1:end + numel (S)) = S;
+  L(end + 1:end + numel (t.lines)) = t.lines;
   L{end + 1} = 'end architecture rtl;';
   text = [strjoin(L, "\n") "\n"];
+endfunction
+
+function e = product (op)
+  u = op.args{1};
+  e = sprintf ('resize(%s * %s, %d)', aligned (alignplan (u, u.W, u.F)), constant (op.m, op.cw + 1), op.W);
+endfunction
+
+function e = portProduct (op)
+  u = op.args{1};  c = op.args{2};
+  e = sprintf ('%s * signed(%s%s)', aligned (alignplan (u, u.W, u.F)), ifelse (c.uns, '''0'' & ', ''), c.name);
+endfunction
+
+function code = narrowed (r, R, p, fmt)
+  if (p.extend)
+    code = sprintf ('resize(%s, %d)', r, fmt.w);
+  else
+    code = sprintf ('%s(%d downto 0)', r, fmt.w - 1);
+  endif
+  if (fmt.uns)
+    code = sprintf ('unsigned(%s)', code);
+  endif
+endfunction
+
+function code = saturated (n, pos, neg, p, code)
+  choices = {};
+  if (pos)
+    choices{end + 1} = sprintf ('%s when %s_pos = ''1'' else', pattern (p.largest), n);
+  endif
+  if (neg)
+    choices{end + 1} = sprintf ('%s when %s_neg = ''1'' else', pattern (p.smallest), n);
+  endif
+  if (! isempty (choices))
+    code = sprintf ('%s %s', strjoin (choices, ' '), code);
+  endif
 endfunction
 
 function s = numbertype (uns)
@@ -207,134 +217,5 @@ function e = pattern (bits)
     e = sprintf ('(others => ''%c'')', bits(1));
   else
     e = sprintf ('(%d => ''%c'', others => ''%c'')', numel (bits) - 1, bits(1), bits(2));
-  endif
-endfunction
-
-function [D, L, flagTerms] = stage (op, valid, flags, flagTerms)
-  ## The register stage op, as verilogmodule's: its value, its valid and
-  ## the flags gathered so far; rst clears them.
-  u = op.args{1};  n = op.name;
-  D = {declare(n, u.W, u.uns), sprintf('  signal %s_valid : std_logic;', n)};
-  held = find (! cellfun (@isempty, flagTerms));
-  for j = held
-    D{end + 1} = sprintf ('  signal %s_%s : std_logic;', n, flags{j});
-  endfor
-  L = {sprintf('  -- %s: a register stage', n), '  process (clk)', '  begin', ...
-       '    if rising_edge(clk) then', '      if rst = ''1'' then', ...
-       sprintf('        %s <= (others => ''0'');', n), sprintf('        %s_valid <= ''0'';', n)};
-  for j = held
-    L{end + 1} = sprintf ('        %s_%s <= ''0'';', n, flags{j});
-  endfor
-  L{end + 1} = '      else';
-  L{end + 1} = sprintf ('        %s_valid <= %s;', n, valid);
-  for j = held
-    lines = wrapjoin (sprintf ('        %s_%s <= %s and (', n, flags{j}, valid), flagTerms{j}, ' or ', ');', ...
-                      '            ');
-    L(end + 1:end + numel (lines)) = lines;
-    flagTerms{j} = {sprintf('%s_%s', n, flags{j})};
-  endfor
-  L(end + 1:end + 3) = {sprintf('        if %s = ''1'' then', valid), sprintf('          %s <= %s;', n, vhdlname (u.name)), ...
-                        '        end if;'};
-  L(end + 1:end + 3) = {'      end if;', '    end if;', '  end process;'};
-endfunction
-
-function [D, L, ovf] = quantize (op)
-  ## The quantization op as quantplan lays it out, as verilogmodule prints
-  ## it; ovf names the signal that says the rounded value lay outside the
-  ## range ('' if it never can).
-  fmt = op.fmt;  n = op.name;  w = fmt.w;
-  p = quantplan (op);
-  d = p.shift;
-  R = p.roundedWidth;
-  r = [n '_r'];
-  L = {sprintf('  -- %s: %s [%d %d], %s, %s', n, ifelse (fmt.uns, 'ufixed', 'fixed'), w, fmt.f, ...
-               fmt.round, fmt.overflow)};
-  D = {declare(r, R, false)};
-  if (d <= 0)
-    L{end + 1} = sprintf ('  %s <= %s;', r, aligned (p.input));
-  else
-    Win = p.inWidth;
-    in = [n '_in'];
-    D{end + 1} = declare (in, Win, false);
-    L{end + 1} = sprintf ('  %s <= %s;', in, aligned (p.input));
-    if (isempty (p.roundsUp))
-      L{end + 1} = sprintf ('  %s <= %s(%d downto %d);', r, in, Win - 1, d);
-    else
-      half = sprintf ('%s(%d)', in, d - 1);
-      below = ifelse (d >= 2, sprintf ('(or %s(%d downto 0))', in, d - 2), '''0''');
-      nonzero = sprintf ('(or %s(%d downto 0))', in, d - 1);
-      negative = sprintf ('%s(%d)', in, Win - 1);
-      switch (p.roundsUp)
-        case 'nonzero'
-          up = nonzero;
-        case 'negative and nonzero'
-          up = sprintf ('%s and %s', negative, nonzero);
-        case 'half'
-          up = half;
-        case 'half and (below or positive)'
-          up = sprintf ('%s and (%s or not %s)', half, below, negative);
-        case 'half and (below or odd)'
-          up = sprintf ('%s and (%s or %s(%d))', half, below, in, d);
-      endswitch
-      D{end + 1} = sprintf ('  signal %s_up : std_logic;', n);
-      L{end + 1} = sprintf ('  %s_up <= %s;', n, up);
-      L{end + 1} = sprintf ('  %s <= resize(%s(%d downto %d), %d) + signed''(''0'' & %s_up);', ...
-                            r, in, Win - 1, d, R, n);
-    endif
-  endif
-
-  ## Range: the rounded integer r (R bits) against the format's.
-  sign = sprintf ('%s(%d)', r, R - 1);
-  if (! isempty (p.guard))
-    guard = sprintf ('%s(%d downto %d)', r, p.guard(1), p.guard(2));
-  endif
-  pos = '';  neg = '';
-  if (strcmp (p.above, 'nonnegative and a guard bit set'))
-    pos = sprintf ('not %s and (or %s)', sign, guard);
-  endif
-  switch (p.below)
-    case 'negative'
-      neg = sign;
-    case 'negative and a guard bit clear'
-      neg = sprintf ('%s and not (and %s)', sign, guard);
-  endswitch
-  if (p.extend)
-    code = sprintf ('resize(%s, %d)', r, w);
-  else
-    code = sprintf ('%s(%d downto 0)', r, w - 1);
-  endif
-  if (fmt.uns)
-    code = sprintf ('unsigned(%s)', code);
-  endif
-  terms = {};
-  if (! isempty (pos))
-    D{end + 1} = sprintf ('  signal %s_pos : std_logic;', n);
-    L{end + 1} = sprintf ('  %s_pos <= %s;', n, pos);
-    terms{end + 1} = [n '_pos'];
-  endif
-  if (! isempty (neg))
-    D{end + 1} = sprintf ('  signal %s_neg : std_logic;', n);
-    L{end + 1} = sprintf ('  %s_neg <= %s;', n, neg);
-    terms{end + 1} = [n '_neg'];
-  endif
-  D{end + 1} = declare (n, fmt.w + fmt.uns, fmt.uns);
-  if (p.saturate && ! isempty (terms))
-    choices = {};
-    if (! isempty (pos))
-      choices{end + 1} = sprintf ('%s when %s_pos = ''1'' else', pattern (p.largest), n);
-    endif
-    if (! isempty (neg))
-      choices{end + 1} = sprintf ('%s when %s_neg = ''1'' else', pattern (p.smallest), n);
-    endif
-    L{end + 1} = sprintf ('  %s <= %s %s;', n, strjoin (choices, ' '), code);
-  else
-    L{end + 1} = sprintf ('  %s <= %s;', n, code);
-  endif
-  if (isempty (terms))
-    ovf = '';
-  else
-    ovf = [n '_ovf'];
-    D{end + 1} = sprintf ('  signal %s : std_logic;', ovf);
-    L{end + 1} = sprintf ('  %s <= %s;', ovf, strjoin (terms, ' or '));
   endif
 endfunction
