@@ -104,6 +104,10 @@ roundingOutcome fixedPointRounding::applyGeneral(number& value) {
     if (value.isWide() && roundWideInPlace(value)) {
         return {};
     }
+    roundingOutcome outcome;
+    if (value.isRegular() && roundInlineIntoWideWord(value, outcome)) {
+        return outcome;
+    }
     const std::int64_t exponent = wideMantissa(value, mantissa_);
     return applyWide(value, exponent + fractionLength_);
 }
@@ -317,5 +321,35 @@ bool fixedPointRounding::roundWideInPlace(number& value) const {
         mpn_add_1(limbs + unitLimb, limbs + unitLimb, n - unitLimb, mp_limb_t{1} << unitShift);
     }
     value.normalize();
+    return true;
+}
+
+// An inline value (below 2^127 in magnitude) into a word wider than the
+// 128-bit path: rounded in 128-bit integers, as applyInt128() does, when the
+// result lies in the range; a rounded value stays below 2^127 and inline.
+// False, having changed nothing, when it does not (or lies at the lowest
+// end -2^(w-1)), which applyWide() takes.
+bool fixedPointRounding::roundInlineIntoWideWord(number& value, roundingOutcome& outcome) const {
+    const int128 mantissa = value.significand();
+    const std::int64_t shift = value.exponent() + fractionLength_;
+    if (mantissa < 0 && !isSigned_) {
+        return false;
+    }
+    const auto bitLength = [](int128 k) {
+        const uint128 m = k < 0 ? -static_cast<uint128>(k) : static_cast<uint128>(k);
+        const std::uint64_t high = static_cast<std::uint64_t>(m >> 64);
+        return high != 0 ? 128 - __builtin_clzll(high)
+                         : (m != 0 ? 64 - __builtin_clzll(static_cast<std::uint64_t>(m)) : 0);
+    };
+    if (shift >= 0) {
+        // On the grid already: 2^(bits + shift - 1) <= |value| < 2^(bits + shift) units.
+        return bitLength(mantissa) + shift <= magnitudeBits_;
+    }
+    const int128 k = roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding_);
+    if ((k < 0 && !isSigned_) || bitLength(k) > static_cast<int>(magnitudeBits_)) {
+        return false;
+    }
+    outcome.underflow = k == 0;
+    value.setScaled(k, -fractionLength_);
     return true;
 }

@@ -101,6 +101,7 @@ class fixedPointRounding {
     roundingOutcome applyInt64(number& value, std::int64_t mantissa, std::int64_t shift);
     roundingOutcome applyInt128(number& value, int128 mantissa, std::int64_t shift);
     bool roundWideInPlace(number& value) const;
+    bool roundInlineIntoWideWord(number& value, roundingOutcome& outcome) const;
     roundingOutcome applyWide(number& value, std::int64_t shift);
 
     std::uint32_t wordLength_;
