@@ -159,10 +159,23 @@ int bitLengthOf(uint128 m) {
                      : (m != 0 ? 64 - __builtin_clzll(static_cast<std::uint64_t>(m)) : 0);
 }
 
-// For a regular MPFR value of at most 127 significant bits: its odd
-// significand k and exponent e (value = k * 2^e), and true.
-bool readInline(mpfr_srcptr x, number::integer& k, std::int64_t& e, std::int64_t limit) {
-    const mpfr_prec_t bits = mpfr_min_prec(x);
+// mpfr_min_prec of a regular value, read from its limbs without a call:
+// the bits from the top one down to the lowest one set. MPFR keeps the bits
+// below the precision zero, and a regular value's top limb is never zero.
+mpfr_prec_t significantBitsOf(mpfr_srcptr x) {
+    const mp_limb_t* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(x));
+    const mpfr_prec_t count = (mpfr_get_prec(x) + 63) / 64;
+    mpfr_prec_t lowest = 0;
+    while (limbs[lowest] == 0) {
+        ++lowest;
+    }
+    return 64 * (count - lowest) - __builtin_ctzll(limbs[lowest]);
+}
+
+// For a regular MPFR value of bits = significantBitsOf(x) <= 127 significant
+// bits: its odd significand k and exponent e (value = k * 2^e), and true.
+bool readInline(mpfr_srcptr x, mpfr_prec_t bits, number::integer& k, std::int64_t& e,
+                std::int64_t limit) {
     const std::int64_t exponent = static_cast<std::int64_t>(mpfr_get_exp(x)) - bits;
     if (bits > 127 || exponent < -limit || exponent > limit) {
         return false;
@@ -264,7 +277,8 @@ void number::store(mpfr_srcptr value) {
     }
     integer k = 0;
     std::int64_t e = 0;
-    if (readInline(value, k, e, exponentLimit)) {
+    const mpfr_prec_t bits = significantBitsOf(value);
+    if (readInline(value, bits, k, e, exponentLimit)) {
         if (isWide()) {
             releaseWide();
         }
@@ -273,7 +287,6 @@ void number::store(mpfr_srcptr value) {
         exponent_ = static_cast<std::int32_t>(e);
         return;
     }
-    const mpfr_prec_t bits = mpfr_min_prec(value);
     if (isWide()) {
         mpfr_set_prec(box(), bits);
     } else {
@@ -429,7 +442,7 @@ std::int64_t number::wideTopExponent() const {
 }
 
 std::uint64_t number::wideSignificantBits() const {
-    return mpfr_regular_p(box()) ? mpfr_min_prec(box()) : 0;
+    return mpfr_regular_p(box()) ? significantBitsOf(box()) : 0;
 }
 
 mpfr_ptr number::mpfr() {
@@ -470,14 +483,14 @@ void number::normalizeWide() {
     }
     integer k = 0;
     std::int64_t e = 0;
-    if (readInline(x, k, e, exponentLimit)) {
+    const mpfr_prec_t bits = significantBitsOf(x);
+    if (readInline(x, bits, k, e, exponentLimit)) {
         releaseWide();
         low_ = static_cast<std::uint64_t>(k);
         high_ = static_cast<std::int64_t>(k >> 64);
         exponent_ = static_cast<std::int32_t>(e);
         return;
     }
-    const mpfr_prec_t bits = mpfr_min_prec(x);
     if (bits != mpfr_get_prec(x)) // prec_round costs even when it has nothing to do
         mpfr_prec_round(x, bits, MPFR_RNDN);
 }
