@@ -288,8 +288,11 @@ bool fixedPointRounding::roundWideInPlace(number& value) const {
     for (std::int64_t i = 0; i < halfLimb && !belowSet; ++i) {
         belowSet = limbs[i] != 0;
     }
-    const droppedPart dropped = halfSet ? (belowSet ? droppedPart::aboveHalf : droppedPart::half)
-                                        : (belowSet ? droppedPart::belowHalf : droppedPart::zero);
+    if (!halfSet && !belowSet) {
+        return true; // no bit below the unit is set: the value lies on the grid
+    }
+    const droppedPart dropped =
+        halfSet ? (belowSet ? droppedPart::aboveHalf : droppedPart::half) : droppedPart::belowHalf;
     const std::int64_t unitLimb = droppedBits / 64;
     const int unitShift = static_cast<int>(droppedBits % 64);
     const bool truncatedIsOdd = ((limbs[unitLimb] >> unitShift) & 1) != 0;
