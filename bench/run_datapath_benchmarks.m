@@ -16,7 +16,8 @@ function results = run_datapath_benchmarks (nSamples, peakOf)
   % x = 0.5·sin(0.01n) + 0.25·sin(0.37n), nSamples samples (default 10^6),
   % multiplicands fixed [16 15], products [32 30], sums [40 30], round to
   % nearest, saturate. morvik's y and final states on it must equal the
-  % int64 loop's bit for bit, or the benchmark stops.
+  % int64 loop's bit for bit, or the benchmark stops. Its wide rows run it
+  % with every quantizer 128 or 200 bits wide, on the general kernels.
   %
   % Each row reports ns per sample (every sample of every column; the best
   % of at least three calls and of as many as fit in about 0.5 s), the ratio
@@ -130,6 +131,14 @@ function results = run_datapath_benchmarks (nSamples, peakOf)
   rows{end+1} = row ('complex biquad, AllComplex, float [24 8] products and sums', bc, ac, xc, qf, qc, 2);
   rows{end+1} = row ('complex biquad, ComplexStates, float [24 8] products and sums', b, a, x, qf, qc, ...
                      2, NaN, NaN, zc);
+  ## Wide fixed words on the general kernels: every quantizer 128 or 200
+  ## bits wide, coefficients [w w-2], the others [w w-4].
+  for width = [128 200]
+    wide = @(f) fx ('nearest', 'saturate', [width f]);
+    qw = struct ('m', wide (width - 4), 'p', wide (width - 4), 's', wide (width - 4));
+    rows{end+1} = row (sprintf ('reference biquad, %d-bit fixed', width), b, a, x, qw, ...
+                       wide (width - 2), 2);
+  end
   rows{end+1} = callRow ('reference biquad, 1-sample call (ns per call)', b, a, x(1), ref, qc);
   rows{end+1} = callRow ('reference biquad, 0-sample call (ns per call)', b, a, x(1:0), ref, qc);
 

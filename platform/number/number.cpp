@@ -34,10 +34,18 @@ struct scratchHolder {
     ~scratchHolder() { mpfr_clear(value); }
 };
 thread_local scratchHolder scratchValue;
+// Its address once reached: a plain value, so that the operations read it
+// without the initialisation guard that every use of scratchValue passes.
+thread_local mpfr_ptr scratchAddress = nullptr;
 
 mpfr_ptr scratch(mpfr_prec_t precision) {
-    mpfr_set_prec(scratchValue.value, precision);
-    return scratchValue.value;
+    mpfr_ptr value = scratchAddress;
+    if (value == nullptr) {
+        value = scratchValue.value;
+        scratchAddress = value;
+    }
+    mpfr_set_prec(value, precision);
+    return value;
 }
 
 // The MPFR values of the wide form, each allocated apart. A value that
