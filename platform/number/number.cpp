@@ -346,7 +346,61 @@ void number::sumSlow(number& destination, const number& a, const number& b, bool
     destination.store(exact);
 }
 
+namespace {
+
+// The exact product of a regular MPFR value of at most 7 limbs and m * 2^e,
+// m of one limb, negated when negative, as a view over limbs (9 of them):
+// one mpn_mul_1 and at most one shift, in place of mpfr_mul and its
+// scratch. False, having made nothing, for wider values or a result outside
+// MPFR's exponent range.
+bool viewOfLimbProduct(mpfr_srcptr x, mp_limb_t m, std::int64_t e, bool negative,
+                       mp_limb_t (&limbs)[9], __mpfr_struct& view) {
+    const mp_size_t count = (mpfr_get_prec(x) + 63) / 64;
+    if (count > 7) {
+        return false;
+    }
+    const mp_limb_t* significand = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(x));
+    // x's limbs are an integer of 64 count bits with its top bit set, so
+    // times m (>= 1) they fill count limbs and perhaps one more.
+    limbs[count] = mpn_mul_1(limbs, significand, count, m);
+    mp_size_t size = count;
+    std::int64_t exponent = static_cast<std::int64_t>(mpfr_get_exp(x)) + e;
+    if (limbs[count] != 0) {
+        const int zeros = __builtin_clzll(limbs[count]);
+        if (zeros != 0) {
+            mpn_lshift(limbs, limbs, count + 1, static_cast<unsigned>(zeros));
+        }
+        size = count + 1;
+        exponent += 64 - zeros;
+    }
+    if (exponent < mpfr_get_emin() || exponent > mpfr_get_emax()) {
+        return false;
+    }
+    mpfr_custom_init_set(&view, negative ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND,
+                         static_cast<mpfr_exp_t>(exponent), 64 * size, limbs);
+    return true;
+}
+
+} // namespace
+
 void number::productSlow(number& destination, const number& a, const number& b) {
+    // A wide value times an inline one of at most 64 bits: a filter's
+    // coefficient times a wide state.
+    const number* wide = a.isWide() ? &a : &b;
+    const number& other = a.isWide() ? b : a;
+    if (wide->isWide() && other.isRegular() && mpfr_regular_p(wide->box())) {
+        const uint128 m = magnitudeOf(other.significand());
+        if ((m >> 64) == 0) {
+            mp_limb_t limbs[9];
+            __mpfr_struct view;
+            const bool negative = (mpfr_signbit(wide->box()) != 0) != other.isNegative();
+            if (viewOfLimbProduct(wide->box(), static_cast<mp_limb_t>(m), other.exponent(),
+                                  negative, limbs, view)) {
+                destination.store(&view);
+                return;
+            }
+        }
+    }
     if (a.isRegular() && b.isRegular()) {
         const uint128 ma = magnitudeOf(a.significand());
         const uint128 mb = magnitudeOf(b.significand());

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -53,6 +54,54 @@ TEST(exactArithmetic, sumsDifferencesAndProductsInEveryForm) {
         EXPECT_TRUE(storedCompactly(s));
         EXPECT_TRUE(storedCompactly(p));
         EXPECT_TRUE(holds(b, c.b)) << "operand changed";
+    }
+}
+
+// A wide value times an inline one, the product of a wide filter's
+// coefficient and state, which has a path of its own for factors of up to
+// 64 bits: random widths, signs and exponents, the factors 1 and 2^64 - 1,
+// all-ones significands, and factors just too wide for that path.
+TEST(exactArithmetic, wideTimesInlineProductsAreExact) {
+    gmp_randclass random(gmp_randinit_default);
+    random.seed(64);
+    std::mt19937_64 draw(64);
+    std::vector<operands> pairs;
+    for (int n = 0; n < 400; ++n) {
+        const unsigned long wideBits = 128 + draw() % 400;
+        mpz_class w = mpz_class(random.get_z_bits(wideBits)) | powerOfTwo(wideBits - 1) | 1;
+        if (n % 10 == 0) {
+            w = powerOfTwo(wideBits) - 1;
+        }
+        const unsigned long smallBits = 1 + draw() % (n % 5 == 0 ? 127 : 64);
+        mpz_class k = mpz_class(random.get_z_bits(smallBits)) | powerOfTwo(smallBits - 1) | 1;
+        if (n % 7 == 0) {
+            k = n % 14 == 0 ? mpz_class(1) : powerOfTwo(64) - 1;
+        }
+        if (n % 2 != 0) {
+            w = -w;
+        }
+        if (n % 3 != 0) {
+            k = -k;
+        }
+        const long we = static_cast<long>(draw() % 6000) - 3000;
+        const long ke = static_cast<long>(draw() % 600) - 300;
+        pairs.push_back({"wide times inline", {w, we}, {k, ke}});
+    }
+    for (const operands& c : pairs) {
+        const number a = fromDyadic(c.a);
+        const number b = fromDyadic(c.b);
+        const dyadic product = exactProduct(c.a, c.b);
+        number p = a;
+        number q = b;
+        p *= b;
+        q *= a;
+        for (const number& r : {a * b, b * a, p, q}) {
+            ASSERT_TRUE(holds(r, product))
+                << c.a.m << " * 2^" << c.a.e << " times " << c.b.m << " * 2^" << c.b.e;
+            ASSERT_TRUE(storedCompactly(r));
+        }
+        ASSERT_TRUE(holds(a, c.a)) << "operand changed";
+        ASSERT_TRUE(holds(b, c.b)) << "operand changed";
     }
 }
 
