@@ -2,7 +2,9 @@
 // inline form cannot take, and the operations it cannot do exactly in
 // 128-bit integers, go through MPFR: each result is computed exactly (or,
 // for /, rounded once) into a per-thread scratch value at the precision it
-// needs, then stored at its significant bits, inline whenever it fits.
+// needs (a wide value times a one-limb factor into limbs on the stack, by
+// GMP's mpn_mul_1), then stored at its significant bits, inline whenever it
+// fits.
 #include "number.h"
 
 #include <sys/mman.h>
