@@ -2,9 +2,9 @@
 // inline form cannot take, and the operations it cannot do exactly in
 // 128-bit integers, go through MPFR: each result is computed exactly (or,
 // for /, rounded once) into a per-thread scratch value at the precision it
-// needs (a wide value times a one-limb factor into limbs on the stack, by
-// GMP's mpn_mul_1), then stored at its significant bits, inline whenever it
-// fits.
+// needs (a wide value times a one-limb factor, and sums whose operands
+// span a few limbs, into limbs on the stack by GMP's mpn functions), then
+// stored at its significant bits, inline whenever it fits.
 #include "number.h"
 
 #include <sys/mman.h>
@@ -320,6 +320,88 @@ void number::writeBeyondRange(integer k, std::int64_t e) {
     store(result);
 }
 
+namespace {
+
+// The exact sum (or difference) of two regular MPFR values whose aligned
+// span fits a few limbs, the sums of a wide filter: both integers shifted
+// to the lower one's unit, added or the smaller magnitude subtracted with
+// GMP's mpn functions, and the result viewed as an MPFR value over limbs
+// on the stack. form() is false, having made nothing, for a wider span or
+// a result outside MPFR's exponent range.
+struct limbSum {
+    static constexpr mp_size_t widest = 12;
+    mp_limb_t x[widest + 1];
+    mp_limb_t y[widest + 1];
+    __mpfr_struct view;
+    bool isZero = false;
+
+    // target := the limbs of v shifted up by shift bits, in size limbs.
+    static void placeShifted(mp_limb_t* target, mp_size_t size, mpfr_srcptr v, std::int64_t shift) {
+        const mp_size_t count = (mpfr_get_prec(v) + 63) / 64;
+        const mp_limb_t* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(v));
+        std::fill(target, target + size + 1, mp_limb_t{0});
+        const mp_size_t offset = static_cast<mp_size_t>(shift / 64);
+        const unsigned bits = static_cast<unsigned>(shift % 64);
+        if (bits == 0) {
+            std::copy(limbs, limbs + count, target + offset);
+        } else {
+            target[offset + count] = mpn_lshift(target + offset, limbs, count, bits);
+        }
+    }
+
+    bool form(mpfr_srcptr a, mpfr_srcptr b, bool subtract) {
+        const std::int64_t topA = mpfr_get_exp(a);
+        const std::int64_t topB = mpfr_get_exp(b);
+        // Each value is an integer of whole limbs times 2^(exp - 64 limbs).
+        const std::int64_t unitA = topA - 64 * ((mpfr_get_prec(a) + 63) / 64);
+        const std::int64_t unitB = topB - 64 * ((mpfr_get_prec(b) + 63) / 64);
+        const std::int64_t bottom = std::min(unitA, unitB);
+        // One bit above the higher top for a carry.
+        const std::int64_t span = std::max(topA, topB) + 1 - bottom;
+        if (span > 64 * widest) {
+            return false;
+        }
+        const mp_size_t size = static_cast<mp_size_t>((span + 63) / 64);
+        placeShifted(x, size, a, unitA - bottom);
+        placeShifted(y, size, b, unitB - bottom);
+        const bool negativeA = mpfr_signbit(a) != 0;
+        const bool negativeB = (mpfr_signbit(b) != 0) != subtract;
+        bool negative = negativeA;
+        if (negativeA == negativeB) {
+            mpn_add_n(x, x, y, size); // no carry out: the span has room for it
+        } else {
+            const int order = mpn_cmp(x, y, size);
+            if (order == 0) {
+                isZero = true;
+                return true;
+            }
+            if (order > 0) {
+                mpn_sub_n(x, x, y, size);
+            } else {
+                mpn_sub_n(x, y, x, size);
+                negative = negativeB;
+            }
+        }
+        mp_size_t used = size;
+        while (x[used - 1] == 0) {
+            --used;
+        }
+        const int zeros = __builtin_clzll(x[used - 1]);
+        if (zeros != 0) {
+            mpn_lshift(x, x, used, static_cast<unsigned>(zeros));
+        }
+        const std::int64_t exponent = bottom + 64 * used - zeros;
+        if (exponent < mpfr_get_emin() || exponent > mpfr_get_emax()) {
+            return false;
+        }
+        mpfr_custom_init_set(&view, negative ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND,
+                             static_cast<mpfr_exp_t>(exponent), 64 * used, x);
+        return true;
+    }
+};
+
+} // namespace
+
 void number::sumSlow(number& destination, const number& a, const number& b, bool subtract) {
     if (a.isRegular() && b.isRegular()) {
         // Exact in 128-bit integers when both aligned operands stay below
@@ -339,6 +421,17 @@ void number::sumSlow(number& destination, const number& a, const number& b, bool
     numberView viewA, viewB;
     mpfr_srcptr x = viewOf(a, viewA);
     mpfr_srcptr y = viewOf(b, viewB);
+    if (mpfr_regular_p(x) && mpfr_regular_p(y)) {
+        limbSum sum;
+        if (sum.form(x, y, subtract)) {
+            if (sum.isZero) {
+                destination.setZero(false); // an exact cancellation: +0 when rounding to nearest
+            } else {
+                destination.store(&sum.view);
+            }
+            return;
+        }
+    }
     mpfr_ptr exact = scratch(exactSumPrecision(x, y));
     if (subtract) {
         mpfr_sub(exact, x, y, MPFR_RNDN);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -99,6 +100,76 @@ TEST(exactArithmetic, wideTimesInlineProductsAreExact) {
             ASSERT_TRUE(holds(r, product))
                 << c.a.m << " * 2^" << c.a.e << " times " << c.b.m << " * 2^" << c.b.e;
             ASSERT_TRUE(storedCompactly(r));
+        }
+        ASSERT_TRUE(holds(a, c.a)) << "operand changed";
+        ASSERT_TRUE(holds(b, c.b)) << "operand changed";
+    }
+}
+
+// Sums and differences with a wide operand, which have a path of their own
+// when the aligned operands span at most 12 limbs: random widths, signs and
+// exponent gaps from none to beyond that span, exact cancellation, carries
+// out of all-ones significands, and inline operands beside wide ones.
+TEST(exactArithmetic, wideSumsAndDifferencesAreExact) {
+    gmp_randclass random(gmp_randinit_default);
+    random.seed(12);
+    std::mt19937_64 draw(12);
+    std::vector<operands> pairs;
+    for (int n = 0; n < 600; ++n) {
+        const unsigned long bitsA = 128 + draw() % 400;
+        const unsigned long bitsB = 1 + draw() % 500;
+        mpz_class m = mpz_class(random.get_z_bits(bitsA)) | powerOfTwo(bitsA - 1) | 1;
+        mpz_class k = mpz_class(random.get_z_bits(bitsB)) | powerOfTwo(bitsB - 1) | 1;
+        const long ea = static_cast<long>(draw() % 2000) - 1000;
+        long eb = ea + static_cast<long>(draw() % 1000) - 500;
+        switch (n % 6) {
+        case 1: // the same value: cancels exactly when subtracted
+            k = m;
+            eb = ea;
+            break;
+        case 2: // all ones, aligned so that the sum carries into a new top bit
+            m = powerOfTwo(bitsA) - 1;
+            k = 1;
+            eb = ea;
+            break;
+        case 3: // close exponents: partial cancellation
+            eb = ea + static_cast<long>(draw() % 8) - 4;
+            break;
+        default:
+            break;
+        }
+        if (n % 2 != 0) {
+            m = -m;
+        }
+        if (draw() % 2 != 0) {
+            k = -k;
+        }
+        pairs.push_back({"wide sum", {m, ea}, {k, eb}});
+    }
+    for (const operands& c : pairs) {
+        const number a = fromDyadic(c.a);
+        const number b = fromDyadic(c.b);
+        const dyadic sum = exactSum(c.a, c.b);
+        const dyadic difference = exactSum(c.a, negated(c.b));
+        const dyadic reversed = exactSum(c.b, negated(c.a));
+        number s = a;
+        number d = a;
+        number r = b;
+        s += b;
+        d -= b;
+        r -= a;
+        for (const auto& [result, expected] : {std::pair<number, dyadic>{a + b, sum},
+                                               {a - b, difference},
+                                               {b - a, reversed},
+                                               {s, sum},
+                                               {d, difference},
+                                               {r, reversed}}) {
+            ASSERT_TRUE(holds(result, expected))
+                << c.a.m << " * 2^" << c.a.e << " and " << c.b.m << " * 2^" << c.b.e;
+            ASSERT_TRUE(storedCompactly(result));
+            if (expected.m == 0) {
+                ASSERT_FALSE(result.isNegative()) << "an exact cancellation gives +0";
+            }
         }
         ASSERT_TRUE(holds(a, c.a)) << "operand changed";
         ASSERT_TRUE(holds(b, c.b)) << "operand changed";
