@@ -276,8 +276,10 @@ bool fixedPointRounding::roundWideInPlace(number& value) const {
         return false;
     }
     const std::int64_t droppedBits = 64 * n - top;
-    if (droppedBits <= 0) {
-        return true; // on the grid already, and in range
+    // On the grid already (the lowest limb of a normalized value is not
+    // zero, which settles most values here), and in range.
+    if (droppedBits <= 0 || (limbs[0] != 0 && __builtin_ctzll(limbs[0]) >= droppedBits)) {
+        return true;
     }
     // The dropped part against one half: its top bit and the bits below it.
     const std::int64_t halfBit = droppedBits - 1;
