@@ -304,7 +304,15 @@ void number::store(mpfr_srcptr value) {
         high_ = 0;
         exponent_ = tagWide;
     }
-    mpfr_set(box(), value, MPFR_RNDN); // exact: bits is the value's own width
+    // The value's top limbs seen at exactly bits (the bits below are zero),
+    // so that mpfr_set copies limbs instead of rounding.
+    const mpfr_prec_t count = (mpfr_get_prec(value) + 63) / 64;
+    const mpfr_prec_t kept = (bits + 63) / 64;
+    const mp_limb_t* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(value));
+    __mpfr_struct trimmed;
+    mpfr_custom_init_set(&trimmed, mpfr_signbit(value) ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND,
+                         mpfr_get_exp(value), bits, const_cast<mp_limb_t*>(limbs + (count - kept)));
+    mpfr_set(box(), &trimmed, MPFR_RNDN); // exact: bits is the value's own width
 }
 
 void number::writeBeyondRange(integer k, std::int64_t e) {
