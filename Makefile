@@ -7,6 +7,8 @@
 #                compiles the package) and needs cmake only
 #   make bench-datapath   the fixed-point datapath's benchmark (about a minute)
 #   make bench-sweep      a word-length sweep on each engine, in turns (about 15 s)
+#   make bench-quantizer-methods   what the quantizer methods cost per call,
+#                beside a method that does nothing (about ten seconds)
 #   make sanitize         builds into build-sanitize under AddressSanitizer and
 #                UndefinedBehaviorSanitizer, runs the unit tests and the quicker
 #                Octave tests there
@@ -19,7 +21,7 @@ OCTAVE = octave-cli --norc --no-history --quiet --no-window-system
 # The version, from the top-level project() where it lives.
 VERSION = $(shell sed -n 's/^project.morvik VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
-.PHONY: deps build test sanitize demo bench bench-datapath bench-sweep package format clean
+.PHONY: deps build test sanitize demo bench bench-datapath bench-sweep bench-quantizer-methods package format clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
@@ -75,6 +77,9 @@ bench: build
 
 bench-sweep: build
 	$(OCTAVE) --eval "addpath('$(abspath $(BUILD))/octave'); addpath('bench'); run_sweep_benchmark();"
+
+bench-quantizer-methods: build
+	$(OCTAVE) --eval "addpath('$(abspath $(BUILD))/octave'); addpath('bench'); run_quantizer_method_benchmarks();"
 
 package:
 	@mkdir -p $(BUILD)

@@ -20,7 +20,11 @@ function w = benchmarkWorkloads ()
   %     7                 16-bit multiplicands, 32-bit products, 40-bit sums
   %     8, 9              16-bit multiplicands, float [24 8] or single
   %                       products and sums
-  %     10-12             every quantizer 80, 100 or 128 bits wide
+  %     10-15             every quantizer 64, 80, 100, 120, 128 or 200 bits
+  %                       wide
+  %  16 real 16th order   poles at radii 0.9 and 0.8, a 17-tap average,
+  %                       16-bit multiplicands, 32-bit products, 40-bit
+  %                       sums; 1 and 8 columns
   round16 = @(f) quantum.quantizer ('fixed', 'round', 'saturate', [16 f]);
   biquadQuantizers = struct ('c', round16 (14), 'm', round16 (15), ...
                              'p', quantum.quantizer ('fixed', 'round', 'saturate', [32 30]), ...
@@ -83,13 +87,25 @@ function w = benchmarkWorkloads ()
   w(9) = workload ('reference biquad, single products and sums', bRef, aRef, 1, ...
                    floatQuantizers (@() quantum.quantizer ('single', 'round')), ...
                    refIn, realStates);
-  for width = [80 100 128]
+  for width = [64 80 100 120 128 200]
     wide = @(f) quantum.quantizer ('fixed', 'round', 'saturate', [width f]);
     w(end + 1) = workload (sprintf ('reference biquad, %d-bit fixed', width), bRef, aRef, 1, ...
                            struct ('c', wide (width - 2), 'm', wide (width - 4), ...
                                    'p', wide (width - 4), 's', wide (width - 4)), ...
                            refIn, realStates);
   end
+
+  ## A 16th-order low-pass: poles at radius 0.9 and 0.8, a 17-tap average.
+  poles = exp (1i * pi * (1:8) / 10) .* [0.9 0.9 0.9 0.9 0.8 0.8 0.8 0.8];
+  sixteenthQuantizers = struct ( ...
+      'c', quantum.quantizer ('fixed', 'round', 'saturate', [24 18]), ...
+      'm', quantum.quantizer ('fixed', 'round', 'saturate', [16 13]), ...
+      'p', quantum.quantizer ('fixed', 'round', 'saturate', [32 24]), ...
+      's', quantum.quantizer ('fixed', 'round', 'saturate', [40 30]));
+  a16 = quantize (sixteenthQuantizers.c, real (poly ([poles, conj(poles)])));
+  b16 = quantize (sixteenthQuantizers.c, ones (1, 17) * sum (a16) / 17);
+  w(end + 1) = workload ('real 16th order', b16, a16, [1 8], sixteenthQuantizers, ...
+                         realIn, @(c) zeros (17, c));
 end
 
 function w = workload (name, b, a, columns, quantizers, input, states)

@@ -16,8 +16,7 @@ function results = run_datapath_benchmarks (nSamples, peakOf)
   % x = 0.5·sin(0.01n) + 0.25·sin(0.37n), nSamples samples (default 10^6),
   % multiplicands fixed [16 15], products [32 30], sums [40 30], round to
   % nearest, saturate. morvik's y and final states on it must equal the
-  % int64 loop's bit for bit, or the benchmark stops. Its wide rows run it
-  % with every quantizer 128 or 200 bits wide, on the general kernels.
+  % int64 loop's bit for bit, or the benchmark stops.
   %
   % Each row reports ns per sample (every sample of every column; the best
   % of at least three calls and of as many as fit in about 0.5 s), the ratio
@@ -50,6 +49,11 @@ function results = run_datapath_benchmarks (nSamples, peakOf)
       case 2
         xc = complex (x, flipud (x));
         call = @() morvikCall (b, a, xc, zeros (3, 1), qc, ref, 2);
+      case 4
+        xc = complex (x, flipud (x));
+        ac = quantize (qc, conv ([1, -0.9*exp(0.3i)], [1, -0.8*exp(0.5i)]));
+        bc = quantize (qc, [0.1, 0.2i, 0.1 - 0.05i]);
+        call = @() morvikCall (bc, ac, xc, zeros (3, 1), qc, ref, 2);
       otherwise
         call = @() morvikCall (b, a, x, zeros (3, 1), qc, ref, 3);
     end
@@ -72,7 +76,7 @@ function results = run_datapath_benchmarks (nSamples, peakOf)
   end
   loop8Ns = timed (@() int64_biquad (x8), numel (x8));
 
-  peaks = arrayfun (@(k) peakApart (nSamples, k), 1:3);
+  peaks = arrayfun (@(k) peakApart (nSamples, k), 1:4);
 
   rows = {};
   rows{end+1} = row ('reference biquad', b, a, x, ref, qc, 2, loopNs, peaks(1));
@@ -97,15 +101,22 @@ function results = run_datapath_benchmarks (nSamples, peakOf)
   rows{end+1} = row ('real 8th order', quantize (q8c, b8), quantize (q8c, a8), ...
                      quantize (q8.m, 0.5 * x), q8, q8c, 2);
 
+  ## A 16th-order low-pass, poles at radii 0.9 and 0.8, a 17-tap average.
+  [b16, a16, q16c, q16] = sixteenthOrder (fx);
+  rows{end+1} = row ('real 16th order', b16, a16, quantize (q16.m, 0.5 * x), q16, q16c, 2);
+
   ## A complex biquad; the real cases with complex data use the reference one.
   ac = quantize (qc, conv ([1, -0.9*exp(0.3i)], [1, -0.8*exp(0.5i)]));
   bc = quantize (qc, [0.1, 0.2i, 0.1 - 0.05i]);
   xc = complex (x, flipud (x));
   zc = complex (zeros (3, 1), [0.25; -0.125; 0]);
-  rows{end+1} = row ('complex biquad, AllComplex', bc, ac, xc, ref, qc, 2);
+  rows{end+1} = row ('complex biquad, AllComplex', bc, ac, xc, ref, qc, 2, NaN, peaks(4));
   rows{end+1} = row ('complex biquad, ComplexCoefficients', bc, ac, x, ref, qc, 2);
   rows{end+1} = row ('complex biquad, ComplexInput', b, a, xc, ref, qc, 2, NaN, peaks(2));
   rows{end+1} = row ('complex biquad, ComplexStates', b, a, x, ref, qc, 2, NaN, NaN, zc);
+  ## Leads other than one: a complex lead, and a real one in complex arithmetic.
+  rows{end+1} = row ('complex biquad, AllComplex, a(1) = 1 + 1i', bc, ac * (1 + 1i), xc, ref, qc, 2);
+  rows{end+1} = row ('complex biquad, ComplexInput, a(1) = 2', b, 2 * a, xc, ref, qc, 2);
 
   ## The reference biquad's variants.
   w0 = 2*pi*0.1;  alpha = sin (w0) / sqrt (2);
@@ -131,12 +142,17 @@ function results = run_datapath_benchmarks (nSamples, peakOf)
   rows{end+1} = row ('complex biquad, AllComplex, float [24 8] products and sums', bc, ac, xc, qf, qc, 2);
   rows{end+1} = row ('complex biquad, ComplexStates, float [24 8] products and sums', b, a, x, qf, qc, ...
                      2, NaN, NaN, zc);
-  ## Wide fixed words on the general kernels: every quantizer 128 or 200
-  ## bits wide, coefficients [w w-2], the others [w w-4].
-  for width = [128 200]
-    wide = @(f) fx ('nearest', 'saturate', [width f]);
+  ## Wide fixed formats: coefficients of w - 2 fraction bits, every other
+  ## role of w - 4; to 124 bits on the datapath's int128 values, beyond on
+  ## the general kernels (200 bits on a tenth of the samples).
+  for width = [64 80 120 128 200]
+    wide = @(f) fx ('round', 'saturate', [width f]);
     qw = struct ('m', wide (width - 4), 'p', wide (width - 4), 's', wide (width - 4));
-    rows{end+1} = row (sprintf ('reference biquad, %d-bit fixed', width), b, a, x, qw, ...
+    xw = x;
+    if (width > 128)
+      xw = x(1:ceil (nSamples / 10));
+    end
+    rows{end+1} = row (sprintf ('reference biquad, %d-bit fixed', width), b, a, xw, qw, ...
                        wide (width - 2), 2);
   end
   rows{end+1} = callRow ('reference biquad, 1-sample call (ns per call)', b, a, x(1), ref, qc);
@@ -209,6 +225,15 @@ function filterCalls (b, a, x, zi, count)
   for k = 1:count
     [y, zf] = filter (b, a, x, zi);
   end
+end
+
+function [b, a, qc, q] = sixteenthOrder (fx)
+  poles = exp (1i * pi * (1:8) / 10) .* [0.9 0.9 0.9 0.9 0.8 0.8 0.8 0.8];
+  qc = fx ('nearest', 'saturate', [24 18]);
+  q = struct ('m', fx ('nearest', 'saturate', [16 13]), 'p', fx ('nearest', 'saturate', [32 24]), ...
+              's', fx ('nearest', 'saturate', [40 30]));
+  a = quantize (qc, real (poly ([poles, conj(poles)])));
+  b = quantize (qc, ones (1, 17) * sum (a) / 17);
 end
 
 function morvikCall (b, a, x, zi, qc, q, nout)

@@ -112,6 +112,44 @@ template <typename T, int Mode, int Wrap, int Rounds> struct blockRole {
         return static_cast<T>(k);
     }
 
+    // quantize for a role whose step may be coarser or finer than its grid,
+    // known at run time (rightShift > 0: it rounds), for an instantiation
+    // with Rounds false, whose bias terms are read from the role's
+    // configuration: one branch on the shift, the same on every call, which
+    // the branch predictor learns, in place of anyRounding's two shifts.
+    __attribute__((always_inline)) T quantizeEither(T v, bool negativeZero = false,
+                                                    uint32_t times = 1) {
+        static_assert(Rounds == 0, "the bias terms come from the role's configuration");
+        log(v);
+        if (__builtin_expect(v == 0, 0)) {
+            if (!zero->seen) {
+                zero->seen = true;
+                zero->negative = negativeZero;
+            }
+            return 0;
+        }
+        if (rightShift > 0) {
+            const T t = (v + bias(v)) >> rightShift;
+            if (__builtin_expect(t < lowestBeforeScaling || t > highestBeforeScaling, 0)) {
+                return overflowOf(t, times);
+            }
+            underflows += t == 0 ? times : 0;
+            return t;
+        }
+        if (__builtin_expect(v < lowestBeforeScaling || v > highestBeforeScaling, 0)) {
+            return overflowOf(v, times);
+        }
+        return static_cast<T>(static_cast<unsignedT>(v) << leftShift);
+    }
+    __attribute__((noinline)) T overflowOf(T t, uint32_t times) {
+        overflows += times;
+        if (wraps()) {
+            const unsignedT k = static_cast<unsignedT>(t) * static_cast<unsignedT>(multiplier);
+            return wrappedIntoRange(k, lowest, wordMask);
+        }
+        return t < lowestBeforeScaling ? lowest : highest;
+    }
+
     __attribute__((always_inline)) T quantize(T v, bool negativeZero = false, uint32_t times = 1) {
         log(v);
         return quantizeUnlogged(v, negativeZero, times);
@@ -143,6 +181,13 @@ template <typename T, int Mode, int Wrap, int Rounds> struct blockRole {
             }
             return 0;
         }
+        return quantizeSeen(v, times);
+    }
+
+    // quantizeUnlogged once the object has seen its first zero: a zero then
+    // needs no tracking and rounds to zero as any small value does, but is
+    // no underflow.
+    __attribute__((always_inline)) T quantizeSeen(T v, uint32_t times = 1) {
         // A role that does not round has no bias and a right shift of 0.
         const T t = Rounds != 0 ? (v + bias(v)) >> rightShift : v;
         if (__builtin_expect(t < lowestBeforeScaling || t > highestBeforeScaling, 0)) {
@@ -155,15 +200,29 @@ template <typename T, int Mode, int Wrap, int Rounds> struct blockRole {
         }
         if constexpr (Rounds == 1) {
             // The multiplier of a right shift is 1.
-            underflows += t == 0 ? times : 0;
+            underflows += t == 0 && v != 0 ? times : 0;
             return t;
         } else if constexpr (Rounds == 0) {
             // In range after a left shift of 64 bits or more is no value.
             return static_cast<T>(static_cast<unsignedT>(t) << leftShift);
         } else {
-            // t is v where the role does not round, and nonzero; a right
-            // shift's leftShift is 0.
-            underflows += t == 0 ? times : 0;
+            // t is v where the role does not round; a right shift's
+            // leftShift is 0.
+            underflows += t == 0 && v != 0 ? times : 0;
+            return static_cast<T>(static_cast<unsignedT>(t) << leftShift);
+        }
+    }
+
+    // quantizeSeen for a value known to lie within the range after rounding.
+    __attribute__((always_inline)) T quantizeInRange(T v) {
+        const T t = Rounds != 0 ? (v + bias(v)) >> rightShift : v;
+        if constexpr (Rounds == 1) {
+            underflows += t == 0 && v != 0 ? 1 : 0;
+            return t;
+        } else if constexpr (Rounds == 0) {
+            return static_cast<T>(static_cast<unsignedT>(t) << leftShift);
+        } else {
+            underflows += t == 0 && v != 0 ? 1 : 0;
             return static_cast<T>(static_cast<unsignedT>(t) << leftShift);
         }
     }

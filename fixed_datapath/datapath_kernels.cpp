@@ -12,12 +12,17 @@
 #include <type_traits>
 #include <vector>
 
+#include "block_lane.h"
+#include "block_role.h"
 #include "complex_arithmetic.h"
+#include "complex_loop.h"
 #include "datapath_plan.h"
 #include "df2.h"
 #include "double_fields.h"
 #include "exact_values.h"
+#include "grid_extremes.h"
 #include "low_order_loop.h"
+#include "order_n_loop.h"
 
 namespace {
 
@@ -29,13 +34,9 @@ template <typename T> struct coefficient {
     bool negative = false;
 };
 
-template <typename T> struct complexValue {
-    T re = 0;
-    T im = 0;
-};
-
 template <typename T> std::vector<coefficient<T>> narrowed(const std::vector<gridCoefficient>& c) {
     std::vector<coefficient<T>> result;
+    result.reserve(c.size());
     for (const gridCoefficient& k : c) {
         result.push_back({static_cast<T>(k.value), k.value, k.negative});
     }
@@ -102,8 +103,8 @@ number quotientOf(const datapathPlan& P, int128 km) {
     return q;
 }
 
-// The extremes of one log, as numbers: a zero carries the object's first
-// zero's sign.
+// The extremes of values that are numbers (the quotients, with the
+// products' grid extremes they join).
 struct extremes {
     // Made on the first value, so that an empty log costs nothing.
     std::unique_ptr<number> smallest;
@@ -122,19 +123,6 @@ struct extremes {
             *largest = high;
         }
     }
-    template <typename T> void add(gridQuantizer<T>& g) {
-        if (g.logIsEmpty()) {
-            return;
-        }
-        add(logged(g, g.smallest), logged(g, g.largest));
-        g.clearLog();
-    }
-    template <typename T> static number logged(const gridQuantizer<T>& g, T v) {
-        if (v == 0) {
-            return numberOf(g.zero->negative ? -0.0 : 0.0);
-        }
-        return numberOf(static_cast<int128>(v), g.gridExponent);
-    }
     void mergeInto(formatQuantizer* object) {
         if (smallest) {
             object->logRange(*smallest, *largest);
@@ -142,27 +130,40 @@ struct extremes {
     }
 };
 
+void mergeInto(const gridExtremes& g, formatQuantizer* object) {
+    if (g.any) {
+        object->logRange(numberOf(g.smallest), numberOf(g.largest));
+    }
+}
+
 template <typename T> void mergeLogs(const datapathPlan& P, lane<T>& L) {
-    extremes m, p, s;
+    gridExtremes m, p, s;
     m.add(L.m);
     p.add(L.p);
     p.add(L.wideProduct);
+    s.add(L.s);
+    s.add(L.input);
+    mergeInto(m, P.multiplicand);
     if (L.smallestDividend <= L.largestDividend) {
-        // The rounded quotient grows with the dividend when a[0] > 0.
+        // The rounded quotient grows with the dividend when a[0] > 0. The
+        // quotients are numbers: they join the products' extremes as numbers.
         number low = quotientOf(P, L.smallestDividend);
         number high = quotientOf(P, L.largestDividend);
         if (L.leadNegative) {
             low.swap(high);
         }
-        p.add(low, high);
+        extremes q;
+        if (p.any) {
+            q.add(numberOf(p.smallest), numberOf(p.largest));
+        }
+        q.add(low, high);
+        q.mergeInto(P.product);
         L.smallestDividend = largestOf<T>();
         L.largestDividend = -largestOf<T>();
+    } else {
+        mergeInto(p, P.product);
     }
-    s.add(L.s);
-    s.add(L.input);
-    m.mergeInto(P.multiplicand);
-    p.mergeInto(P.product);
-    s.mergeInto(P.sum);
+    mergeInto(s, P.sum);
 }
 
 template <typename T> void mergeAll(const datapathPlan& P, lane<T>& L) {
@@ -319,8 +320,32 @@ template <typename T> T stateInteger(const datapathPlan& P, const number& v) {
     return static_cast<T>(integerOf(v, P.Lm));
 }
 
+// Where one output goes: the host's double, or, where code is not null, its
+// code on the sum grid.
+struct outputSlot {
+    double* value;
+    int128* code;
+};
+
+// A sum output of v sum steps.
+template <typename T> inline void writeOutput(const lane<T>& L, outputSlot y, T v) {
+    if (y.code != nullptr) {
+        *y.code = v;
+    } else {
+        *y.value = static_cast<double>(v) * L.outputScale;
+    }
+}
+// The general step's output, which the sum quantizer has put on its grid.
+inline void writeOutput(const datapathPlan& P, outputSlot y, const number& v) {
+    if (y.code != nullptr) {
+        *y.code = integerOf(v, P.eS);
+    } else {
+        *y.value = v.todouble();
+    }
+}
+
 template <typename T>
-__attribute__((noinline)) void generalStep(datapathPlan& P, T* z, double x, double& y) {
+__attribute__((noinline)) void generalStep(datapathPlan& P, T* z, double x, outputSlot y) {
     prepareGeneral(P);
     const int32_t n = P.in.nStates;
     std::vector<number> states;
@@ -334,7 +359,7 @@ __attribute__((noinline)) void generalStep(datapathPlan& P, T* z, double x, doub
     for (int32_t k = 0; k < n; ++k) {
         z[k] = stateInteger<T>(P, states[k]);
     }
-    y = output.todouble();
+    writeOutput(P, y, output);
 }
 
 template <typename T, typename Coefficient, typename Sample>
@@ -354,7 +379,7 @@ void generalComplexStep(const std::vector<Coefficient>& b, const std::vector<Coe
 
 template <typename T>
 __attribute__((noinline)) void generalStep(datapathPlan& P, complexValue<T>* z, double xRe,
-                                           double xIm, double& yRe, double& yIm) {
+                                           double xIm, outputSlot yRe, outputSlot yIm) {
     prepareGeneral(P);
     cnumber y{numberOf(0.0), numberOf(0.0)};
     const datapathInputs& in = P.in;
@@ -373,15 +398,15 @@ __attribute__((noinline)) void generalStep(datapathPlan& P, complexValue<T>* z, 
             generalComplexStep(P.bReal, P.aReal, P, z, x, y);
         }
     }
-    yRe = y.re.todouble();
-    yIm = y.im.todouble();
+    writeOutput(P, yRe, y.re);
+    writeOutput(P, yIm, y.im);
 }
 
 // ---- AllReal ---------------------------------------------------------------
 
 template <typename T>
 __attribute__((always_inline)) inline void realSample(datapathPlan& P, lane<T>& L, T* z, double x,
-                                                      double& y) {
+                                                      outputSlot y) {
     int128 input;
     if (!inputOnGrid(L, x, input)) {
         L = merged(P, L);
@@ -410,7 +435,7 @@ __attribute__((always_inline)) inline void realSample(datapathPlan& P, lane<T>& 
     }
     z[0] = state;
     v = sumWithProduct(L, v, multiply(L, L.bRe[0], state), false);
-    y = static_cast<double>(v) * L.outputScale;
+    writeOutput(L, y, v);
 }
 
 // ---- AllReal, order 2 at most: the low-order loop (low_order_loop.h) ----
@@ -508,7 +533,7 @@ __attribute__((noinline)) complexValue<T> normalise(datapathPlan& P, T re, T im)
 template <typename T>
 __attribute__((always_inline)) inline void complexSample(datapathPlan& P, lane<T>& L,
                                                          complexValue<T>* z, double xRe, double xIm,
-                                                         double& yRe, double& yIm) {
+                                                         outputSlot yRe, outputSlot yIm) {
     const bool complexInput = P.in.complexInput;
     int128 inputRe;
     int128 inputIm = 0;
@@ -547,15 +572,170 @@ __attribute__((always_inline)) inline void complexSample(datapathPlan& P, lane<T
     }
     z[0] = state;
     const complexValue<T> p = term(L, L.bRe, L.bIm, 0, state);
-    yRe = static_cast<double>(sumWithSum(L, v.re, p.re, false)) * L.outputScale;
-    yIm = static_cast<double>(sumWithSum(L, v.im, p.im, false)) * L.outputScale;
+    writeOutput(L, yRe, sumWithSum(L, v.re, p.re, false));
+    writeOutput(L, yIm, sumWithSum(L, v.im, p.im, false));
+}
+
+// ---- AllReal on int128 values: one block in locals -------------------------
+
+// realSample's recursion for real calls on int128 values in normal mode
+// whose lead is one or divided on integers, any order: the roles' constants
+// and counts are copied into locals for a block (blockRole: the round mode
+// compiled in when the roles share one, the overflow modes read from each
+// role), so that they stay in registers. A state's multiplicand that both
+// sums use is quantized once and counted twice, as in lowOrderBlock.
+// Aligned: products, sums and inputs all on the sum format's grid, so that
+// no sum shifts its operands. Runs samples until the first whose input is
+// off the grid and returns how many it ran; that one is left to realSample.
+template <int Mode, bool Aligned>
+int32_t wideRealBlock(lane<int128>& L, int128* z, const double* x, outputSlot y, int32_t count) {
+    using T = int128;
+    using role = blockRole<T, Mode, anyOverflow, 0>;
+    role m(L.m);
+    role p(L.p);
+    role s(L.s);
+    role input(L.input);
+    const int32_t na = L.na;
+    const int32_t nb = L.nb;
+    const int32_t nStates = L.nStates;
+    const int32_t shared = std::min(na, nb);
+    const bool unit = L.unit;
+    const bool leadNegative = L.leadNegative;
+    const roundMode productRounding = L.p.rounding;
+    const int64_t productToSum = Aligned ? 0 : L.productToSum;
+    const int64_t sumToSum = Aligned ? 0 : L.sumToSum;
+    const int64_t sumToState = L.sumToState;
+    const int64_t productToState = L.productToState;
+    const int64_t sumToInput = Aligned ? 0 : L.sumToInput;
+    const double inputScale = L.inputScale;
+    const int64_t inputGrid = L.input.gridExponent;
+    const double outputScale = L.outputScale;
+    const coefficient<T>* a = L.aRe;
+    const coefficient<T>* b = L.bRe;
+    uint64_t divisions = 0;
+    T smallestDividend = L.smallestDividend;
+    T largestDividend = L.largestDividend;
+    // The multiplicands of the states both sums use.
+    T k[16];
+    T* multiplicands = shared <= 16 ? k : nullptr;
+    std::vector<T> many;
+    if (multiplicands == nullptr) {
+        many.resize(static_cast<size_t>(shared));
+        multiplicands = many.data();
+    }
+    const auto product = [&p](const coefficient<T>& c, T multiplicand) {
+        return p.quantizeEither(c.value * multiplicand, c.negative != (multiplicand < 0));
+    };
+    int32_t t = 0;
+    for (; t < count; ++t) {
+        int128 in;
+        if (!inputOnGrid(inputScale, inputGrid, x[t], in)) {
+            break;
+        }
+        T w = 0;
+        for (int32_t i = na - 1; i >= 1; --i) {
+            T km;
+            if (i < shared) {
+                km = m.quantizeEither(z[i - 1], false, 2);
+                multiplicands[i] = km;
+            } else {
+                km = m.quantizeEither(z[i - 1]);
+            }
+            w = s.quantizeEither(shifted(w, sumToSum) - shifted(product(a[i], km), productToSum));
+        }
+        w = input.quantizeEither(shifted(w, sumToInput) + in);
+        T next;
+        if (unit) {
+            next = shifted(w, sumToState);
+        } else {
+            const T km = m.quantizeEither(shifted(w, sumToState));
+            ++divisions;
+            T q;
+            if (km == 0) {
+                q = p.quantizeEither(0, leadNegative);
+            } else {
+                smallestDividend = km < smallestDividend ? km : smallestDividend;
+                largestDividend = km > largestDividend ? km : largestDividend;
+                q = p.inRange(quotientInSteps(L, productRounding, km));
+            }
+            next = shifted(q, productToState);
+        }
+        T v = 0;
+        for (int32_t j = nb - 1; j >= 1; --j) {
+            const T km = j < shared ? multiplicands[j] : m.quantizeEither(z[j - 1]);
+            v = s.quantizeEither(shifted(v, sumToSum) + shifted(product(b[j], km), productToSum));
+        }
+        for (int32_t i = nStates - 1; i >= 1; --i) {
+            z[i] = z[i - 1];
+        }
+        z[0] = next;
+        v = s.quantizeEither(shifted(v, sumToSum) +
+                             shifted(product(b[0], m.quantizeEither(next)), productToSum));
+        if (y.code != nullptr) {
+            y.code[t] = v;
+        } else {
+            y.value[t] = static_cast<double>(v) * outputScale;
+        }
+    }
+    m.writeBack(L.m);
+    p.writeBack(L.p);
+    s.writeBack(L.s);
+    input.writeBack(L.input);
+    L.p.operations += divisions;
+    L.smallestDividend = smallestDividend;
+    L.largestDividend = largestDividend;
+    L.servedSamples += static_cast<uint64_t>(t);
+    return t;
+}
+
+using wideRealLoop = int32_t (*)(lane<int128>&, int128*, const double*, outputSlot, int32_t);
+
+// wideRealBlock for a call it serves, chosen once per call; null for the
+// others (trace mode, a lead divided on numbers), which realSample serves.
+template <bool Aligned> wideRealLoop wideRealLoopOf(roundMode mode) {
+    switch (mode) {
+    case roundMode::ceil:
+        return wideRealBlock<static_cast<int>(roundMode::ceil), Aligned>;
+    case roundMode::convergent:
+        return wideRealBlock<static_cast<int>(roundMode::convergent), Aligned>;
+    case roundMode::fix:
+        return wideRealBlock<static_cast<int>(roundMode::fix), Aligned>;
+    case roundMode::floor:
+        return wideRealBlock<static_cast<int>(roundMode::floor), Aligned>;
+    case roundMode::nearest:
+        return wideRealBlock<static_cast<int>(roundMode::nearest), Aligned>;
+    case roundMode::round:
+        return wideRealBlock<static_cast<int>(roundMode::round), Aligned>;
+    }
+    return wideRealBlock<anyMode, Aligned>;
+}
+
+// wideRealBlock for a call it serves, chosen once per call: the round mode
+// compiled in when the three roles share it. Null for the other calls
+// (trace mode, a lead divided on numbers), which realSample serves.
+wideRealLoop chooseWideRealLoop(const datapathPlan& P) {
+    if (P.narrow || P.in.complexStates || P.in.trace || !(P.unit || P.divideByIntegers)) {
+        return nullptr;
+    }
+    const bool aligned = P.eP == P.Ls && P.eS == P.Ls && P.Lx == P.Ls;
+    const roundMode mode = P.multiplicand->settings().rounding;
+    if (mode != P.product->settings().rounding || mode != P.sum->settings().rounding) {
+        return aligned ? wideRealBlock<anyMode, true> : wideRealBlock<anyMode, false>;
+    }
+    return aligned ? wideRealLoopOf<true>(mode) : wideRealLoopOf<false>(mode);
 }
 
 // ---- drivers ---------------------------------------------------------------
 
-template <typename T> T stateOnGrid(const datapathPlan& P, const double* values, int64_t k) {
+// The initial state k on the states' grid, from a double or from a code
+// (whose lowest set bit planning has seen to lie on or above the grid).
+template <typename T>
+T stateOnGrid(const datapathPlan& P, const double* values, const int128* codes, int64_t k) {
     int128 v = 0;
-    if (values != nullptr) {
+    if (codes != nullptr) {
+        const int64_t e = P.in.ziCodeExponent;
+        v = e >= P.Lm ? shifted(codes[k], e - P.Lm) : codes[k] >> (P.Lm - e);
+    } else if (values != nullptr) {
         onGrid(partsOf(values[k]), P.Lm, 126, v);
     }
     return static_cast<T>(v);
@@ -563,18 +743,27 @@ template <typename T> T stateOnGrid(const datapathPlan& P, const double* values,
 
 template <typename T> void loadStates(const datapathPlan& P, int64_t first, T* z) {
     for (int32_t k = 0; k < P.in.nStates; ++k) {
-        z[k] = stateOnGrid<T>(P, P.in.ziRe, first + k);
+        z[k] = stateOnGrid<T>(P, P.in.ziRe, P.in.ziCodesRe, first + k);
     }
 }
 template <typename T> void loadStates(const datapathPlan& P, int64_t first, complexValue<T>* z) {
+    const bool codes = P.in.ziCodesRe != nullptr;
     for (int32_t k = 0; k < P.in.nStates; ++k) {
-        z[k].re = stateOnGrid<T>(P, P.in.ziRe, first + k);
-        z[k].im = stateOnGrid<T>(P, P.in.ziIm, first + k);
+        z[k].re = stateOnGrid<T>(P, P.in.ziRe, P.in.ziCodesRe, first + k);
+        z[k].im = codes && P.in.ziCodesIm == nullptr
+                      ? 0
+                      : stateOnGrid<T>(P, P.in.ziIm, P.in.ziCodesIm, first + k);
     }
 }
 
+// The states as doubles, rounded to nearest as the general kernels' are,
+// or as codes on the states' grid.
 template <typename T>
 void storeStates(const datapathPlan& P, const T* z, const datapathOutputs& out, int64_t first) {
+    if (out.stateCodesRe != nullptr) {
+        std::copy(z, z + P.in.nStates, out.stateCodesRe + first);
+        return;
+    }
     // Exact scaling: the states' grid keeps every nonzero state normal.
     const double scale = std::ldexp(1.0, static_cast<int>(P.Lm));
     for (int32_t k = 0; k < P.in.nStates; ++k) {
@@ -584,6 +773,13 @@ void storeStates(const datapathPlan& P, const T* z, const datapathOutputs& out, 
 template <typename T>
 void storeStates(const datapathPlan& P, const complexValue<T>* z, const datapathOutputs& out,
                  int64_t first) {
+    if (out.stateCodesRe != nullptr) {
+        for (int32_t k = 0; k < P.in.nStates; ++k) {
+            out.stateCodesRe[first + k] = z[k].re;
+            out.stateCodesIm[first + k] = z[k].im;
+        }
+        return;
+    }
     const double scale = std::ldexp(1.0, static_cast<int>(P.Lm));
     for (int32_t k = 0; k < P.in.nStates; ++k) {
         out.statesRe[first + k] = static_cast<double>(z[k].re) * scale;
@@ -591,15 +787,34 @@ void storeStates(const datapathPlan& P, const complexValue<T>* z, const datapath
     }
 }
 
+inline outputSlot slotOf(double* values, int128* codes, int64_t n) {
+    return codes != nullptr ? outputSlot{nullptr, codes + n} : outputSlot{values + n, nullptr};
+}
+
 template <typename T>
 inline void sample(datapathPlan& P, lane<T>& L, T* z, int64_t n, const datapathOutputs& out) {
-    realSample(P, L, z, P.in.xRe[n], out.yRe[n]);
+    realSample(P, L, z, P.in.xRe[n], slotOf(out.yRe, out.yCodesRe, n));
 }
 template <typename T>
 inline void sample(datapathPlan& P, lane<T>& L, complexValue<T>* z, int64_t n,
                    const datapathOutputs& out) {
-    const double xIm = P.in.complexInput ? P.in.xIm[n] : 0.0;
-    complexSample(P, L, z, P.in.xRe[n], xIm, out.yRe[n], out.yIm[n]);
+    const int64_t i = n * P.in.inputStride;
+    const int64_t o = n * out.outputStride;
+    const double xIm = P.in.complexInput ? P.in.xIm[i] : 0.0;
+    // Codes are never interleaved (their calls keep outputStride 1).
+    complexSample(P, L, z, P.in.xRe[i], xIm, slotOf(out.yRe, out.yCodesRe, o),
+                  slotOf(out.yIm, out.yCodesIm, o));
+}
+
+inline blockLane blockLaneOf(lane<int64_t>& L) {
+    return blockLane{L.m,
+                     L.p,
+                     L.s,
+                     L.wideProduct,
+                     L.input,
+                     L.smallestDividend,
+                     L.largestDividend,
+                     L.servedSamples};
 }
 
 template <typename T, typename State>
@@ -607,8 +822,18 @@ void filterEveryColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
                        interruptCheck check) {
     const datapathInputs& in = P.in;
     [[maybe_unused]] lowOrderLoop loop = nullptr;
+    [[maybe_unused]] orderNLoop orderN = nullptr;
+    [[maybe_unused]] complexLoop complexN = nullptr;
     if constexpr (std::is_same_v<State, int64_t>) {
         loop = chooseLowOrderLoop(P);
+        orderN = chooseOrderNLoop(P);
+    }
+    if constexpr (std::is_same_v<State, complexValue<int64_t>>) {
+        complexN = chooseComplexLoop(P);
+    }
+    [[maybe_unused]] wideRealLoop wide = nullptr;
+    if constexpr (std::is_same_v<State, int128>) {
+        wide = chooseWideRealLoop(P);
     }
     std::vector<State> z(static_cast<size_t>(in.nStates));
     for (int32_t c = 0; c < in.nColumns; ++c) {
@@ -629,13 +854,44 @@ void filterEveryColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
                         ++t;
                     }
                 }
+                while (orderN != nullptr && t < end) {
+                    t += orderN(P, blockLaneOf(local), z.data(), in.xRe + samples + t,
+                                out.yRe + samples + t, end - t);
+                    if (t < end) {
+                        sample(P, local, z.data(), samples + t, out);
+                        ++t;
+                    }
+                }
+            }
+            if constexpr (std::is_same_v<State, complexValue<int64_t>>) {
+                while (complexN != nullptr && t < end) {
+                    const int64_t i = (samples + t) * in.inputStride;
+                    const int64_t o = (samples + t) * out.outputStride;
+                    t += complexN(P, blockLaneOf(local), z.data(), in.xRe + i,
+                                  in.complexInput ? in.xIm + i : nullptr, in.inputStride,
+                                  out.yRe + o, out.yIm + o, out.outputStride, end - t);
+                    if (t < end) {
+                        sample(P, local, z.data(), samples + t, out);
+                        ++t;
+                    }
+                }
+            }
+            if constexpr (std::is_same_v<State, int128>) {
+                while (wide != nullptr && t < end) {
+                    t += wide(local, z.data(), in.xRe + samples + t,
+                              slotOf(out.yRe, out.yCodesRe, samples + t), end - t);
+                    if (t < end) {
+                        sample(P, local, z.data(), samples + t, out);
+                        ++t;
+                    }
+                }
             }
             for (; t < end; ++t) {
                 sample(P, local, z.data(), samples + t, out);
             }
             L = local;
         }
-        if (out.statesRe != nullptr) {
+        if (out.statesRe != nullptr || out.stateCodesRe != nullptr) {
             storeStates(P, z.data(), out, states);
         }
     }

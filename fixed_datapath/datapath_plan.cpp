@@ -4,9 +4,11 @@
 #include <utility>
 
 #include "complex_arithmetic.h"
+#include "complex_loop.h"
 #include "double_fields.h"
 #include "exact_values.h"
 #include "format_quantizer.h"
+#include "order_n_loop.h"
 #include "real_steps.h"
 
 namespace {
@@ -16,13 +18,15 @@ namespace {
 constexpr int64_t widestValue = 125;
 constexpr int64_t widestOperand = 124;
 constexpr int64_t largestFractionLength = 900;
+// quotientInSteps divides on integers down to this right shift.
+constexpr int64_t quotientShiftLimit = 72;
 
 formatQuantizer* servedRole(formatQuantizer* format) {
     if (format == nullptr || format->isUnitVariant()) {
         return nullptr;
     }
     const quantizerSettings& settings = format->settings();
-    if (!isFixedPointMode(settings.mode) || settings.wordLength > 64 ||
+    if (!isFixedPointMode(settings.mode) || settings.wordLength > widestOperand ||
         settings.fractionLength > largestFractionLength ||
         settings.fractionLength < -largestFractionLength) {
         return nullptr;
@@ -66,6 +70,21 @@ struct spread {
                 add(values[k]);
             }
         }
+    }
+    // A state given as a code, value = code·2^e.
+    void add(int128 code, int64_t e) {
+        if (code == 0) {
+            return;
+        }
+        const uint128 m = code < 0 ? -static_cast<uint128>(code) : static_cast<uint128>(code);
+        const uint64_t lowWord = static_cast<uint64_t>(m);
+        const uint64_t highWord = static_cast<uint64_t>(m >> 64);
+        const int64_t trailing =
+            lowWord != 0 ? __builtin_ctzll(lowWord) : 64 + __builtin_ctzll(highWord);
+        const int64_t length =
+            highWord != 0 ? 128 - __builtin_clzll(highWord) : 64 - __builtin_clzll(lowWord);
+        low = std::min(low, e + trailing);
+        top = std::max(top, e + length);
     }
     bool empty() const { return low > top; }
     void add(const spread& other) {
@@ -194,6 +213,13 @@ int64_t usedColumns(const datapathInputs& in) {
 // An initial state that is NaN, +-Inf or -0.
 bool stateNotServed(const datapathInputs& in, interruptCheck check, spread& states) {
     const int64_t stateCount = static_cast<int64_t>(in.nStates) * usedColumns(in);
+    if (in.ziCodesRe != nullptr) {
+        for (int64_t k = 0; k < stateCount; ++k) {
+            states.add(in.ziCodesRe[k], in.ziCodeExponent);
+            states.add(in.ziCodesIm == nullptr ? 0 : in.ziCodesIm[k], in.ziCodeExponent);
+        }
+        return false;
+    }
     states.add(in.ziRe, stateCount, check);
     states.add(in.ziIm, stateCount, check);
     return !states.allFinite || states.negativeZero;
@@ -254,8 +280,9 @@ bool gridOutOfRange(const datapathPlan& P) {
 void placeInputs(datapathPlan& P, interruptCheck check, const inputReading& reading) {
     const datapathInputs& in = P.in;
     const int64_t inputCount = static_cast<int64_t>(in.nSamples) * usedColumns(in);
-    spread inputs = spreadOf(in.xRe, inputCount, check, reading);
-    if (in.complexInput) {
+    // Interleaved parts are read in one pass.
+    spread inputs = spreadOf(in.xRe, inputCount * in.inputStride, check, reading);
+    if (in.complexInput && in.inputStride == 1) {
         inputs.add(spreadOf(in.xIm, inputCount, check, reading));
     }
     const int64_t topS = P.eS + P.sum->settings().wordLength;
@@ -264,6 +291,7 @@ void placeInputs(datapathPlan& P, interruptCheck check, const inputReading& read
         std::max(topS, inputs.top) - inputs.low <= widestOperand) {
         P.Lx = inputs.low;
     }
+    P.inputsOnGrid = inputs.empty() || inputs.low >= P.Lx;
 }
 
 // Which zero tracker each role's object uses, and how often each object is
@@ -333,16 +361,23 @@ void planDivision(datapathPlan& P) {
     P.leadNegative = a0.negative;
     P.divisor = a0.mantissa < 0 ? -a0.mantissa : a0.mantissa;
     P.divisionShift = P.eM - P.eP + 1 - a0.exponent;
-    P.divideByIntegers = P.divisionShift + P.multiplicand->settings().wordLength <= widestValue;
+    // The quotient's numerator fits 128 bits; a shift far to the right
+    // leaves every quotient within one half step of zero only when the
+    // multiplicands are narrower than it.
+    const int64_t w = P.multiplicand->settings().wordLength;
+    P.divideByIntegers = P.divisionShift + w <= widestValue &&
+                         (P.divisionShift > -quotientShiftLimit || -P.divisionShift >= w);
 }
 
 // The low-order loop serves real calls of order 2 at most on int64 values
 // whose lead is one or divided on integers, with sums up to 59 bits (its
-// input split wants sums below 2^58 steps), whatever their inputs.
+// input split wants sums below 2^58 steps), whatever their inputs, and
+// outputs as doubles.
 bool lowOrderLoopServes(const datapathPlan& P) {
     const datapathInputs& in = P.in;
-    return !in.complexStates && (P.unit || P.divideByIntegers) && P.narrow && in.na <= 3 &&
-           in.nb <= 3 && in.na >= 1 && in.nb >= 1 && P.sum->settings().wordLength <= 59;
+    return !in.complexStates && !in.outputCodes && (P.unit || P.divideByIntegers) && P.narrow &&
+           in.na <= 3 && in.nb <= 3 && in.na >= 1 && in.nb >= 1 &&
+           P.sum->settings().wordLength <= 59;
 }
 
 // The inputs' grid of a call the low-order loop serves, chosen without
@@ -371,13 +406,15 @@ datapathPlanPointer planOfColumns(const datapathPlan& plan, const quantizerRoles
     datapathPlan& P = *share;
     const int64_t samples = static_cast<int64_t>(firstColumn) * plan.in.nSamples;
     const int64_t states = static_cast<int64_t>(firstColumn) * plan.in.nStates;
-    const auto from = [](const double* values, int64_t first) {
+    const auto from = [](const auto* values, int64_t first) {
         return values == nullptr ? nullptr : values + first;
     };
-    P.in.xRe = from(plan.in.xRe, samples);
-    P.in.xIm = from(plan.in.xIm, samples);
+    P.in.xRe = from(plan.in.xRe, samples * plan.in.inputStride);
+    P.in.xIm = from(plan.in.xIm, samples * plan.in.inputStride);
     P.in.ziRe = from(plan.in.ziRe, states);
     P.in.ziIm = from(plan.in.ziIm, states);
+    P.in.ziCodesRe = from(plan.in.ziCodesRe, states);
+    P.in.ziCodesIm = from(plan.in.ziCodesIm, states);
     P.in.nColumns = columnCount;
     P.roles = &roles;
     P.multiplicand = roles.multiplicandFormat;
@@ -395,12 +432,24 @@ datapathOutputs outputsOfColumns(const datapathOutputs& outputs, const datapathI
                                  int32_t firstColumn) {
     const int64_t samples = static_cast<int64_t>(firstColumn) * in.nSamples;
     const int64_t states = static_cast<int64_t>(firstColumn) * in.nStates;
-    const auto from = [](double* values, int64_t first) {
+    const auto from = [](auto* values, int64_t first) {
         return values == nullptr ? nullptr : values + first;
     };
-    return datapathOutputs{from(outputs.yRe, samples), from(outputs.yIm, samples),
-                           from(outputs.statesRe, states), from(outputs.statesIm, states),
-                           outputs.counts};
+    const int64_t ySamples = samples * outputs.outputStride;
+    return datapathOutputs{from(outputs.yRe, ySamples),
+                           from(outputs.yIm, ySamples),
+                           from(outputs.statesRe, states),
+                           from(outputs.statesIm, states),
+                           outputs.counts,
+                           from(outputs.yCodesRe, samples),
+                           from(outputs.yCodesIm, samples),
+                           from(outputs.stateCodesRe, states),
+                           from(outputs.stateCodesIm, states),
+                           outputs.outputStride};
+}
+
+int64_t stateExponentOf(const datapathPlan& plan) {
+    return plan.Lm;
 }
 
 datapathPlanning planFixedDatapath(const datapathInputs& in, const quantizerRoles& roles,
@@ -448,6 +497,9 @@ datapathPlanning planFixedDatapath(const datapathInputs& in, const quantizerRole
         placeLowOrderInputs(P);
     } else {
         placeInputs(P, check, reading);
+        P.path = orderNLoopServes(P)    ? servingPath::orderNLoop
+                 : complexLoopServes(P) ? servingPath::complexLoop
+                                        : servingPath::blockLoop;
     }
     const servedPath served{P.path, fallbackReason::none};
     return datapathPlanning{std::move(plan), served};

@@ -46,6 +46,9 @@ struct datapathPlan {
     int64_t Lp = 0;
     int64_t Ls = 0;
     int64_t Lx = 0;
+    // Every finite input lies on the input grid 2^Lx (known where the
+    // inputs were read, placeInputs).
+    bool inputsOnGrid = false;
     int64_t eM = 0; // the formats' steps are 2^eM, 2^eP, 2^eS
     int64_t eP = 0;
     int64_t eS = 0;

@@ -1,6 +1,6 @@
 // The fixed-point datapath: a second implementation of the filter's
 // arithmetic for calls whose multiplicand, product and sum quantizers are all
-// fixed or ufixed formatQuantizers with word lengths up to 64 bits (the
+// fixed or ufixed formatQuantizers with word lengths up to 124 bits (the
 // coefficient and auxiliary quantizers give only eps and word lengths, so any
 // mode there). Every value of such a call lies on a known binary grid, so the
 // recursion runs on 64-bit integers (128-bit where values need more) with
@@ -14,13 +14,21 @@
 // cases, normal and trace mode, unit and non-unit leading coefficients.
 // Real calls of order 2 at most on int64 values (sums up to 59 bits, a unit
 // lead or one divided on integers, products of unquantized coefficients in
-// 128 bits) run a block loop of their own with the roles' constants, counts
-// and the states in locals (low_order_loop.h); the others, and the samples
-// that loop leaves (an input it cannot split, or one off its input grid),
-// run the general loops of datapath_kernels.cpp.
+// 128 bits, outputs as doubles) run a block loop of their own with the
+// roles' constants, counts and the states in locals (low_order_loop.h); so
+// do, in normal mode with outputs as doubles, real calls of any higher order
+// on int64 values (order_n_loop.h) and the complex cases (complex_loop.h),
+// whose leads other than one divide on integers, when every input lies on
+// the input grid; the others, and the samples those loops leave (an input
+// they cannot split, or one off the low-order loop's input grid), run the
+// general loops of datapath_kernels.cpp, where real calls in normal mode on
+// int128 values (a unit lead or one divided on integers, any order) run
+// blocks with the roles' constants and counts in locals, and the samples
+// those leave (an input off the grid) run the general loop.
 //
 // Planning says which loop serves a call (serving_path.h): the low-order
-// loop when it takes the call, the general block loops otherwise.
+// loop, the order-N loop or the complex loop when one takes the call, the
+// general block loops otherwise.
 //
 // What falls back:
 //  - the whole call, before any work: planFixedDatapath returns no plan and
@@ -32,7 +40,7 @@
 //      tooFewSamples         a call of no sample or one
 //      roleNotServed         a multiplicand, product or sum quantizer that is
 //                            not a fixed or ufixed formatQuantizer, is wider
-//                            than 64 bits, is the unit variant, or has a
+//                            than 124 bits, is the unit variant, or has a
 //                            fraction length beyond +-900
 //      coefficientNotServed  a coefficient that is NaN or +-Inf
 //      stateNotServed        an initial state that is NaN, +-Inf or -0
@@ -45,19 +53,21 @@
 //  - one sample, through the general kernel's step: an input that is NaN,
 //    +-Inf or too far from the sum grid to be held exactly;
 //  - one normalisation, through the number library: a real division whose
-//    quotient is too large to bound in 128 bits, and the complex divisions
-//    (by a real or a complex leading coefficient), which are exact there.
+//    quotient is too large to bound in 128 bits, and, on the block loops,
+//    the complex divisions (by a real or a complex leading coefficient).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 
+#include "int128.h"
 #include "quantizer_roles.h"
 #include "serving_path.h"
 
 // The host's data of one call; an imaginary pointer is null where that
-// operand is real.
+// operand is real. A complex input may be read where the host holds it,
+// real and imaginary parts interleaved: xIm = xRe + 1, inputStride 2.
 struct datapathInputs {
     const double* bRe;
     const double* bIm;
@@ -76,18 +86,39 @@ struct datapathInputs {
     int32_t nStates;
     int32_t nColumns;
     bool trace;
+    int32_t inputStride = 1; // of x's samples: 2 where its parts interleave
+    // Exact initial states, for a caller that holds states wider than
+    // doubles: zi = code·2^ziCodeExponent, read in place of ziRe and ziIm
+    // when ziCodesRe is not null (ziCodesIm null: imaginary parts zero).
+    const int128* ziCodesRe = nullptr;
+    const int128* ziCodesIm = nullptr;
+    int64_t ziCodeExponent = 0;
+    // The outputs are wanted as codes (datapathOutputs' yCodesRe): the
+    // low-order, order-N and complex loops, which write doubles, then serve
+    // no call.
+    bool outputCodes = false;
 };
 
 // Where the outputs go: y (nSamples·nColumns), the final states
 // (nStates·nColumns) or, in trace mode, the history (nStates·(nSamples + 1))
 // and the per-sample counts (nSamples). A null pointer is not written; the
-// imaginary pointers are used in the complex cases only.
+// imaginary pointers are used in the complex cases only, where y's parts
+// may interleave (yIm = yRe + 1, outputStride 2).
 struct datapathOutputs {
     double* yRe;
     double* yIm;
     double* statesRe;
     double* statesIm;
     double* counts;
+    // Exact outputs and final states of a normal-mode call, written in place
+    // of yRe, yIm and statesRe, statesIm where not null: y = code·2^eS (the
+    // sum format's step; the input must want codes, outputCodes) and zf =
+    // code·2^stateExponentOf(plan).
+    int128* yCodesRe = nullptr;
+    int128* yCodesIm = nullptr;
+    int128* stateCodesRe = nullptr;
+    int128* stateCodesIm = nullptr;
+    int32_t outputStride = 1; // of y's doubles in the complex cases
 };
 
 // Called between blocks of at most 4096 samples; it may throw to end the call.
@@ -122,6 +153,10 @@ struct inputReading {
 // default, as for the general kernels.
 datapathPlanning planFixedDatapath(const datapathInputs& inputs, const quantizerRoles& roles,
                                    interruptCheck check, const inputReading& reading = {});
+
+// The exponent e of the grid 2^e on which a plan's call gives its final
+// states as codes.
+int64_t stateExponentOf(const datapathPlan& plan);
 
 // Runs the call. If check throws, the counts of every quantizer are brought
 // up to date before the exception leaves.

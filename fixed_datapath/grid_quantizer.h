@@ -161,11 +161,12 @@ void gridQuantizer<T>::configure(formatQuantizer* target, zeroTracker* tracker,
     lowestBeforeScaling = lowest;
     highestBeforeScaling = highest;
     if (shift < 0) {
-        // Shifts of 64 bits or more take every nonzero value out of range.
+        // Shifts of the value's width or more take every nonzero value out
+        // of range (words are narrower than T).
         const int64_t left = -shift;
-        multiplier = left >= 64 ? 0 : static_cast<T>(static_cast<unsignedT>(1) << left);
-        lowestBeforeScaling = left >= 64 ? 1 : -((-lowest) >> left);
-        highestBeforeScaling = left >= 64 ? -1 : highest >> left;
+        multiplier = left >= bits ? 0 : static_cast<T>(static_cast<unsignedT>(1) << left);
+        lowestBeforeScaling = left >= bits ? 1 : -((-lowest) >> left);
+        highestBeforeScaling = left >= bits ? -1 : highest >> left;
     } else if (shift > 0) {
         // Every value lies below 2^(bits - 3) in magnitude, so a step beyond
         // 2^(bits - 2) rounds every value as that step does: within half a

@@ -1,6 +1,6 @@
 // The real division's quotient on integers: km·2^eM / a[0] in steps of the
 // product format, rounded as the product quantizer rounds, before its range
-// test. Shared by the datapath's general loops and the low-order loop.
+// test. Shared by the datapath's general loops and its loops of their own.
 #pragma once
 
 #include <cstdint>
@@ -15,32 +15,11 @@ struct realDivision {
     int64_t divisionShift;
 };
 
-// km is not zero.
-inline int128 quotientInSteps(const realDivision& d, roundMode rounding, int128 km) {
-    int128 t;
-    bool exact = false;
-    const int128 dividend = d.leadNegative ? -km : km;
-    if (d.divisionShift > -72) {
-        const int128 num = d.divisionShift >= 0 ? static_cast<int128>(static_cast<uint128>(dividend)
-                                                                      << d.divisionShift)
-                                                : dividend;
-        const int128 den =
-            d.divisionShift >= 0
-                ? static_cast<int128>(d.divisor)
-                : static_cast<int128>(static_cast<uint128>(d.divisor) << -d.divisionShift);
-        // A power-of-two lead divides by 1, which needs no division.
-        t = den == 1 ? num : num / den;
-        int128 rest = den == 1 ? 0 : num % den;
-        if (rest < 0) {
-            t -= 1;
-            rest += den;
-        }
-        exact = rest == 0;
-    } else {
-        // |t| < 2^64 / 2^72: between 0 and one half step.
-        t = dividend < 0 ? -1 : 0;
-    }
-    // In steps: floor(t / 2), and what t's fraction and parity say of the rest.
+// A quotient in half steps of the product format, t its floor, exact when
+// the quotient is t itself, rounded to steps as the product quantizer
+// rounds: floor(t / 2) and what t's parity and exactness say of the rest.
+// The complex loop's reciprocal products round so too.
+inline int128 roundedFromHalfSteps(roundMode rounding, int128 t, bool exact) {
     const int128 floor = t >> 1;
     const bool odd = (t & 1) != 0;
     bool up;
@@ -69,4 +48,33 @@ inline int128 quotientInSteps(const realDivision& d, roundMode rounding, int128 
     }
     }
     return floor + (up ? 1 : 0);
+}
+
+// km is not zero.
+inline int128 quotientInSteps(const realDivision& d, roundMode rounding, int128 km) {
+    int128 t;
+    bool exact = false;
+    const int128 dividend = d.leadNegative ? -km : km;
+    if (d.divisionShift > -72) {
+        const int128 num = d.divisionShift >= 0 ? static_cast<int128>(static_cast<uint128>(dividend)
+                                                                      << d.divisionShift)
+                                                : dividend;
+        const int128 den =
+            d.divisionShift >= 0
+                ? static_cast<int128>(d.divisor)
+                : static_cast<int128>(static_cast<uint128>(d.divisor) << -d.divisionShift);
+        // A power-of-two lead divides by 1, which needs no division.
+        t = den == 1 ? num : num / den;
+        int128 rest = den == 1 ? 0 : num % den;
+        if (rest < 0) {
+            t -= 1;
+            rest += den;
+        }
+        exact = rest == 0;
+    } else {
+        // |km| < 2^-divisionShift (planning sees to it): t lies between 0
+        // and one half step.
+        t = dividend < 0 ? -1 : 0;
+    }
+    return roundedFromHalfSteps(rounding, t, exact);
 }

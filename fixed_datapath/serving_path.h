@@ -1,4 +1,4 @@
-// What serves a call: one of the datapath's two loops, the float loop
+// What serves a call: one of the datapath's loops, the float loop
 // (float_datapath.h), or the general kernels and the reason the call falls
 // back to them. Planning answers it (fixed_datapath.h, then
 // float_datapath.h); the gateway forces the general kernels on request and
@@ -13,6 +13,8 @@ enum class servingPath {
     blockLoop,      // the datapath's general block loops
     lowOrderLoop,   // the datapath's loop for real calls of order 2 at most
     floatLoop,      // the float loop, on doubles
+    orderNLoop,     // the datapath's loop for real calls of any order (order_n_loop.h)
+    complexLoop,    // the datapath's loop for the complex cases (complex_loop.h)
 };
 
 // Why a call falls back: the gateway's forcing, then one reason for each
@@ -63,8 +65,8 @@ constexpr const char* nameOf(fallbackReason reason) {
     return "";
 }
 
-// "block loop", "low-order loop", "float loop", or the reason's name on the
-// general kernels.
+// "block loop", "low-order loop", "order-N loop", "complex loop", "float
+// loop", or the reason's name on the general kernels.
 constexpr const char* nameOf(servedPath served) {
     switch (served.path) {
     case servingPath::blockLoop:
@@ -73,6 +75,10 @@ constexpr const char* nameOf(servedPath served) {
         return "low-order loop";
     case servingPath::floatLoop:
         return "float loop";
+    case servingPath::orderNLoop:
+        return "order-N loop";
+    case servingPath::complexLoop:
+        return "complex loop";
     case servingPath::generalKernels:
         break;
     }

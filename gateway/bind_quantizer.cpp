@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "accepted_classes.h"
 #include "argument_identity.h"
 #include "filter_error.h"
 #include "object_system.h"
@@ -13,7 +14,7 @@ constexpr const char* quantizerClasses[] = {"quantum.quantizer", "quantum.unitqu
                                             "quantum.cquantizer", "embedded.quantizer",
                                             "ZoriDarazare.Quantizer"};
 
-bool isQuantizerClass(const mxArray* argument) {
+bool hasQuantizerClassName(const mxArray* argument) {
     const char* name = mxGetClassName(argument);
     for (const char* accepted : quantizerClasses) {
         if (name != nullptr && std::strcmp(name, accepted) == 0) {
@@ -21,6 +22,20 @@ bool isQuantizerClass(const mxArray* argument) {
         }
     }
     return false;
+}
+
+// An object of a class accepted by name before is recognised by its class
+// alone; any other argument is tested by name, and its class remembered
+// when the name is accepted.
+bool isQuantizerClass(const mxArray* argument) {
+    if (isOfAcceptedClass(argument)) {
+        return true;
+    }
+    if (!hasQuantizerClassName(argument)) {
+        return false;
+    }
+    rememberAcceptedClass(argument);
+    return true;
 }
 
 quantizer& bindQuantizer(const mxArray* argument) {

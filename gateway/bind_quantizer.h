@@ -11,7 +11,8 @@
 // with "This quantizer object is no longer valid." when the object names no
 // live native quantizer (deleted, or not made by the quantizer library).
 //
-// Each argument's class name is read once; an argument that carries the
+// Each argument's class is tested once (by name the first time a class is
+// seen, accepted_classes.h); an argument that carries the
 // same Octave value as an earlier one (argument_identity.h) takes that
 // one's quantizer, so that each distinct object's registry id is read and
 // looked up once.

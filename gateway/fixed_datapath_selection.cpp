@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 #include "allocation_reserve.h"
 #include "column_threads.h"
@@ -28,31 +29,55 @@ constexpr int64_t samplesPerThread = 32768;
 // on one, two of 4096 about 10%.
 constexpr int64_t floatSamplesPerThread = 8192;
 
-bool environmentIsOne(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && std::strcmp(value, "1") == 0;
-}
-
 const double* imaginaryOf(const mxArray* array) {
     return isComplexHostArray(array) ? mxGetPi(array) : nullptr;
 }
 
 } // namespace
 
+pathSwitches readPathSwitches() {
+    // The first entry of a name is its value, as getenv finds it.
+    constexpr char prefix[] = "MORVIK_";
+    constexpr size_t prefixLength = sizeof(prefix) - 1;
+    pathSwitches switches;
+    bool generalSeen = false;
+    bool reportSeen = false;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        if ((*entry)[0] != 'M' || std::strncmp(*entry, prefix, prefixLength) != 0) {
+            continue;
+        }
+        const char* name = *entry + prefixLength;
+        if (!generalSeen && std::strncmp(name, "GENERAL_PATH=", 13) == 0) {
+            generalSeen = true;
+            switches.generalPath = std::strcmp(name + 13, "1") == 0;
+        } else if (!reportSeen && std::strncmp(name, "REPORT_PATH=", 12) == 0) {
+            reportSeen = true;
+            switches.reportPath = std::strcmp(name + 12, "1") == 0;
+        }
+    }
+    return switches;
+}
+
 servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapathCall& call,
                                  int nlhs, mxArray* plhs[]) {
-    if (environmentIsOne("MORVIK_GENERAL_PATH")) {
+    if (call.forceGeneral) {
         return servedPath{servingPath::generalKernels, fallbackReason::forced};
     }
     armAllocationReserve();
     datapathInputs in{};
-    in.bRe = mxGetPr(call.numeric[0]);
+    in.bRe = hostRealData(call.numeric[0]);
     in.bIm = imaginaryOf(call.numeric[0]);
-    in.aRe = mxGetPr(call.numeric[1]);
+    in.aRe = hostRealData(call.numeric[1]);
     in.aIm = imaginaryOf(call.numeric[1]);
-    in.xRe = mxGetPr(call.numeric[2]);
-    in.xIm = imaginaryOf(call.numeric[2]);
-    in.ziRe = mxGetPr(call.numeric[3]);
+    if (call.xInterleaved != nullptr) {
+        in.xRe = call.xInterleaved;
+        in.xIm = call.xInterleaved + 1;
+        in.inputStride = 2;
+    } else {
+        in.xRe = hostRealData(call.numeric[2]);
+        in.xIm = imaginaryOf(call.numeric[2]);
+    }
+    in.ziRe = hostRealData(call.numeric[3]);
     in.ziIm = imaginaryOf(call.numeric[3]);
     // The complex cases hold complex states whatever zi is.
     in.complexCoefficients = call.complexCoefficients;
@@ -81,6 +106,12 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
     datapathPlanning planning;
     floatPlanning floatPlanned;
     if (floatCall) {
+        // The float loop reads x's parts apart.
+        if (in.inputStride != 1) {
+            in.xRe = mxGetPr(call.numeric[2]);
+            in.xIm = imaginaryOf(call.numeric[2]);
+            in.inputStride = 1;
+        }
         floatPlanned = planFloatDatapath(in, roles);
         if (!floatPlanned.plan) {
             return floatPlanned.served;
@@ -99,13 +130,21 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
     const bool handOver =
         !in.complexStates && static_cast<int64_t>(call.nSamples) * call.nColumns >= handedOverFrom;
     const bool handOverTrace = !in.complexStates && call.trace && call.nSamples >= handedOverFrom;
+    // The datapath writes a complex y interleaved, into the array handed
+    // over.
+    const bool complexHandOver = planning.plan && in.complexStates;
+    std::optional<handedOverComplexArray> yComplex;
     std::optional<handedOverArray> yValues;
     std::optional<handedOverArray> statesValues;
     std::optional<handedOverArray> countValues;
     mxArray* y = nullptr;
     mxArray* states = nullptr;
     mxArray* counts = nullptr;
-    if (handOver && call.trace) {
+    if (complexHandOver && call.trace) {
+        yComplex.emplace(call.ndims, call.dims); // the columns after the first stay zero
+    } else if (complexHandOver) {
+        yComplex.emplace(call.ndims, call.dims, handedOverArray::unwritten{});
+    } else if (handOver && call.trace) {
         yValues.emplace(call.ndims, call.dims); // the columns after the first stay zero
     } else if (handOver) {
         yValues.emplace(call.ndims, call.dims, handedOverArray::unwritten{});
@@ -122,8 +161,14 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
         states = mxCreateDoubleMatrix(call.nStates, call.nColumns, complexity);
     }
     datapathOutputs out{};
-    out.yRe = yValues ? yValues->data() : mxGetPr(y);
-    out.yIm = in.complexStates ? mxGetPi(y) : nullptr;
+    if (yComplex) {
+        out.yRe = yComplex->data();
+        out.yIm = out.yRe + 1;
+        out.outputStride = 2;
+    } else {
+        out.yRe = yValues ? yValues->data() : mxGetPr(y);
+        out.yIm = in.complexStates ? mxGetPi(y) : nullptr;
+    }
     if (statesValues) {
         out.statesRe = statesValues->data();
     } else if (states != nullptr) {
@@ -163,7 +208,7 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
     }
 
     if (in.complexStates) {
-        y = keptComplex(y);
+        y = yComplex ? static_cast<mxArray*>(yComplex->handOver()) : keptComplex(y);
         states = states != nullptr ? keptComplex(states) : nullptr;
     }
     if (yValues) {
@@ -184,9 +229,6 @@ servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapat
 }
 
 void reportServedPath(const std::optional<servedPath>& served) {
-    if (!environmentIsOne("MORVIK_REPORT_PATH")) {
-        return;
-    }
     if (served) {
         setenv("MORVIK_SERVED_PATH", nameOf(*served), 1);
         setenv("MORVIK_SERVED_THREADS", std::to_string(served->threads).c_str(), 1);

@@ -8,7 +8,8 @@
 //    kernels;
 //  - MORVIK_REPORT_PATH=1 (exactly "1") has every call set MORVIK_SERVED_PATH,
 //    after its work, to the name of what served it (serving_path.h): "block
-//    loop", "low-order loop", "float loop", or "general (reason)" with the
+//    loop", "low-order loop", "order-N loop", "complex loop", "float loop",
+//    or "general (reason)" with the
 //    reason forced, kernel error, too few samples, role not served,
 //    coefficient not served, state not served, values too far apart, grid
 //    out of range or lead not served, and MORVIK_SERVED_THREADS to how many
@@ -24,6 +25,15 @@
 #include "quantizer_roles.h"
 #include "serving_path.h"
 
+// The test-only switches of the environment, read once per call in one pass
+// (each lookup of a variable walks the whole environment): whether
+// MORVIK_GENERAL_PATH and MORVIK_REPORT_PATH are 1.
+struct pathSwitches {
+    bool generalPath = false;
+    bool reportPath = false;
+};
+pathSwitches readPathSwitches();
+
 // What the gateway has measured of the call.
 struct fixedDatapathCall {
     const mxArray* const* numeric; // b, a, x, zi
@@ -38,16 +48,19 @@ struct fixedDatapathCall {
     int ndims;
     const mwSize* dims;
     bool trace;
+    bool forceGeneral; // MORVIK_GENERAL_PATH is 1
+    // A complex x as Octave holds it, real and imaginary parts interleaved
+    // (in_place_input.h), or null: x is then read through the MEX interface.
+    const double* xInterleaved;
 };
 
 // Runs the call on the fixed-point datapath or the float loop and stores its
-// outputs, when one of them serves it and MORVIK_GENERAL_PATH is not 1.
+// outputs, when one of them serves it and call.forceGeneral is false.
 // Returns what serves the call: one of the datapath's loops or the float
 // loop, the call done, or the general kernels and the reason, nothing done.
 servedPath filterOnFixedDatapath(const quantizerRoles& roles, const fixedDatapathCall& call,
                                  int nlhs, mxArray* plhs[]);
 
-// When MORVIK_REPORT_PATH is 1, sets MORVIK_SERVED_PATH to served's name and
-// MORVIK_SERVED_THREADS to its threads, or unsets both without one;
-// otherwise does nothing.
+// Sets MORVIK_SERVED_PATH to served's name and MORVIK_SERVED_THREADS to its
+// threads, or unsets both without one (for MORVIK_REPORT_PATH=1).
 void reportServedPath(const std::optional<servedPath>& served);

@@ -5,6 +5,8 @@
 
 #include "value_handover.h"
 
+#include <octave/ov-cx-mat.h>
+
 struct handedOverArray::values {
     NDArray array;
 };
@@ -39,5 +41,38 @@ double* handedOverArray::data() {
 void* handedOverArray::handOver() {
     const octave_value value(held->array);
     held->array = NDArray();
+    return handOverValue(value);
+}
+
+struct handedOverComplexArray::values {
+    ComplexNDArray array;
+};
+
+namespace {
+
+Array<Complex> unwrittenComplexArray(const dim_vector& shape) {
+    std::allocator<Complex> allocator;
+    return Array<Complex>(allocator.allocate(static_cast<std::size_t>(shape.safe_numel())), shape);
+}
+
+} // namespace
+
+handedOverComplexArray::handedOverComplexArray(int ndims, const std::int64_t* dims)
+    : held(new values{ComplexNDArray(dimensionVector(ndims, dims), Complex(0.0, 0.0))}) {}
+
+handedOverComplexArray::handedOverComplexArray(int ndims, const std::int64_t* dims,
+                                               handedOverArray::unwritten)
+    : held(new values{ComplexNDArray(unwrittenComplexArray(dimensionVector(ndims, dims)))}) {}
+
+handedOverComplexArray::~handedOverComplexArray() = default;
+
+double* handedOverComplexArray::data() {
+    return reinterpret_cast<double*>(held->array.fortran_vec());
+}
+
+void* handedOverComplexArray::handOver() {
+    // Made from its representation, the value is not narrowed to real.
+    const octave_value value(new octave_complex_matrix(held->array));
+    held->array = ComplexNDArray();
     return handOverValue(value);
 }

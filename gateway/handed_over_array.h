@@ -35,3 +35,24 @@ class handedOverArray {
     struct values;
     std::unique_ptr<values> held;
 };
+
+// The complex counterpart, for the complex cases' y: the real and imaginary
+// parts interleaved, as Octave holds them, handed over as a complex value
+// (kept complex, whatever its imaginary parts).
+class handedOverComplexArray {
+  public:
+    // dims[0]·dims[1]·… zeros, or values left unwritten.
+    handedOverComplexArray(int ndims, const std::int64_t* dims);
+    handedOverComplexArray(int ndims, const std::int64_t* dims, handedOverArray::unwritten);
+    ~handedOverComplexArray();
+    handedOverComplexArray(const handedOverComplexArray&) = delete;
+    handedOverComplexArray& operator=(const handedOverComplexArray&) = delete;
+
+    // Real part of value k at 2k, imaginary part at 2k + 1.
+    double* data();
+    void* handOver();
+
+  private:
+    struct values;
+    std::unique_ptr<values> held;
+};

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "complex_output.h"
+#include "host_array_view.h"
 #include "interrupt_check.h"
 #include "quantized_nan.h"
 
@@ -60,6 +61,11 @@ mxArray* keptComplex(mxArray* array) {
     return result;
 }
 
+const double* hostRealData(const mxArray* array) {
+    const double* inPlace = realDataInPlace(array);
+    return inPlace != nullptr ? inPlace : mxGetPr(array);
+}
+
 bool isComplexHostArray(const mxArray* array) {
     return mxIsComplex(array) && mxGetPi(array) != nullptr;
 }
@@ -67,7 +73,7 @@ bool isComplexHostArray(const mxArray* array) {
 numberArray numberArrayFromHost(const mxArray* source, int32_t m, int32_t n) {
     const int32_t count = elementCount(m, n);
     numberArray array(count);
-    const double* re = mxGetPr(source);
+    const double* re = hostRealData(source);
     for (int32_t k = 0; k < count; ++k) {
         array[k] = re[k];
         if (k % valuesBetweenInterruptChecks == 0) {

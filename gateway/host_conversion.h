@@ -26,6 +26,10 @@ mxArray* hostMatrixFromCnumbers(const cnumberArray& array, int32_t m, int32_t n)
 // keeps complex; array is released then.
 mxArray* keptComplex(mxArray* array);
 
+// The real data of a full double array: in place for a real one
+// (host_array_view.h), through the host interface otherwise.
+const double* hostRealData(const mxArray* array);
+
 // True when the host marks the array complex and it carries imaginary data.
 bool isComplexHostArray(const mxArray* array);
 

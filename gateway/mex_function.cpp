@@ -17,6 +17,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "allocation_reserve.h"
 #include "arithmetic_case.h"
@@ -25,8 +26,10 @@
 #include "filter_error.h"
 #include "fixed_datapath_selection.h"
 #include "format_quantizer.h"
+#include "host_array_view.h"
 #include "host_conversion.h"
 #include "host_interface.h"
+#include "in_place_input.h"
 #include "quantizer_roles.h"
 #include "working_array.h"
 
@@ -54,6 +57,18 @@ struct callCounts {
     int32_t nStates;
     int32_t nColumns;
 };
+
+// Arrays of up to this many dimensions have theirs read in place.
+constexpr int inPlaceDimensions = 8;
+
+// The product of the dimensions after the first, as mxGetN counts columns.
+mwSize columnsOf(const mwSize* dims, int count) {
+    mwSize columns = 1;
+    for (int k = 1; k < count; ++k) {
+        columns *= dims[k];
+    }
+    return columns;
+}
 
 bool fitsInt32(mwSize count) {
     return count >= 0 && count <= std::numeric_limits<int32_t>::max();
@@ -132,14 +147,26 @@ int32_t runArithmeticCase(const quantizerRoles& roles, const mxArray* const nume
 }
 
 // After the call, however it ends, the bound quantizers give back scratch
-// that an unusually wide value of the call left large.
+// that an unusually wide value of the call left large: each distinct object
+// once, the quantizing roles through the casts that the roles already made.
 struct quantizerScratchRelease {
     const quantizerRoles& roles;
     ~quantizerScratchRelease() {
-        for (quantizer* role :
-             {roles.coefficientQuantizer, roles.auxQuantizer1, roles.auxQuantizer2,
-              roles.multiplicandQuantizer, roles.productQuantizer, roles.sumQuantizer}) {
-            if (auto* format = dynamic_cast<formatQuantizer*>(role)) {
+        quantizer* const objects[] = {roles.multiplicandQuantizer, roles.productQuantizer,
+                                      roles.sumQuantizer,          roles.coefficientQuantizer,
+                                      roles.auxQuantizer1,         roles.auxQuantizer2};
+        formatQuantizer* const formats[] = {roles.multiplicandFormat, roles.productFormat,
+                                            roles.sumFormat};
+        for (int k = 0; k < 6; ++k) {
+            bool released = false;
+            for (int j = 0; j < k && !released; ++j) {
+                released = objects[j] == objects[k];
+            }
+            if (released) {
+                continue;
+            }
+            auto* format = k < 3 ? formats[k] : dynamic_cast<formatQuantizer*>(objects[k]);
+            if (format != nullptr) {
                 format->releaseScratch();
             }
         }
@@ -149,12 +176,18 @@ struct quantizerScratchRelease {
 
 // After the call, however it ends: the test-only report of what served it.
 struct servedPathReport {
+    bool enabled;
     std::optional<servedPath> served;
-    ~servedPathReport() { reportServedPath(served); }
+    ~servedPathReport() {
+        if (enabled) {
+            reportServedPath(served);
+        }
+    }
 };
 
 void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    servedPathReport report;
+    const pathSwitches switches = readPathSwitches();
+    servedPathReport report{switches.reportPath, std::nullopt};
     if (nrhs < 10) {
         throw filterError("morvik:nargin", "Incorrect number of inputs.");
     }
@@ -165,21 +198,48 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const mxArray* const numeric[4] = {prhs[0], prhs[1], prhs[2], prhs[3]};
 
     callShape shape{};
+    // A complex x is read where Octave holds it, shape included, before
+    // anything asks the MEX interface for it (in_place_input.h).
+    const inPlaceInput input(prhs[2]);
     // Complexity first: in Octave 7.3 reading a complex argument's
     // dimensions before its imaginary data leaks 80 bytes per argument.
     const bool complexB = isComplexHostArray(prhs[0]);
     const bool complexA = isComplexHostArray(prhs[1]);
     shape.complexCoefficients = complexB || complexA;
-    shape.complexInput = isComplexHostArray(prhs[2]);
+    shape.complexInput = input.held() || isComplexHostArray(prhs[2]);
     shape.complexStates = isComplexHostArray(prhs[3]);
     shape.nb = static_cast<mwSize>(mxGetNumberOfElements(prhs[0]));
     shape.na = static_cast<mwSize>(mxGetNumberOfElements(prhs[1]));
-    shape.dims = mxGetDimensions(prhs[2]);
+    // x's dimensions as the complex input holds them, or read in place
+    // (host_array_view.h) for a real x; zi's in place when real. A complex
+    // argument's otherwise through the host interface, which has converted it.
+    static_assert(std::is_same_v<mwSize, int64_t>, "dimensions are read as int64_t");
+    mwSize xDims[inPlaceDimensions];
+    const int xDimCount =
+        shape.complexInput ? 0 : dimensionsInPlace(prhs[2], xDims, inPlaceDimensions);
+    const bool xInPlace = xDimCount >= 2 && xDimCount <= inPlaceDimensions;
+    if (input.held()) {
+        shape.dims = input.dims();
+        shape.nColumns = static_cast<mwSize>(input.columns());
+        shape.ndims = input.ndims();
+    } else if (xInPlace) {
+        shape.dims = xDims;
+        shape.nColumns = columnsOf(xDims, xDimCount);
+        shape.ndims = xDimCount;
+    } else {
+        shape.dims = mxGetDimensions(prhs[2]);
+        shape.nColumns = static_cast<mwSize>(mxGetN(prhs[2]));
+        shape.ndims = static_cast<int>(mxGetNumberOfDimensions(prhs[2]));
+    }
     shape.nSamples = shape.dims[0];
-    shape.nColumns = static_cast<mwSize>(mxGetN(prhs[2]));
-    shape.ndims = static_cast<int>(mxGetNumberOfDimensions(prhs[2]));
-    shape.nStates = mxGetDimensions(prhs[3])[0];
-    if (static_cast<mwSize>(mxGetN(prhs[3])) != shape.nColumns) {
+    mwSize ziDims[inPlaceDimensions];
+    const int ziDimCount =
+        shape.complexStates ? 0 : dimensionsInPlace(prhs[3], ziDims, inPlaceDimensions);
+    const bool ziInPlace = ziDimCount >= 2 && ziDimCount <= inPlaceDimensions;
+    shape.nStates = ziInPlace ? ziDims[0] : mxGetDimensions(prhs[3])[0];
+    const mwSize ziColumns =
+        ziInPlace ? columnsOf(ziDims, ziDimCount) : static_cast<mwSize>(mxGetN(prhs[3]));
+    if (ziColumns != shape.nColumns) {
         throw filterError("morvik:dimensions", "Dimensions of X and ZI must match.");
     }
 
@@ -205,10 +265,18 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
                                       counts.nColumns,
                                       shape.ndims,
                                       shape.dims,
-                                      trace};
+                                      trace,
+                                      switches.generalPath,
+                                      input.held() ? input.interleaved() : nullptr};
     report.served = filterOnFixedDatapath(roles, fixedCall, nlhs, plhs);
     if (report.served->path != servingPath::generalKernels) {
         return;
+    }
+    // The general kernels read x through the MEX interface, whose separate
+    // real and imaginary parts Octave makes on the first request: first, as
+    // for the other arguments, before any working array.
+    if (input.held()) {
+        mxGetPi(prhs[2]);
     }
     switch (
         selectArithmeticCase(shape.complexCoefficients, shape.complexInput, shape.complexStates)) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "object_property.h"
 #include "registry.h"
 
 struct objectType {
@@ -19,15 +20,6 @@ constexpr const char* idPropertyName = "id";
 std::map<std::string, objectType>& objectTypes() {
     static std::map<std::string, objectType> types;
     return types;
-}
-
-// The registry id held by a property value: a real double scalar, else none.
-quantizer* quantizerFromProperty(const mxArray* value) {
-    if (value == nullptr || !mxIsDouble(value) || mxIsComplex(value) || mxIsSparse(value) ||
-        mxGetNumberOfElements(value) != 1) {
-        return nullptr;
-    }
-    return findQuantizer(mxGetScalar(value));
 }
 
 } // namespace
@@ -50,12 +42,12 @@ const objectConverter& typeConverter(const objectType& type) {
 
 interfaceObject convertToInterfaceObject(const objectConverter& converter,
                                          const mxArray* argument) {
-    mxArray* value = mxGetProperty(argument, 0, converter.idProperty);
-    quantizer* native = quantizerFromProperty(value);
-    if (value != nullptr) {
-        mxDestroyArray(value);
+    // The registry id: a real double scalar, else no native object.
+    double id = 0;
+    if (!readScalarProperty(argument, converter.idProperty, id)) {
+        return interfaceObject{nullptr};
     }
-    return interfaceObject{native};
+    return interfaceObject{findQuantizer(id)};
 }
 
 quantizer* nativeObject(const interfaceObject& object) {

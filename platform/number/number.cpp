@@ -30,24 +30,31 @@ unsigned long roundUpToMultipleOf64(unsigned long precision) {
 
 // Every result of the general paths is formed here first: operands may alias
 // the destination. The scratch keeps the largest allocation it has needed.
+// It remembers the largest precision asked of it, so that releasing its
+// allocation costs nothing while that was never more than the initial one.
+constexpr mpfr_prec_t initialScratchPrecision = 128;
 struct scratchHolder {
     mpfr_t value;
-    scratchHolder() { mpfr_init2(value, 128); }
+    mpfr_prec_t largest = initialScratchPrecision;
+    scratchHolder() { mpfr_init2(value, initialScratchPrecision); }
     ~scratchHolder() { mpfr_clear(value); }
 };
 thread_local scratchHolder scratchValue;
 // Its address once reached: a plain value, so that the operations read it
 // without the initialisation guard that every use of scratchValue passes.
-thread_local mpfr_ptr scratchAddress = nullptr;
+thread_local scratchHolder* scratchAddress = nullptr;
 
 mpfr_ptr scratch(mpfr_prec_t precision) {
-    mpfr_ptr value = scratchAddress;
-    if (value == nullptr) {
-        value = scratchValue.value;
-        scratchAddress = value;
+    scratchHolder* held = scratchAddress;
+    if (held == nullptr) {
+        held = &scratchValue;
+        scratchAddress = held;
     }
-    mpfr_set_prec(value, precision);
-    return value;
+    if (precision > held->largest) {
+        held->largest = precision;
+    }
+    mpfr_set_prec(held->value, precision);
+    return held->value;
 }
 
 // The MPFR values of the wide form, each allocated apart. A value that
@@ -245,8 +252,12 @@ mpfr_srcptr viewOf(const number& n, numberView& view) {
 void number::releaseCaches() {
     freeBoxes();
     // A fresh scratch value: MPFR keeps a value's largest allocation.
-    mpfr_clear(scratchValue.value);
-    mpfr_init2(scratchValue.value, 128);
+    scratchHolder& held = scratchValue;
+    if (held.largest > initialScratchPrecision) {
+        mpfr_clear(held.value);
+        mpfr_init2(held.value, initialScratchPrecision);
+        held.largest = initialScratchPrecision;
+    }
 }
 
 std::uint32_t number::defaultRecorded() {

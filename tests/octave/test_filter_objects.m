@@ -495,3 +495,87 @@
 %! qo = quantum.quantizer ('fixed', 'round', 'saturate', [8 1080]);
 %! c = morvikcascade ([0.5 0 0 1 0 0], qc, qc, qc, q, q, q, qo);
 %! assert (filter (c, [0.5; -0.5; 0.25], 'OutputCodes', 'int'), [127; -128; 127]);
+## Sums of 60 to 124 bits on the fixed-point datapath, which takes and gives
+## the states exactly: frame by frame (frames of two samples and more, each
+## served by the block loop, as MORVIK_REPORT_PATH=1 reports it) equals one
+## long call on the general kernels, y and states as codes, in the five
+## arithmetic cases and every round and overflow mode; and a cascade whose
+## boundaries round to 40 bits runs every section on the datapath, while
+## one whose interstage values are wider than doubles runs the later
+## sections on the general kernels.
+%!test
+%! rand ('state', 23);
+%! modes = {'ceil', 'convergent', 'fix', 'floor', 'nearest', 'round'};
+%! qc = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
+%! unwind_protect
+%!   setenv ('MORVIK_REPORT_PATH', '1');
+%!   for trial = 1:30
+%!     arithmetic = mod (trial - 1, 5) + 1;
+%!     mode = modes{randi(6)};  overflow = {'saturate', 'wrap'}{randi(2)};
+%!     w = randi ([60 124]);  wm = randi ([16 min(w, 105)]);
+%!     qm = quantum.quantizer ({'fixed', 'ufixed'}{1 + (rand () < 0.2)}, mode, overflow, ...
+%!                             [wm, wm - randi([1 3])]);
+%!     qp = quantum.quantizer ('fixed', mode, overflow, [w, w - 3]);
+%!     qs = quantum.quantizer ('fixed', mode, overflow, [w, w - 3]);
+%!     [b, a, x, z] = randomCase (arithmetic, randi (3), randi (3), randi ([20 60]), 1);
+%!     b = quantize (qc, real (b)) + i * quantize (qc, imag (b));
+%!     a = quantize (qc, real (a)) + i * quantize (qc, imag (a));
+%!     if (arithmetic > 2)
+%!       b = real (b);  a = real (a);
+%!     end
+%!     x = 4 * x;  # beyond the sums' range now and then
+%!     q = {qc, qc, qc, qm, qp, qs};
+%!     framed = morviksection (b, a, q{:});
+%!     whole = morviksection (b, a, q{:});
+%!     what = sprintf ('trial %d (sums of %d bits, case %d, %s %s)', trial, w, arithmetic, mode, ...
+%!                     overflow);
+%!     yre = {};  yim = {};
+%!     start = 1;
+%!     while (start <= rows (x))
+%!       len = randi ([2 12]);
+%!       if (rows (x) - start + 1 < len + 2)
+%!         len = rows (x) - start + 1;  # the last frame, of two samples or more
+%!       end
+%!       yk = filter (framed, x(start:start + len - 1, :), 'OutputCodes', 'hex');
+%!       served = getenv ('MORVIK_SERVED_SECTIONS');
+%!       assert (strcmp (served, 'block loop'), '%s: served by "%s"', what, served);
+%!       if (iscell (yk))
+%!         yre{end+1} = yk{1};  yim{end+1} = yk{2};
+%!       else
+%!         yre{end+1} = yk;
+%!       end
+%!       start += len;
+%!     end
+%!     setenv ('MORVIK_GENERAL_PATH', '1');
+%!     y1 = filter (whole, x, 'OutputCodes', 'hex');
+%!     setenv ('MORVIK_GENERAL_PATH', '');
+%!     if (iscell (y1))
+%!       assert (isequal ({vertcat(yre{:}), vertcat(yim{:})}, y1), '%s: y', what);
+%!     else
+%!       assert (isequal (vertcat (yre{:}), y1), '%s: y', what);
+%!     end
+%!     assert (isequal (states (framed, 'hex'), states (whole, 'hex')), '%s: states', what);
+%!     assertSameRecords (records (framed), records (whole));
+%!   end
+%!   sos = [1 -0.5 0.25 1 -0.5 0.25; 0.5 0 -0.5 1 0 0.5; 0.25 0.5 0.25 1 0.25 0.125];
+%!   qm = quantum.quantizer ('fixed', 'floor', 'saturate', [90 86]);
+%!   qs = quantum.quantizer ('fixed', 'floor', 'saturate', [110 104]);
+%!   x = rand (50, 1) - 0.5;
+%!   for qo = {quantum.quantizer('fixed', 'round', 'saturate', [40 36]), qs}
+%!     c = morvikcascade (sos, qc, qc, qc, qm, qs, qs, qo{1});
+%!     y = filter (c, x, 'OutputCodes', 'hex');
+%!     served = getenv ('MORVIK_SERVED_SECTIONS');
+%!     setenv ('MORVIK_GENERAL_PATH', '1');
+%!     reset (c);
+%!     assert (isequal (filter (c, x, 'OutputCodes', 'hex'), y));
+%!     setenv ('MORVIK_GENERAL_PATH', '');
+%!     if (wordlength (qo{1}) == 40)
+%!       assert (served, 'block loop, block loop, block loop');
+%!     else
+%!       assert (served, 'block loop, general, general');
+%!     end
+%!   end
+%! unwind_protect_cleanup
+%!   unsetenv ('MORVIK_REPORT_PATH');
+%!   unsetenv ('MORVIK_GENERAL_PATH');
+%! end_unwind_protect

@@ -2,7 +2,7 @@
 % run on it and on the general kernels (forced with MORVIK_GENERAL_PATH=1),
 % and every output and every count must agree bit for bit. The calls cover
 % the five arithmetic cases, every round and overflow mode, word lengths 1
-% to 64 with fraction lengths below zero and beyond the word length, unit,
+% to 124 with fraction lengths below zero and beyond the word length, unit,
 % in-band, band-edge and non-unit leading coefficients, trace and normal
 % mode, states off the grid, and inputs large enough to saturate and wrap.
 % The counts compared include the range logs.
@@ -136,14 +136,16 @@
 
 ## The path the module takes for a call that the kernels accept, whose
 ## multiplicand, product and sum quantizers are fixed or ufixed
-## formatQuantizers up to 64 bits and whose coefficients and states are
+## formatQuantizers up to 124 bits and whose coefficients and states are
 ## finite, from the conditions fixed_datapath.h states: the general kernels
 ## for fewer than two samples, a -0 state, values too far apart (exact
 ## products or states beyond 125 bits, sums beyond 124) or grids out of
 ## range, the first that applies; the low-order loop for real calls of
 ## order 2 at most on int64 values (every format and value within 61 bits,
-## sums up to 59 bits, a unit lead or one divided on integers), whatever
-## their inputs; the block loop otherwise.
+## sums up to 59 bits, a unit lead or one divided on integers: a
+## quotient's numerator within 125 bits and a right shift of less than 72
+## bits or one wider than the multiplicands), whatever their inputs; the
+## block loop otherwise.
 %!function path = expectedPath (args, nout)
 %!  [b, a, x, zi, qc, ~, ~, qm, qp, qs] = args{:};
 %!  realCall = isreal (b) && isreal (a) && isreal (x) && isreal (zi);
@@ -188,16 +190,57 @@
 %!  narrow = max ([wM wP wS]) <= 61 && widestState - stateGrid <= 61 ...
 %!           && widestSum - formatsGrid <= 60;
 %!  leadLow = spreadOf (a(1));
-%!  dividesOnIntegers = eM - eP + 1 - leadLow + wM <= 125;
+%!  shift = eM - eP + 1 - leadLow;
+%!  dividesOnIntegers = shift + wM <= 125 && (shift > -72 || -shift >= wM);
+%!  ## The order-N and complex loops take every input on the input grid.
+%!  [xLow, xTop] = spreadOf (x);
+%!  inputGrid = eS;
+%!  if (xLow < eS && max (topS, xTop) - xLow <= 124)
+%!    inputGrid = xLow;
+%!  end
+%!  ownLoop = narrow && wS <= 59 && xLow >= inputGrid && max (numel (b), numel (a)) <= 33;
 %!  if (realCall && narrow && numel (b) <= 3 && numel (a) <= 3 && wS <= 59 ...
 %!      && (unit || dividesOnIntegers))
 %!    path = 'low-order loop';
+%!  elseif (realCall && ownLoop && ! trace && (unit || dividesOnIntegers))
+%!    path = 'order-N loop';
+%!  elseif (! realCall && ownLoop && ! trace && cTop - cLow + wM <= 61)
+%!    path = 'complex loop';
+%!    if (! unit)
+%!      ## The reciprocal's products, of q + 1 bits (q the number library's
+%!      ## division precision) below 2^125 half steps of the product format.
+%!      p = max ([wordlength(qc) wM wP wS]);
+%!      q = max (2 * p + 64, 128);
+%!      if (isreal (b) && isreal (a))
+%!        r = 1 / a(1);
+%!      else
+%!        r = [real(a(1)), -imag(a(1))] / abs (a(1))^2;
+%!      end
+%!      r = r(r != 0);
+%!      e = floor (log2 (abs (r)));
+%!      margin = max (wM + eM - eP + e + 2);
+%!      shift = eP - 1 - eM - e + q;
+%!      if (q > 255 || any (shift < 0 | shift > 256) || margin > 125)
+%!        path = 'block loop';
+%!      elseif (margin >= 123)
+%!        path = {'complex loop', 'block loop'};  # at the limit, as the doubles round
+%!      end
+%!    end
 %!  else
 %!    path = 'block loop';
 %!  end
 %!endfunction
 
-%!function randomCalls (seed, count)
+## Random calls; with widest beyond 64, most roles take word lengths from 65
+## to widest and the others any up to widest.
+%!function randomCalls (seed, count, widest)
+%!  if (nargin < 3)
+%!    widest = 64;
+%!  end
+%!  width = @() [];
+%!  if (widest > 64)
+%!    width = @() {randi([65 widest]), randi(widest)}{1 + (rand () < 0.3)};
+%!  end
 %!  rand ('state', seed);
 %!  served = cell (1, count);
 %!  for trial = 1:count
@@ -205,17 +248,21 @@
 %!    complexCoefficients = any (arithmetic == [2 3]);
 %!    complexInput = any (arithmetic == [2 4]);
 %!    complexStates = arithmetic == 5 || (arithmetic > 1 && rand () < 0.5);
-%!    qm = randomFixed ();  qp = randomFixed ();  qs = randomFixed ();
+%!    qm = randomFixed (width ());  qp = randomFixed (width ());  qs = randomFixed (width ());
 %!    if (rand () < 0.3)
 %!      ## One round mode and one overflow mode for the three roles.
-%!      qp = randomFixed ([], qm.RoundMode, qm.OverflowMode);
-%!      qs = randomFixed ([], qm.RoundMode, qm.OverflowMode);
+%!      qp = randomFixed (width (), qm.RoundMode, qm.OverflowMode);
+%!      qs = randomFixed (width (), qm.RoundMode, qm.OverflowMode);
 %!    end
 %!    if (rand () < 0.1)
 %!      qs = qp;
 %!    end
 %!    qc = quantum.quantizer ('fixed', 'nearest', 'saturate', [16 randi([8 15])]);
-%!    nb = randi (4);  na = randi (4);  nStates = max (nb, na);
+%!    nb = randi (4);  na = randi (4);
+%!    if (rand () < 0.3)
+%!      nb = randi (17);  na = randi (17);  # orders to 16
+%!    end
+%!    nStates = max (nb, na);
 %!    cgrid = fractionlength (qc);
 %!    if (rand () < 0.2)
 %!      cgrid = [];  # unquantized doubles
@@ -258,17 +305,68 @@
 %!    served{trial} = checkCall (args, {qm, qp, qs}, nout, sprintf ('seed %d trial %d', seed, trial), ...
 %!                               expectedPath (args, nout));
 %!  end
-%!  assertServed (served, {'low-order loop', 'block loop', 'general (too few samples)'}, ...
-%!                sprintf ('seed %d', seed));
+%!  paths = {'low-order loop', 'order-N loop', 'complex loop', 'block loop', ...
+%!           'general (too few samples)'};
+%!  if (widest > 64)
+%!    paths = {'block loop', 'general (too few samples)', 'general (values too far apart)'};
+%!  end
+%!  assertServed (served, paths, sprintf ('seed %d', seed));
 %!endfunction
 
 %!test randomCalls (1, 700);
 %!test randomCalls (2, 700);
 %!test randomCalls (3, 700);
+%!test randomCalls (7, 700, 124);
+
+## Long calls on the order-N and complex loops, across the blocks of 4096
+## samples: orders 3 to 16 and the four complex cases with unit, real and
+## complex leads (divided on integers), random formats that saturate, wrap
+## and underflow, and one object in every role on some calls (whose first
+## zero the loops wait for).
+%!function longCalls (seed, count)
+%!  rand ('state', seed);
+%!  qc = quantum.quantizer ('fixed', 'nearest', 'saturate', [16 14]);
+%!  leads = {1, 2, -3, 0.75, 1 + 1i, 0.6 - 0.35i, 3i};
+%!  for trial = 1:count
+%!    arithmetic = randi (5); # AllReal, AllComplex, ComplexCoefficients, ComplexInput, ComplexStates
+%!    complexCoefficients = any (arithmetic == [2 3]);
+%!    complexInput = any (arithmetic == [2 4]);
+%!    qm = randomFixed (randi ([8 24]));  qp = randomFixed (randi ([16 40]));
+%!    qs = randomFixed (randi ([16 48]));
+%!    if (rand () < 0.2)
+%!      qp = qm;  qs = qm;
+%!    end
+%!    order = randi ([2 16]);
+%!    nb = randi (order + 1);  na = order + 1;
+%!    if (rand () < 0.5)
+%!      [nb, na] = deal (na, nb);
+%!    end
+%!    b = randomValues (1, nb, complexCoefficients, 1, 14);
+%!    a = randomValues (1, na, complexCoefficients, 0.9 / max (na - 1, 1), 14);
+%!    lead = leads{randi (numel (leads) - 3 * ! complexCoefficients)};
+%!    a(1) = lead;
+%!    nSamples = randi ([100 4200]);
+%!    if (trial == 1)
+%!      nSamples = 4096 + 17;
+%!    end
+%!    x = randomValues (nSamples, 1, complexInput, 2 ^ randi ([-3 4]) * range (qm)(2), fractionlength (qm));
+%!    zi = randomValues (max (na, nb), 1, arithmetic > 1, range (qm)(2), fractionlength (qm));
+%!    args = {b, a, x, zi, qc, qc, qc, qm, qp, qs};
+%!    expected = expectedPath (args, 2);
+%!    what = sprintf ('long call, seed %d trial %d', seed, trial);
+%!    checkCall (args, {qm, qp, qs}, 2, what, expected);
+%!    if (! any (strcmp (expected, {'order-N loop', 'low-order loop', 'complex loop'})))
+%!      error ('%s: expected "%s", not one of the loops this test means to cover', what, ...
+%!             strjoin (cellstr (expected), '" or "'));
+%!    end
+%!  end
+%!endfunction
+
+%!test longCalls (7, 60);
 
 ## Each reason for which the general kernels serve a call, on a call that
 ## has that reason alone, beside a served call at the limit where there is
-## one: the quantizers the datapath takes (fixed and ufixed up to 64 bits,
+## one: the quantizers the datapath takes (fixed and ufixed up to 124 bits,
 ## fraction lengths up to +-900, not the unit variant), coefficients and
 ## states it takes (finite, no -0 state), values close enough together,
 ## the products' grid within the doubles' exponents and the states' from
@@ -278,7 +376,8 @@
 %! q = quantum.quantizer ('fixed', 'floor', 'saturate', [16 12]);
 %! b = [0.5 0.25];  a = [1 -0.5];  x = [0.5; -0.25; 1.5];  z = [0; 0];
 %! wide = quantum.quantizer ('fixed', 'floor', 'saturate', [64 60]);
-%! wider = quantum.quantizer ('fixed', 'floor', 'saturate', [65 60]);
+%! widest = quantum.quantizer ('ufixed', 'floor', 'saturate', [124 110]);
+%! wider = quantum.quantizer ('fixed', 'floor', 'saturate', [125 110]);
 %! float = quantum.quantizer ('float', 'floor', [80 8]);  # beyond the float loop too
 %! unit = quantum.unitquantizer ('fixed', 'floor', 'saturate', [16 12]);
 %! fine = quantum.quantizer ('ufixed', 'floor', 'saturate', [16 900]);
@@ -297,6 +396,7 @@
 %!   b, a, x(1, [1 1]), [z z], q, q, q, 2, 'low-order loop'
 %!   b, a, x(1, [1 1]), [z z], q, q, q, 3, 'general (too few samples)'
 %!   b, a, x, z, wide, wide, wide, 2, 'block loop'
+%!   b, a, x, z, q, widest, q, 2, 'block loop'
 %!   b, a, x, z, q, wider, q, 2, 'general (role not served)'
 %!   b, a, x, z, float, q, q, 2, 'general (role not served)'
 %!   b, a, x, z, q, q, unit, 2, 'general (role not served)'
@@ -310,7 +410,8 @@
 %!   b, a, x, [NaN; 0], q, q, q, 2, 'general (state not served)'
 %!   b, a, x, [0; -Inf], q, q, q, 3, 'general (state not served)'
 %!   b, a, x, [-0; 0], q, q, q, 2, 'general (state not served)'
-%!   b, a, x, complex([0.25; 0], [0; -0.5]), q, q, q, 2, 'block loop'
+%!   b, a, x, complex([0.25; 0], [0; -0.5]), q, q, q, 2, 'complex loop'
+%!   b, a, x, complex([0.25; 0], [0; -0.5]), q, q, q, 3, 'block loop'
 %!   b, a, x, complex([0.25; 0], [0; -0]), q, q, q, 2, 'general (state not served)'
 %!   [2^-109 0.5], a, x, z, q, q, q, 2, 'low-order loop'
 %!   [2^-110 0.5], a, x, z, q, q, q, 2, 'general (values too far apart)'
@@ -649,4 +750,27 @@
 %!   qp = quantum.quantizer ('fixed', 'floor', 'saturate', [16 12]);
 %!   morvik (b, 1, x, 0, qc, qc, qc, qc, qp, qc);
 %!   assert (num2hex ([minlog(qp) maxlog(qp)]), num2hex (-b * [1 1]));
+%! end
+
+## Wide words on a 20th-order filter, more states than the int128 block
+## keeps beside it, with inputs that overflow the multiplicands: every round
+## mode, wrapping and saturating, a unit lead and one divided on integers.
+%!test
+%! rand ('state', 8);
+%! qc = quantum.quantizer ('fixed', 'round', 'saturate', [16 14]);
+%! b = quantize (qc, 0.2 * (2 * rand (1, 21) - 1));
+%! for mode = {'ceil', 'convergent', 'fix', 'floor', 'nearest', 'round'}
+%!   for overflow = {'saturate', 'wrap'}
+%!     w = randi ([70 110]);
+%!     qm = quantum.quantizer ('fixed', mode{1}, overflow{1}, [w - 20, w - 24]);
+%!     q = quantum.quantizer ('ufixed', mode{1}, overflow{1}, [w, w - 8]);
+%!     if (rand () < 0.5)
+%!       q = quantum.quantizer ('fixed', mode{1}, overflow{1}, [w, w - 6]);
+%!     end
+%!     a = [[1 -2](randi (2)), quantize(qc, 0.1 * (2 * rand (1, 20) - 1))];
+%!     x = 40 * (2 * rand (300, 2) - 1);
+%!     args = {b, a, x, zeros(21, 2), qc, qc, qc, qm, q, q};
+%!     checkCall (args, {qm, q}, 2, sprintf ('order 20, %d bits, %s %s', w, mode{1}, overflow{1}), ...
+%!                'block loop');
+%!   end
 %! end

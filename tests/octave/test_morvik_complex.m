@@ -163,7 +163,7 @@
 %!error <df2: length\(zi\)> [y, h, c] = morvik (1, 1, 1i, [0; 0], qc, qc, qc, qn, qn, qn)
 
 ## Outputs stay complex, bit for bit, whatever function named complex is
-## on the user's path: here one that returns a struct.
+## on the user's path: here one that returns a struct. So do quantize's.
 %!test
 %! dir = tempname ();
 %! mkdir (dir);
@@ -178,6 +178,7 @@
 %! unwind_protect
 %!   [y, zf] = morvik ([1 0], 1, [1; 2], zi, q, q, q, q, q, q);
 %!   [y3, h, c] = morvik (1, 1, x, zeros (1, 6), q, q, q, q, q, q);
+%!   yq = quantize (q, x);
 %! unwind_protect_cleanup
 %!   rmpath (dir);
 %!   unlink (fullfile (dir, 'complex.m'));
@@ -187,3 +188,4 @@
 %! assertSameBits (zf, complex ([2; 1], [0; 0]), 'zf');
 %! assertSameBits (y3, complex (reshape ([1 2 zeros(1, 10)], [2 3 2]), 0), 'trace y');
 %! assertSameBits (h, complex ([0 1 2], [0 0 0]), 'history');
+%! assertSameBits (yq, x, 'quantize');

@@ -119,6 +119,7 @@
 %!test
 %! gone = quantum.quantizer ();
 %! delete (gone);
+%! other = containers.Map ();  # an object of another class, after quantizers were accepted
 %! ## No spaces before the parentheses: inside braces they would split elements.
 %! cases = {
 %!   "morvik:nargin", "Incorrect number of inputs.", 1, {1, 1, 1, 0, q, q, q, q, q}
@@ -129,6 +130,7 @@
 %!   "morvik:tooLarge", "Arrays are too large.", 1, {1, 1, zeros(2^31, 0), zeros(1, 0), args{:}}
 %!   "morvik:traceColumns", "Trace mode needs at least one column of X.", 3, {1, 1, zeros(3, 0), zeros(1, 0), args{:}}
 %!   "morvik:quantizer", "This parameter must be a quantizer.", 1, {1, 1, 1, 0, q, q, q, q, 2, q}
+%!   "morvik:quantizer", "This parameter must be a quantizer.", 1, {1, 1, 1, 0, q, q, q, q, other, q}
 %!   "morvik:invalidQuantizer", "This quantizer object is no longer valid.", 1, {1, 1, 1, 0, q, gone, q, q, q, q}
 %!   "morvik:ziLength", "df2: length(zi) must be equal to max(length(b),length(a)).", 1, {[1 1], 1, 1, 0, args{:}}
 %!   "morvik:ziLength", "df2: length(zi) must be equal to max(length(b),length(a)).", 1, {[1 1], 1, 1i, 0, args{:}}

@@ -65,7 +65,7 @@
 %!                    'divided lead', 'low-order loop');
 %! xc = complex (x(:, 1:9), dyadic (40, 9, 9, 6));
 %! checkThreadCounts ({b, a, xc, zi(:, 1:9), qc, qc, qc, qm, qp, qs}, {qm, qp, qs}, '', ...
-%!                    'complex input', 'block loop');
+%!                    'complex input', 'complex loop');
 %! x3 = reshape (x(:, 1:20), 40, 4, 5);
 %! checkThreadCounts ({b, a, x3, zi(:, 1:20), qc, qc, qc, qm, qp, qs}, {qm, qp, qs}, '1', ...
 %!                    'three dimensions', 'general (forced)');

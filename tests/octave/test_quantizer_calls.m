@@ -47,6 +47,34 @@
 %! end
 
 %!test
+%! % A deleted quantizer reaches the bridge, which refuses it, whatever the
+%! % method; a bad argument is still named first.
+%! q = quantum.quantizer ('fixed', [12 8]);
+%! id = q.id;
+%! delete (q);
+%! gone = sprintf ('quantum.quantizer: this quantizer object is no longer valid (no quantizer has id %d)', id);
+%! calls = {'quantize (q, 1)', 'quantize (q, [1 2i])', 'num2hex (q, 0.5)', 'num2int (q, 0.5)', ...
+%!          'num2bin (q, 0.5)', 'int2num (q, 3)', 'hex2num (q, ''080'')', 'hex2num (q, {''080''})', ...
+%!          'bin2num (q, ''000010000000'')', 'eps (q)', 'range (q)', 'realmax (q)', ...
+%!          'realmin (q)', 'wordlength (q)', 'fractionlength (q)', 'exponentlength (q)', ...
+%!          'noverflows (q)', 'nunderflows (q)', 'noperations (q)', 'maxlog (q)', ...
+%!          'minlog (q)', 'reset (q)', 'q.Mode', 'q.Format', 'get (q, ''RoundMode'')', ...
+%!          'set (q, ''RoundMode'', ''round'')', 'q.OverflowMode = ''wrap'''};
+%! cases = [calls', repmat({'quantum:invalidQuantizer', gone}, numel (calls), 1)];
+%! cases(end + 1, :) = {'quantize (q, single (1))', 'quantum:badArgument', 'quantum.quantizer: quantize: argument 2 (x, the values to quantize) must be a full double array, got a 1-by-1 single'};
+%! cases(end + 1, :) = {'num2hex (q, 1i)', 'quantum:badArgument', 'quantum.quantizer: num2hex: argument 2 (x, the values to export) must be a full real double array, got a 1-by-1 complex double; export the real and imaginary parts apart: num2hex (q, real (x)), num2hex (q, imag (x))'};
+%! cases(end + 1, :) = {'int2num (q)', 'quantum:badArgument', 'quantum.quantizer: int2num: argument 2 (k, the integer codes) is missing; the call is int2num (q, k)'};
+%! for c = 1:rows (cases)
+%!   [call, identifier, message] = cases{c, :};
+%!   try
+%!     eval ([call ';']);
+%!     error ('accepted: %s', call);
+%!   catch err
+%!     assert ({err.identifier, err.message}, {identifier, message}, call);
+%!   end
+%! end
+
+%!test
 %! % Octave's test and demo find the class by its file (not by its dotted
 %! % name), as the class's help says.
 %! [passed, total] = test ('+quantum/quantizer', 'quiet');

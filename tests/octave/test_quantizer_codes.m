@@ -29,6 +29,8 @@
 %!  assertSameBits (hex2num (q, upper (hexes)), x, [what ': hex2num of upper case']);
 %!  assert (isequal (num2bin (q, x), bins), '%s: num2bin', what);
 %!  assertSameBits (bin2num (q, bins), x, [what ': bin2num']);
+%!  assertSameBits (hex2num (q, cellstr (hexes).'), x, [what ': hex2num of a cell row']);
+%!  assertSameBits (bin2num (q, cellstr (bins)), x, [what ': bin2num of a cell column']);
 %!endfunction
 
 %!function c = codeClass (k, w, signed)
@@ -190,6 +192,7 @@
 %! assert (size (num2hex (q, [])), [0 1]);
 %! assert (size (hex2num (q, '')), [0 1]);
 %! assert (size (bin2num (q, {})), [0 1]);
+%! assert (hex2num (q, {'1', '2'; '3', '4'}), [1; 3; 2; 4]);
 
 %!test
 %! % What export refuses: each message names the first offending element and why.

@@ -26,8 +26,9 @@
 %! ## name, b, a, x, zi, sum quantizer, MORVIK_GENERAL_PATH, ends in an error
 %! cases = {
 %!   'low-order loop',                   b,               a,     x,            zi,          q,    '',  false
-%!   'block loop',                       [b 0.125],       a,     x,            zeros(4, 1), q,    '0', false
-%!   'block loop',                       b,               a,     x * (1 + 1i), zi,          q,    '',  false
+%!   'order-N loop',                     [b 0.125],       a,     x,            zeros(4, 1), q,    '0', false
+%!   'complex loop',                     b,               a,     x * (1 + 1i), zi,          q,    '',  false
+%!   'block loop',                       b / 3,           a,     x * (1 + 1i), zi,          q,    '',  false
 %!   'general (forced)',                 b,               a,     x,            zi,          q,    '1', false
 %!   'general (kernel error)',           b,               a,     x,            zeros(2, 1), q,    '',  true
 %!   'general (kernel error)',           b,               [0 1], x,            zi,          q,    '',  true

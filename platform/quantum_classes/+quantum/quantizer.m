@@ -128,39 +128,68 @@ classdef quantizer < handle
   endproperties
 
   methods
+    ## The methods hand the quantizer itself to the bridge, which reads its
+    ## id and looks it up in the registry: validity is the registry's to
+    ## decide, so a deleted quantizer reaches the bridge and is refused
+    ## there. The checks of the arguments that Octave sees run only when the
+    ## bridge refuses a call, in the catch, so that a call that goes wrong
+    ## gets the message it always got.
+
     function obj = quantizer (varargin)
-      settings = parseSettings (class (obj), varargin);
-      obj.id = callBridge (obj, 'create', settings.Mode, settings.RoundMode, ...
-                           settings.OverflowMode, settings.Format, ...
-                           isa (obj, 'quantum.unitquantizer'));
+      ## The bridge reads the common forms of settings itself and stores the
+      ## new quantizer's id in obj, in one round trip. It leaves the other
+      ## forms, and the settings that it refuses, to the parser here and to
+      ## create, which says what is wrong.
+      if (! __quantum_bridge__ ('new', obj, varargin))
+        settings = parseSettings (class (obj), varargin);
+        obj.id = callBridge (obj, 'create', settings.Mode, settings.RoundMode, ...
+                             settings.OverflowMode, settings.Format, ...
+                             isa (obj, 'quantum.unitquantizer'));
+      endif
     endfunction
 
     function delete (obj)
       ## Its help is in +quantum/+quantizer/delete.m, where Octave's help
-      ## finds it before a function of the same name on the path.
-      if (obj.id > 0)
-        try
-          __quantum_bridge__ ('destroy', obj.id);
-        catch
-          ## Octave may be shutting down and the bridge be gone already.
-        end_try_catch
-      endif
+      ## finds it before a function of the same name on the path. The bridge
+      ## ignores an id that names nothing (a construction that failed, a
+      ## second delete).
+      try
+        __quantum_bridge__ ('destroy', obj);
+      catch
+        ## Octave may be shutting down and the bridge be gone already.
+      end_try_catch
     endfunction
 
     function m = get.Mode (q)
-      m = callBridge (q, 'mode', q.id);
+      try
+        m = __quantum_bridge__ ('mode', q);
+      catch err
+        bridgeFailure (q, err);
+      end_try_catch
     endfunction
 
     function r = get.RoundMode (q)
-      r = callBridge (q, 'roundmode', q.id);
+      try
+        r = __quantum_bridge__ ('roundmode', q);
+      catch err
+        bridgeFailure (q, err);
+      end_try_catch
     endfunction
 
     function o = get.OverflowMode (q)
-      o = callBridge (q, 'overflowmode', q.id);
+      try
+        o = __quantum_bridge__ ('overflowmode', q);
+      catch err
+        bridgeFailure (q, err);
+      end_try_catch
     endfunction
 
     function f = get.Format (q)
-      f = callBridge (q, 'format', q.id);
+      try
+        f = __quantum_bridge__ ('format', q);
+      catch err
+        bridgeFailure (q, err);
+      end_try_catch
     endfunction
 
     function value = get (q, name)
@@ -281,7 +310,7 @@ classdef quantizer < handle
               && ! (isFixedMode (settings.Mode) && isFixedMode (current.Mode)))
         settings.Format = defaultFormat (settings.Mode);
       endif
-      callBridge (q, 'reconfigure', q.id, settings.Mode, settings.RoundMode, ...
+      callBridge (q, 'reconfigure', q, settings.Mode, settings.RoundMode, ...
                   settings.OverflowMode, settings.Format);
     endfunction
 
@@ -318,18 +347,18 @@ classdef quantizer < handle
       ## @end group
       ## @end example
       ## @end deftypefn
-      checkCall (q, 'quantize', 'quantize (q, x)', nargin, 'x, the values to quantize');
-      if (! (isa (x, 'double') && ! issparse (x)))
-        error ('quantum:badArgument', ...
-               '%s: quantize: argument 2 (x, the values to quantize) must be a full double array, got %s', ...
-               class (q), argDescription (x));
-      endif
-      y = callBridge (q, 'quantize', q.id, x);
-      if (iscomplex (x) && ! iscomplex (y))
-        ## Octave narrows an all-real result; a complex x stays complex,
-        ## since the filter chooses its arithmetic by complexity.
-        y = complex (y);
-      endif
+      ## The bridge keeps a complex result complex.
+      try
+        y = __quantum_bridge__ ('quantize', q, x);
+      catch err
+        checkCall (q, 'quantize', 'quantize (q, x)', nargin, 'x, the values to quantize');
+        if (! (isa (x, 'double') && ! issparse (x)))
+          error ('quantum:badArgument', ...
+                 '%s: quantize: argument 2 (x, the values to quantize) must be a full double array, got %s', ...
+                 class (q), argDescription (x));
+        endif
+        bridgeFailure (q, err);
+      end_try_catch
     endfunction
 
     function e = eps (q)
@@ -341,13 +370,21 @@ classdef quantizer < handle
       ##
       ## Example: @code{eps (quantum.quantizer ("fixed", [16 15]))} is 2^-15.
       ## @end deftypefn
-      e = callBridge (q, 'eps', q.id);
+      try
+        e = __quantum_bridge__ ('eps', q);
+      catch err
+        bridgeFailure (q, err);
+      end_try_catch
     endfunction
 
     function r = range (q)
       ## Its help is in +quantum/+quantizer/range.m, where Octave's help
       ## finds it before the statistics function of the same name.
-      r = callBridge (q, 'range', q.id);
+      try
+        r = __quantum_bridge__ ('range', q);
+      catch err
+        bridgeFailure (q, err);
+      end_try_catch
     endfunction
 
     function m = realmax (q)
@@ -359,7 +396,11 @@ classdef quantizer < handle
       ## Example: @code{realmax (quantum.quantizer ("float", [16 5]))} is
       ## 65504.
       ## @end deftypefn
-      m = callBridge (q, 'realmax', q.id);
+      try
+        m = __quantum_bridge__ ('realmax', q);
+      catch err
+        bridgeFailure (q, err);
+      end_try_catch
     endfunction
 
     function m = realmin (q)
@@ -371,7 +412,11 @@ classdef quantizer < handle
       ## Example: @code{realmin (quantum.quantizer ("float", [16 5]))} is
       ## 2^-14.
       ## @end deftypefn
-      m = callBridge (q, 'realmin', q.id);
+      try
+        m = __quantum_bridge__ ('realmin', q);
+      catch err
+        bridgeFailure (q, err);
+      end_try_catch
     endfunction
 
     function n = wordlength (q)
@@ -379,7 +424,11 @@ classdef quantizer < handle
       ## @deftypefn {} {@var{n} =} wordlength (@var{q})
       ## The word length of the format of @var{q} in bits (0 for none).
       ## @end deftypefn
-      n = callBridge (q, 'wordlength', q.id);
+      try
+        n = __quantum_bridge__ ('wordlength', q);
+      catch err
+        bridgeFailure (q, err);
+      end_try_catch
     endfunction
 
     function n = fractionlength (q)
@@ -389,7 +438,11 @@ classdef quantizer < handle
       ## ufixed format, the stored significand bits
       ## (wordlength - exponentlength - 1) of a float format, 0 for none.
       ## @end deftypefn
-      n = callBridge (q, 'fractionlength', q.id);
+      try
+        n = __quantum_bridge__ ('fractionlength', q);
+      catch err
+        bridgeFailure (q, err);
+      end_try_catch
     endfunction
 
     function n = exponentlength (q)
@@ -397,7 +450,11 @@ classdef quantizer < handle
       ## @deftypefn {} {@var{n} =} exponentlength (@var{q})
       ## The exponent bits of a float format; 0 for fixed, ufixed and none.
       ## @end deftypefn
-      n = callBridge (q, 'exponentlength', q.id);
+      try
+        n = __quantum_bridge__ ('exponentlength', q);
+      catch err
+        bridgeFailure (q, err);
+      end_try_catch
     endfunction
 
     function n = noverflows (q)
@@ -416,7 +473,11 @@ classdef quantizer < handle
       ## @end group
       ## @end example
       ## @end deftypefn
-      n = callBridge (q, 'noverflows', q.id);
+      try
+        n = __quantum_bridge__ ('noverflows', q);
+      catch err
+        bridgeFailure (q, err);
+      end_try_catch
     endfunction
 
     function n = nunderflows (q)
@@ -425,7 +486,11 @@ classdef quantizer < handle
       ## How many nonzero values became zero since creation or the last
       ## reset.
       ## @end deftypefn
-      n = callBridge (q, 'nunderflows', q.id);
+      try
+        n = __quantum_bridge__ ('nunderflows', q);
+      catch err
+        bridgeFailure (q, err);
+      end_try_catch
     endfunction
 
     function n = noperations (q)
@@ -433,7 +498,11 @@ classdef quantizer < handle
       ## @deftypefn {} {@var{n} =} noperations (@var{q})
       ## How many values were quantized since creation or the last reset.
       ## @end deftypefn
-      n = callBridge (q, 'noperations', q.id);
+      try
+        n = __quantum_bridge__ ('noperations', q);
+      catch err
+        bridgeFailure (q, err);
+      end_try_catch
     endfunction
 
     function m = maxlog (q)
@@ -458,7 +527,11 @@ classdef quantizer < handle
       ## @end example
       ## @seealso{minlog, reset}
       ## @end deftypefn
-      m = callBridge (q, 'maxlog', q.id);
+      try
+        m = __quantum_bridge__ ('maxlog', q);
+      catch err
+        bridgeFailure (q, err);
+      end_try_catch
     endfunction
 
     function m = minlog (q)
@@ -469,7 +542,11 @@ classdef quantizer < handle
       ## +Inf when nothing was logged. See @code{maxlog}.
       ## @seealso{maxlog, reset}
       ## @end deftypefn
-      m = callBridge (q, 'minlog', q.id);
+      try
+        m = __quantum_bridge__ ('minlog', q);
+      catch err
+        bridgeFailure (q, err);
+      end_try_catch
     endfunction
 
     function reset (q)
@@ -478,7 +555,11 @@ classdef quantizer < handle
       ## Set the overflow, underflow and operation counts of @var{q} to 0 and
       ## empty its range log. The settings stay.
       ## @end deftypefn
-      callBridge (q, 'reset', q.id);
+      try
+        __quantum_bridge__ ('reset', q);
+      catch err
+        bridgeFailure (q, err);
+      end_try_catch
     endfunction
 
     function k = num2int (q, x)
@@ -519,9 +600,13 @@ classdef quantizer < handle
       ## @end example
       ## @seealso{int2num, num2hex, num2bin}
       ## @end deftypefn
-      checkCall (q, 'num2int', 'num2int (q, x)', nargin, 'x, the values to export');
-      checkExportedValues (q, 'num2int', x);
-      k = callBridge (q, 'num2int', q.id, x);
+      try
+        k = __quantum_bridge__ ('num2int', q, x);
+      catch err
+        checkCall (q, 'num2int', 'num2int (q, x)', nargin, 'x, the values to export');
+        checkExportedValues (q, 'num2int', x);
+        bridgeFailure (q, err);
+      end_try_catch
     endfunction
 
     function x = int2num (q, k)
@@ -547,13 +632,17 @@ classdef quantizer < handle
       ## @end example
       ## @seealso{num2int, hex2num, bin2num}
       ## @end deftypefn
-      checkCall (q, 'int2num', 'int2num (q, k)', nargin, 'k, the integer codes');
-      if (! (isnumeric (k) && isreal (k) && ! issparse (k)))
-        error ('quantum:badArgument', ...
-               '%s: int2num: argument 2 (k, the integer codes) must be a real full numeric array, got %s', ...
-               class (q), argDescription (k));
-      endif
-      x = callBridge (q, 'int2num', q.id, k);
+      try
+        x = __quantum_bridge__ ('int2num', q, k);
+      catch err
+        checkCall (q, 'int2num', 'int2num (q, k)', nargin, 'k, the integer codes');
+        if (! (isnumeric (k) && isreal (k) && ! issparse (k)))
+          error ('quantum:badArgument', ...
+                 '%s: int2num: argument 2 (k, the integer codes) must be a real full numeric array, got %s', ...
+                 class (q), argDescription (k));
+        endif
+        bridgeFailure (q, err);
+      end_try_catch
     endfunction
 
     function h = num2hex (q, x)
@@ -577,9 +666,13 @@ classdef quantizer < handle
       ## @end example
       ## @seealso{hex2num, num2bin, num2int}
       ## @end deftypefn
-      checkCall (q, 'num2hex', 'num2hex (q, x)', nargin, 'x, the values to export');
-      checkExportedValues (q, 'num2hex', x);
-      h = callBridge (q, 'num2hex', q.id, x);
+      try
+        h = __quantum_bridge__ ('num2hex', q, x);
+      catch err
+        checkCall (q, 'num2hex', 'num2hex (q, x)', nargin, 'x, the values to export');
+        checkExportedValues (q, 'num2hex', x);
+        bridgeFailure (q, err);
+      end_try_catch
     endfunction
 
     function x = hex2num (q, h)
@@ -601,8 +694,14 @@ classdef quantizer < handle
       ## @end example
       ## @seealso{num2hex, bin2num, int2num}
       ## @end deftypefn
-      checkCall (q, 'hex2num', 'hex2num (q, h)', nargin, 'h, the hex codes');
-      x = callBridge (q, 'hex2num', q.id, digitRows (q, 'hex2num', h, 4, 'h, the hex codes'));
+      ## The bridge reads a char matrix or a cell array of codes of the
+      ## right length; any other call takes the way that checks.
+      try
+        x = __quantum_bridge__ ('hex2num', q, h);
+      catch
+        checkCall (q, 'hex2num', 'hex2num (q, h)', nargin, 'h, the hex codes');
+        x = callBridge (q, 'hex2num', q, digitRows (q, 'hex2num', h, 4, 'h, the hex codes'));
+      end_try_catch
     endfunction
 
     function s = num2bin (q, x)
@@ -623,9 +722,13 @@ classdef quantizer < handle
       ## @end example
       ## @seealso{bin2num, num2hex, num2int}
       ## @end deftypefn
-      checkCall (q, 'num2bin', 'num2bin (q, x)', nargin, 'x, the values to export');
-      checkExportedValues (q, 'num2bin', x);
-      s = callBridge (q, 'num2bin', q.id, x);
+      try
+        s = __quantum_bridge__ ('num2bin', q, x);
+      catch err
+        checkCall (q, 'num2bin', 'num2bin (q, x)', nargin, 'x, the values to export');
+        checkExportedValues (q, 'num2bin', x);
+        bridgeFailure (q, err);
+      end_try_catch
     endfunction
 
     function x = bin2num (q, s)
@@ -646,8 +749,14 @@ classdef quantizer < handle
       ## @end example
       ## @seealso{num2bin, hex2num, int2num}
       ## @end deftypefn
-      checkCall (q, 'bin2num', 'bin2num (q, s)', nargin, 's, the binary codes');
-      x = callBridge (q, 'bin2num', q.id, digitRows (q, 'bin2num', s, 1, 's, the binary codes'));
+      ## The bridge reads a char matrix or a cell array of codes of the
+      ## right length; any other call takes the way that checks.
+      try
+        x = __quantum_bridge__ ('bin2num', q, s);
+      catch
+        checkCall (q, 'bin2num', 'bin2num (q, s)', nargin, 's, the binary codes');
+        x = callBridge (q, 'bin2num', q, digitRows (q, 'bin2num', s, 1, 's, the binary codes'));
+      end_try_catch
     endfunction
 
     function disp (q)
@@ -656,7 +765,7 @@ classdef quantizer < handle
       ## Show the settings of @var{q}, its format's step and range, its
       ## counts and its range log.
       ## @end deftypefn
-      if (! callBridge (q, 'exists', q.id))
+      if (! callBridge (q, 'exists', q))
         printf ('  %s (deleted)\n', class (q));
         return;
       endif
@@ -914,26 +1023,31 @@ function s = argDescription (v)
 endfunction
 
 function varargout = callBridge (owner, varargin)
-  ## Calls the bridge module; its errors are reported as the owner's class's,
-  ## except Octave's out-of-memory error, which stays Octave's. A message may
-  ## quote a value that is not valid UTF-8, so it is handled as bytes.
+  ## Calls the bridge module; its errors are reported as bridgeFailure says.
   try
     [varargout{1:nargout}] = __quantum_bridge__ (varargin{:});
   catch err
-    if (strcmp (err.identifier, 'Octave:bad-alloc'))
-      rethrow (err);
-    endif
-    msg = err.message;
-    prefix = '__quantum_bridge__: ';
-    if (strncmp (msg, prefix, numel (prefix)))
-      msg = msg(numel (prefix) + 1:end);
-    endif
-    identifier = err.identifier;
-    if (isempty (identifier))
-      identifier = 'quantum:bridge';
-    endif
-    error (identifier, '%s: %s', class (owner), msg);
+    bridgeFailure (owner, err);
   end_try_catch
+endfunction
+
+function bridgeFailure (owner, err)
+  ## An error of the bridge module, reported as the owner's class's, except
+  ## Octave's out-of-memory error, which stays Octave's. A message may quote
+  ## a value that is not valid UTF-8, so it is handled as bytes.
+  if (strcmp (err.identifier, 'Octave:bad-alloc'))
+    rethrow (err);
+  endif
+  msg = err.message;
+  prefix = '__quantum_bridge__: ';
+  if (strncmp (msg, prefix, numel (prefix)))
+    msg = msg(numel (prefix) + 1:end);
+  endif
+  identifier = err.identifier;
+  if (isempty (identifier))
+    identifier = 'quantum:bridge';
+  endif
+  error (identifier, '%s: %s', class (owner), msg);
 endfunction
 
 %!demo

@@ -1,11 +1,14 @@
 #include "bridge_commands.h"
 
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "bridge_error.h"
 #include "code_arrays.h"
+#include "constructor_settings.h"
 #include "format_codes.h"
 #include "format_quantizer.h"
 #include "host_arguments.h"
@@ -45,6 +48,56 @@ void create(mxArray* results[], const mxArray* args[]) {
     results[0] = doubleScalar(static_cast<double>(id));
 }
 
+// A constructor call in one round trip: the object under construction and a
+// cell array of the settings as the caller gave them. The new native
+// quantizer's id, or 0 when the object is of a class the bridge does not
+// know (a subclass may be a unit variant), the settings are in a form left
+// to the class's parser, or the native side refuses them: the class then
+// reads them itself and calls create, which says what is wrong. An object
+// that still holds a live quantizer is refused, since that one would be
+// lost.
+quantizerId createdFromCall(const mxArray* object, const mxArray* given) {
+    if (findQuantizer(idArgument(object)) != nullptr)
+        throw bridgeError("quantum:badArgument",
+                          "'new' takes an object under construction, not one that holds a live "
+                          "quantizer");
+    const char* className = mxGetClassName(object);
+    if (className == nullptr || !mxIsCell(given))
+        return 0;
+    const bool unit = std::strcmp(className, "quantum.unitquantizer") == 0;
+    if (!unit && std::strcmp(className, "quantum.quantizer") != 0)
+        return 0;
+    const std::size_t count = mxGetNumberOfElements(given);
+    std::vector<const mxArray*> args(count);
+    for (std::size_t k = 0; k < count; ++k)
+        args[k] = mxGetCell(given, k);
+    const std::optional<constructorSettings> read = plainConstructorSettings(args.data(), count);
+    if (!read)
+        return 0;
+    quantizerSettings settings;
+    try {
+        settings =
+            makeQuantizerSettings(read->mode, read->roundMode, read->overflowMode, read->format);
+    } catch (const std::invalid_argument&) {
+        return 0;
+    }
+    return registerQuantizer(std::make_unique<formatQuantizer>(settings, unit));
+}
+
+// The id goes straight into the object's property "id", as the class would
+// store it: the object is a handle, so that every reference to it, the
+// argument here among them, sees the one object under construction. True
+// when the object holds a new quantizer.
+void createFromCall(mxArray* results[], const mxArray* args[]) {
+    const quantizerId id = createdFromCall(args[0], args[1]);
+    if (id != 0) {
+        mxArray* value = doubleScalar(static_cast<double>(id));
+        mxSetProperty(const_cast<mxArray*>(args[0]), 0, "id", value);
+        mxDestroyArray(value);
+    }
+    results[0] = mxCreateLogicalScalar(id != 0);
+}
+
 // New settings for the quantizer behind an id: a new native object in its
 // place under the same id, so that every handle to it sees the change. The
 // settings are checked before anything changes; counts and the range log
@@ -52,17 +105,16 @@ void create(mxArray* results[], const mxArray* args[]) {
 void reconfigure(mxArray*[], const mxArray* args[]) {
     const formatQuantizer& old = formatQuantizerArgument(args[0]);
     std::unique_ptr<formatQuantizer> replacement = makeQuantizer(args + 1, old.isUnitVariant());
-    if (!replaceQuantizer(scalarArgument(args[0], "a quantizer id"), std::move(replacement)))
+    if (!replaceQuantizer(idArgument(args[0]), std::move(replacement)))
         throw bridgeError("quantum:invalidQuantizer", "this quantizer object is no longer valid");
 }
 
 void destroy(mxArray*[], const mxArray* args[]) {
-    destroyQuantizer(scalarArgument(args[0], "a quantizer id"));
+    destroyQuantizer(idArgument(args[0]));
 }
 
 void exists(mxArray* results[], const mxArray* args[]) {
-    results[0] =
-        mxCreateLogicalScalar(findQuantizer(scalarArgument(args[0], "a quantizer id")) != nullptr);
+    results[0] = mxCreateLogicalScalar(findQuantizer(idArgument(args[0])) != nullptr);
 }
 
 void count(mxArray* results[], const mxArray*[]) {
@@ -204,6 +256,7 @@ void bin2num(mxArray* results[], const mxArray* args[]) {
 
 const bridgeCommand commands[] = {
     {"create", 5, 1, create},
+    {"new", 2, 1, createFromCall},
     {"destroy", 1, 0, destroy},
     {"exists", 1, 1, exists},
     {"count", 0, 1, count},

@@ -233,33 +233,74 @@ mxArray* digitCodes(formatCodes& codes, const mxArray* x, int digitBits) {
     return result;
 }
 
-mxArray* valuesOfDigitCodes(formatCodes& codes, const mxArray* text, int digitBits) {
-    const char* command = digitBits == 4 ? "hex2num" : "bin2num";
+namespace {
+
+// Where the digits of one code lie: digit j at first[j * stride].
+struct digitRow {
+    const mxChar* first;
+    std::size_t stride;
+};
+
+// The rows of a char matrix of codes, each of digits characters.
+std::vector<digitRow> matrixRows(const mxArray* text, std::size_t digits, const char* command,
+                                 int digitBits, std::uint32_t wordLength) {
     if (!mxIsChar(text) || mxGetNumberOfDimensions(text) != 2)
         throw bridgeError("quantum:badArgument",
                           std::string(command) + ": the codes must be a char matrix, one row of " +
                               digitName(digitBits) + " digits per value");
     const std::size_t rows = mxGetM(text);
     const std::size_t columns = mxGetN(text);
-    const std::size_t digits = digitCount(codes, digitBits);
     if (rows > 0 && columns != digits)
         throw bridgeError("quantum:badCode",
                           std::string(command) + ": each row must hold exactly " +
                               std::to_string(digits) + " " + digitName(digitBits) +
-                              " digits for a word of " + std::to_string(codes.wordLength()) +
+                              " digits for a word of " + std::to_string(wordLength) +
                               " bits, not " + std::to_string(columns));
-    const mwSize dims[] = {static_cast<mwSize>(rows), 1};
+    const mxChar* chars = static_cast<const mxChar*>(mxGetData(text));
+    std::vector<digitRow> result(rows);
+    for (std::size_t i = 0; i < rows; ++i)
+        result[i] = digitRow{chars + i, rows};
+    return result;
+}
+
+// The rows of a cell array of codes, each a character row of digits
+// characters.
+std::vector<digitRow> cellRows(const mxArray* text, std::size_t digits, const char* command,
+                               int digitBits) {
+    const std::size_t count = mxGetNumberOfElements(text);
+    std::vector<digitRow> result(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const mxArray* code = mxGetCell(text, i);
+        if (code == nullptr || !mxIsChar(code) || mxGetNumberOfDimensions(code) != 2 ||
+            mxGetM(code) != 1 || mxGetN(code) != digits)
+            throw bridgeError("quantum:badCode",
+                              std::string(command) + ": element " + std::to_string(i + 1) +
+                                  " must be a row of exactly " + std::to_string(digits) + " " +
+                                  digitName(digitBits) + " digits");
+        result[i] = digitRow{static_cast<const mxChar*>(mxGetData(code)), 1};
+    }
+    return result;
+}
+
+} // namespace
+
+mxArray* valuesOfDigitCodes(formatCodes& codes, const mxArray* text, int digitBits) {
+    const char* command = digitBits == 4 ? "hex2num" : "bin2num";
+    const std::size_t digits = digitCount(codes, digitBits);
+    const std::vector<digitRow> rows =
+        mxIsCell(text) ? cellRows(text, digits, command, digitBits)
+                       : matrixRows(text, digits, command, digitBits, codes.wordLength());
+    const mwSize dims[] = {static_cast<mwSize>(rows.size()), 1};
     mxArray* result = numericResult(2, dims, mxDOUBLE_CLASS, mxREAL);
     double* values = mxGetPr(result);
-    const mxChar* chars = static_cast<const mxChar*>(mxGetData(text));
     // The leading digit holds the word's top bits, the rest of it zero.
     const int topBits = static_cast<int>(codes.wordLength() - (digits - 1) * digitBits);
     integer pattern;
     integer code;
     std::string row(digits, '0');
-    for (std::size_t i = 0; i < rows; ++i) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         for (std::size_t j = 0; j < digits; ++j) {
-            const mxChar c = chars[i + j * rows];
+            const mxChar c = rows[i].first[j * rows[i].stride];
             const int digit = digitValue(c, digitBits);
             if (digit < 0 || (j == 0 && digit >= (1 << topBits)))
                 throw badDigit(command, i, c, digit < 0, codes.wordLength(), digitBits);

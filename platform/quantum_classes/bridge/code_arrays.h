@@ -19,5 +19,7 @@ mxArray* valuesOfIntegerCodes(formatCodes& codes, const mxArray* k);
 // digitBits being 4 for hex and 1 for binary.
 mxArray* digitCodes(formatCodes& codes, const mxArray* x, int digitBits);
 
-// The values of the patterns in a char matrix of such rows, as a column.
+// The values of the patterns in a char matrix of such rows, or in a cell
+// array of such rows (each a character row of exactly the word's digits,
+// taken in column-major order), as a column.
 mxArray* valuesOfDigitCodes(formatCodes& codes, const mxArray* text, int digitBits);

@@ -46,8 +46,24 @@ bool flagArgument(const mxArray* arg, const char* what) {
     return mxGetScalar(arg) != 0;
 }
 
+double idArgument(const mxArray* arg) {
+    if (mxIsDouble(arg))
+        return scalarArgument(arg, "a quantizer id");
+    // One object (not an array of them) with a property "id"; Octave gives
+    // no property of any other value.
+    mxArray* held = mxGetNumberOfElements(arg) == 1 ? mxGetProperty(arg, 0, "id") : nullptr;
+    if (held == nullptr)
+        throw badArgument("a quantizer id", "a real double scalar");
+    const bool usable = mxIsDouble(held) && isRealScalar(held);
+    const double id = usable ? mxGetScalar(held) : 0.0;
+    mxDestroyArray(held);
+    if (!usable)
+        throw badArgument("a quantizer's id", "a real double scalar");
+    return id;
+}
+
 quantizer& quantizerArgument(const mxArray* arg) {
-    double id = scalarArgument(arg, "a quantizer id");
+    const double id = idArgument(arg);
     quantizer* object = findQuantizer(id);
     if (object == nullptr)
         throw bridgeError("quantum:invalidQuantizer",

@@ -1,8 +1,11 @@
 #include "quantize_array.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "bridge_error.h"
+#include "complex_output.h"
 #include "format_quantizer.h"
 #include "host_results.h"
 #include "number.h"
@@ -29,6 +32,22 @@ void quantizeInto(quantizer& q, const double* in, double* out, std::size_t count
     }
 }
 
+// Octave narrows a complex result whose imaginary parts are all zero to a
+// real one when it takes it over; such a result goes over as an Octave
+// complex value, which it keeps.
+mxArray* keptComplex(mxArray* y, std::size_t count) {
+    const double* im = mxGetPi(y);
+    for (std::size_t i = 0; i < count; ++i)
+        if (im[i] != 0)
+            return y;
+    const mwSize ndims = mxGetNumberOfDimensions(y);
+    const std::vector<std::int64_t> dims(mxGetDimensions(y), mxGetDimensions(y) + ndims);
+    auto* kept = static_cast<mxArray*>(
+        keptComplexArray(mxGetPr(y), im, static_cast<int>(ndims), dims.data()));
+    mxDestroyArray(y);
+    return kept;
+}
+
 } // namespace
 
 mxArray* quantizeArray(quantizer& q, const mxArray* x) {
@@ -39,7 +58,8 @@ mxArray* quantizeArray(quantizer& q, const mxArray* x) {
                                complex ? mxCOMPLEX : mxREAL);
     const std::size_t count = mxGetNumberOfElements(x);
     quantizeInto(q, mxGetPr(x), mxGetPr(y), count);
-    if (complex)
-        quantizeInto(q, mxGetPi(x), mxGetPi(y), count);
-    return y;
+    if (!complex)
+        return y;
+    quantizeInto(q, mxGetPi(x), mxGetPi(y), count);
+    return keptComplex(y, count);
 }

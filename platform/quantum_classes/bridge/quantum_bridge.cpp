@@ -2,6 +2,8 @@
 // create, use and destroy native quantizers.
 //
 //   id = __quantum_bridge__ ('create', mode, roundmode, overflowmode, format, unit)
+//   tf = __quantum_bridge__ ('new', obj, settings)  settings a cell; the id
+//                                                   goes into obj.id
 //   y  = __quantum_bridge__ ('quantize', id, x)
 //   __quantum_bridge__ ('destroy', id)          unknown ids are ignored
 //   v  = __quantum_bridge__ (getter, id)        eps, range, realmax, ...
@@ -12,12 +14,13 @@
 //   tf = __quantum_bridge__ ('exists', id)
 //   n  = __quantum_bridge__ ('count')           live native quantizers
 //
-// Every id is looked up in the registry, which refuses unknown ones. The
-// bridge's own failures become Octave errors with their identifiers; memory
-// running out (std::bad_alloc), an Octave error raised inside a host call and
-// an interrupt pass through unchanged, so that Octave reports them as it
-// reports its own (out of memory: "out of memory or dimension too large for
-// Octave's index type").
+// A quantizer is named by its id or by an object that holds it (the classes
+// pass themselves). Every id is looked up in the registry, which refuses
+// unknown ones. The bridge's own failures become Octave errors with their
+// identifiers; memory running out (std::bad_alloc), an Octave error raised
+// inside a host call and an interrupt pass through unchanged, so that Octave
+// reports them as it reports its own (out of memory: "out of memory or
+// dimension too large for Octave's index type").
 
 #include <quit.h>
 
