@@ -2,7 +2,9 @@
 // inline form cannot take, and the operations it cannot do exactly in
 // 128-bit integers, go through MPFR: each result is computed exactly (or,
 // for /, rounded once) into a per-thread scratch value at the precision it
-// needs, then stored at its significant bits, inline whenever it fits.
+// needs (a wide value times a one-limb factor, and sums whose operands
+// span a few limbs, into limbs on the stack by GMP's mpn functions), then
+// stored at its significant bits, inline whenever it fits.
 #include "number.h"
 
 #include <sys/mman.h>
@@ -38,14 +40,21 @@ struct scratchHolder {
     ~scratchHolder() { mpfr_clear(value); }
 };
 thread_local scratchHolder scratchValue;
+// Its address once reached: a plain value, so that the operations read it
+// without the initialisation guard that every use of scratchValue passes.
+thread_local scratchHolder* scratchAddress = nullptr;
 
 mpfr_ptr scratch(mpfr_prec_t precision) {
-    scratchHolder& held = scratchValue;
-    if (precision > held.largest) {
-        held.largest = precision;
+    scratchHolder* held = scratchAddress;
+    if (held == nullptr) {
+        held = &scratchValue;
+        scratchAddress = held;
     }
-    mpfr_set_prec(held.value, precision);
-    return held.value;
+    if (precision > held->largest) {
+        held->largest = precision;
+    }
+    mpfr_set_prec(held->value, precision);
+    return held->value;
 }
 
 // The MPFR values of the wide form, each allocated apart. A value that
@@ -167,10 +176,23 @@ int bitLengthOf(uint128 m) {
                      : (m != 0 ? 64 - __builtin_clzll(static_cast<std::uint64_t>(m)) : 0);
 }
 
-// For a regular MPFR value of at most 127 significant bits: its odd
-// significand k and exponent e (value = k * 2^e), and true.
-bool readInline(mpfr_srcptr x, number::integer& k, std::int64_t& e, std::int64_t limit) {
-    const mpfr_prec_t bits = mpfr_min_prec(x);
+// mpfr_min_prec of a regular value, read from its limbs without a call:
+// the bits from the top one down to the lowest one set. MPFR keeps the bits
+// below the precision zero, and a regular value's top limb is never zero.
+mpfr_prec_t significantBitsOf(mpfr_srcptr x) {
+    const mp_limb_t* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(x));
+    const mpfr_prec_t count = (mpfr_get_prec(x) + 63) / 64;
+    mpfr_prec_t lowest = 0;
+    while (limbs[lowest] == 0) {
+        ++lowest;
+    }
+    return 64 * (count - lowest) - __builtin_ctzll(limbs[lowest]);
+}
+
+// For a regular MPFR value of bits = significantBitsOf(x) <= 127 significant
+// bits: its odd significand k and exponent e (value = k * 2^e), and true.
+bool readInline(mpfr_srcptr x, mpfr_prec_t bits, number::integer& k, std::int64_t& e,
+                std::int64_t limit) {
     const std::int64_t exponent = static_cast<std::int64_t>(mpfr_get_exp(x)) - bits;
     if (bits > 127 || exponent < -limit || exponent > limit) {
         return false;
@@ -276,7 +298,8 @@ void number::store(mpfr_srcptr value) {
     }
     integer k = 0;
     std::int64_t e = 0;
-    if (readInline(value, k, e, exponentLimit)) {
+    const mpfr_prec_t bits = significantBitsOf(value);
+    if (readInline(value, bits, k, e, exponentLimit)) {
         if (isWide()) {
             releaseWide();
         }
@@ -285,7 +308,6 @@ void number::store(mpfr_srcptr value) {
         exponent_ = static_cast<std::int32_t>(e);
         return;
     }
-    const mpfr_prec_t bits = mpfr_min_prec(value);
     if (isWide()) {
         mpfr_set_prec(box(), bits);
     } else {
@@ -293,7 +315,15 @@ void number::store(mpfr_srcptr value) {
         high_ = 0;
         exponent_ = tagWide;
     }
-    mpfr_set(box(), value, MPFR_RNDN); // exact: bits is the value's own width
+    // The value's top limbs seen at exactly bits (the bits below are zero),
+    // so that mpfr_set copies limbs instead of rounding.
+    const mpfr_prec_t count = (mpfr_get_prec(value) + 63) / 64;
+    const mpfr_prec_t kept = (bits + 63) / 64;
+    const mp_limb_t* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(value));
+    __mpfr_struct trimmed;
+    mpfr_custom_init_set(&trimmed, mpfr_signbit(value) ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND,
+                         mpfr_get_exp(value), bits, const_cast<mp_limb_t*>(limbs + (count - kept)));
+    mpfr_set(box(), &trimmed, MPFR_RNDN); // exact: bits is the value's own width
 }
 
 void number::writeBeyondRange(integer k, std::int64_t e) {
@@ -308,6 +338,88 @@ void number::writeBeyondRange(integer k, std::int64_t e) {
     exponent_ = tagZero;
     store(result);
 }
+
+namespace {
+
+// The exact sum (or difference) of two regular MPFR values whose aligned
+// span fits a few limbs, the sums of a wide filter: both integers shifted
+// to the lower one's unit, added or the smaller magnitude subtracted with
+// GMP's mpn functions, and the result viewed as an MPFR value over limbs
+// on the stack. form() is false, having made nothing, for a wider span or
+// a result outside MPFR's exponent range.
+struct limbSum {
+    static constexpr mp_size_t widest = 12;
+    mp_limb_t x[widest + 1];
+    mp_limb_t y[widest + 1];
+    __mpfr_struct view;
+    bool isZero = false;
+
+    // target := the limbs of v shifted up by shift bits, in size limbs.
+    static void placeShifted(mp_limb_t* target, mp_size_t size, mpfr_srcptr v, std::int64_t shift) {
+        const mp_size_t count = (mpfr_get_prec(v) + 63) / 64;
+        const mp_limb_t* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(v));
+        std::fill(target, target + size + 1, mp_limb_t{0});
+        const mp_size_t offset = static_cast<mp_size_t>(shift / 64);
+        const unsigned bits = static_cast<unsigned>(shift % 64);
+        if (bits == 0) {
+            std::copy(limbs, limbs + count, target + offset);
+        } else {
+            target[offset + count] = mpn_lshift(target + offset, limbs, count, bits);
+        }
+    }
+
+    bool form(mpfr_srcptr a, mpfr_srcptr b, bool subtract) {
+        const std::int64_t topA = mpfr_get_exp(a);
+        const std::int64_t topB = mpfr_get_exp(b);
+        // Each value is an integer of whole limbs times 2^(exp - 64 limbs).
+        const std::int64_t unitA = topA - 64 * ((mpfr_get_prec(a) + 63) / 64);
+        const std::int64_t unitB = topB - 64 * ((mpfr_get_prec(b) + 63) / 64);
+        const std::int64_t bottom = std::min(unitA, unitB);
+        // One bit above the higher top for a carry.
+        const std::int64_t span = std::max(topA, topB) + 1 - bottom;
+        if (span > 64 * widest) {
+            return false;
+        }
+        const mp_size_t size = static_cast<mp_size_t>((span + 63) / 64);
+        placeShifted(x, size, a, unitA - bottom);
+        placeShifted(y, size, b, unitB - bottom);
+        const bool negativeA = mpfr_signbit(a) != 0;
+        const bool negativeB = (mpfr_signbit(b) != 0) != subtract;
+        bool negative = negativeA;
+        if (negativeA == negativeB) {
+            mpn_add_n(x, x, y, size); // no carry out: the span has room for it
+        } else {
+            const int order = mpn_cmp(x, y, size);
+            if (order == 0) {
+                isZero = true;
+                return true;
+            }
+            if (order > 0) {
+                mpn_sub_n(x, x, y, size);
+            } else {
+                mpn_sub_n(x, y, x, size);
+                negative = negativeB;
+            }
+        }
+        mp_size_t used = size;
+        while (x[used - 1] == 0) {
+            --used;
+        }
+        const int zeros = __builtin_clzll(x[used - 1]);
+        if (zeros != 0) {
+            mpn_lshift(x, x, used, static_cast<unsigned>(zeros));
+        }
+        const std::int64_t exponent = bottom + 64 * used - zeros;
+        if (exponent < mpfr_get_emin() || exponent > mpfr_get_emax()) {
+            return false;
+        }
+        mpfr_custom_init_set(&view, negative ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND,
+                             static_cast<mpfr_exp_t>(exponent), 64 * used, x);
+        return true;
+    }
+};
+
+} // namespace
 
 void number::sumSlow(number& destination, const number& a, const number& b, bool subtract) {
     if (a.isRegular() && b.isRegular()) {
@@ -328,6 +440,17 @@ void number::sumSlow(number& destination, const number& a, const number& b, bool
     numberView viewA, viewB;
     mpfr_srcptr x = viewOf(a, viewA);
     mpfr_srcptr y = viewOf(b, viewB);
+    if (mpfr_regular_p(x) && mpfr_regular_p(y)) {
+        limbSum sum;
+        if (sum.form(x, y, subtract)) {
+            if (sum.isZero) {
+                destination.setZero(false); // an exact cancellation: +0 when rounding to nearest
+            } else {
+                destination.store(&sum.view);
+            }
+            return;
+        }
+    }
     mpfr_ptr exact = scratch(exactSumPrecision(x, y));
     if (subtract) {
         mpfr_sub(exact, x, y, MPFR_RNDN);
@@ -337,7 +460,61 @@ void number::sumSlow(number& destination, const number& a, const number& b, bool
     destination.store(exact);
 }
 
+namespace {
+
+// The exact product of a regular MPFR value of at most 7 limbs and m * 2^e,
+// m of one limb, negated when negative, as a view over limbs (9 of them):
+// one mpn_mul_1 and at most one shift, in place of mpfr_mul and its
+// scratch. False, having made nothing, for wider values or a result outside
+// MPFR's exponent range.
+bool viewOfLimbProduct(mpfr_srcptr x, mp_limb_t m, std::int64_t e, bool negative,
+                       mp_limb_t (&limbs)[9], __mpfr_struct& view) {
+    const mp_size_t count = (mpfr_get_prec(x) + 63) / 64;
+    if (count > 7) {
+        return false;
+    }
+    const mp_limb_t* significand = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(x));
+    // x's limbs are an integer of 64 count bits with its top bit set, so
+    // times m (>= 1) they fill count limbs and perhaps one more.
+    limbs[count] = mpn_mul_1(limbs, significand, count, m);
+    mp_size_t size = count;
+    std::int64_t exponent = static_cast<std::int64_t>(mpfr_get_exp(x)) + e;
+    if (limbs[count] != 0) {
+        const int zeros = __builtin_clzll(limbs[count]);
+        if (zeros != 0) {
+            mpn_lshift(limbs, limbs, count + 1, static_cast<unsigned>(zeros));
+        }
+        size = count + 1;
+        exponent += 64 - zeros;
+    }
+    if (exponent < mpfr_get_emin() || exponent > mpfr_get_emax()) {
+        return false;
+    }
+    mpfr_custom_init_set(&view, negative ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND,
+                         static_cast<mpfr_exp_t>(exponent), 64 * size, limbs);
+    return true;
+}
+
+} // namespace
+
 void number::productSlow(number& destination, const number& a, const number& b) {
+    // A wide value times an inline one of at most 64 bits: a filter's
+    // coefficient times a wide state.
+    const number* wide = a.isWide() ? &a : &b;
+    const number& other = a.isWide() ? b : a;
+    if (wide->isWide() && other.isRegular() && mpfr_regular_p(wide->box())) {
+        const uint128 m = magnitudeOf(other.significand());
+        if ((m >> 64) == 0) {
+            mp_limb_t limbs[9];
+            __mpfr_struct view;
+            const bool negative = (mpfr_signbit(wide->box()) != 0) != other.isNegative();
+            if (viewOfLimbProduct(wide->box(), static_cast<mp_limb_t>(m), other.exponent(),
+                                  negative, limbs, view)) {
+                destination.store(&view);
+                return;
+            }
+        }
+    }
     if (a.isRegular() && b.isRegular()) {
         const uint128 ma = magnitudeOf(a.significand());
         const uint128 mb = magnitudeOf(b.significand());
@@ -441,7 +618,7 @@ std::int64_t number::wideTopExponent() const {
 }
 
 std::uint64_t number::wideSignificantBits() const {
-    return mpfr_regular_p(box()) ? mpfr_min_prec(box()) : 0;
+    return mpfr_regular_p(box()) ? significantBitsOf(box()) : 0;
 }
 
 mpfr_ptr number::mpfr() {
@@ -482,14 +659,14 @@ void number::normalizeWide() {
     }
     integer k = 0;
     std::int64_t e = 0;
-    if (readInline(x, k, e, exponentLimit)) {
+    const mpfr_prec_t bits = significantBitsOf(x);
+    if (readInline(x, bits, k, e, exponentLimit)) {
         releaseWide();
         low_ = static_cast<std::uint64_t>(k);
         high_ = static_cast<std::int64_t>(k >> 64);
         exponent_ = static_cast<std::int32_t>(e);
         return;
     }
-    const mpfr_prec_t bits = mpfr_min_prec(x);
     if (bits != mpfr_get_prec(x)) // prec_round costs even when it has nothing to do
         mpfr_prec_round(x, bits, MPFR_RNDN);
 }

@@ -282,7 +282,7 @@ class number {
     // Drops trailing zero bits of the significand (exact), back to the
     // inline form when the value fits it.
     void normalize() {
-        if (exponent_ == tagWide) {
+        if (exponent_ == tagWide && !wideIsNormalized()) {
             normalizeWide();
         }
     }
@@ -567,6 +567,21 @@ class number {
             return true;
         }
         return false;
+    }
+
+    // A wide value that normalizeWide() would leave as it is: regular, wider
+    // than the inline form, and its precision its significant bits (the
+    // lowest bit of its precision, in the lowest limb, is set). Inline, so
+    // that normalizing an already normalized value costs no call.
+    bool wideIsNormalized() const {
+        mpfr_srcptr x = box();
+        const mpfr_prec_t precision = mpfr_get_prec(x);
+        if (!mpfr_regular_p(x) || precision <= 127) {
+            return false;
+        }
+        const mp_limb_t lowest = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(x))[0];
+        const mpfr_prec_t unused = 64 * ((precision + 63) / 64) - precision;
+        return lowest != 0 && __builtin_ctzll(lowest) == unused;
     }
 
     void negate() {

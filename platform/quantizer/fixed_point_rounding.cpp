@@ -15,7 +15,8 @@ fixedPointRounding::fixedPointRounding(std::uint32_t wordLength, std::int64_t fr
                                        bool isSigned, roundMode rounding, overflowMode overflow)
     : wordLength_(wordLength), fractionLength_(fractionLength), rounding_(rounding),
       overflow_(overflow), fitsInt64_(wordLength <= widestInt64Word),
-      fitsInt128_(wordLength <= widestInt128Word) {
+      fitsInt128_(wordLength <= widestInt128Word),
+      magnitudeBits_(isSigned ? wordLength - 1 : wordLength), isSigned_(isSigned) {
     mpz_init(lowest_);
     mpz_init(highest_);
     mpz_init(mantissa_);
@@ -99,6 +100,13 @@ roundingOutcome fixedPointRounding::applyGeneral(number& value) {
     }
     if (fitsInt128_ && value.isRegular()) {
         return applyInt128(value, value.significand(), value.exponent() + fractionLength_);
+    }
+    if (value.isWide() && roundWideInPlace(value)) {
+        return {};
+    }
+    roundingOutcome outcome;
+    if (value.isRegular() && roundInlineIntoWideWord(value, outcome)) {
+        return outcome;
     }
     const std::int64_t exponent = wideMantissa(value, mantissa_);
     return applyWide(value, exponent + fractionLength_);
@@ -206,4 +214,147 @@ roundingOutcome fixedPointRounding::applyWide(number& value, std::int64_t shift)
     }
     setScaledInteger(value, integer_, -fractionLength_);
     return outcome;
+}
+
+namespace {
+
+// Whether rounding the magnitude of a value moves it one up from its
+// truncation, in sign and magnitude terms: the signed modes of
+// roundsUpFromFloor seen from zero.
+bool roundsMagnitudeUp(roundMode mode, droppedPart dropped, bool negative, bool truncatedIsOdd) {
+    if (dropped == droppedPart::zero) {
+        return false;
+    }
+    switch (mode) {
+    case roundMode::floor:
+        return negative;
+    case roundMode::ceil:
+        return !negative;
+    case roundMode::fix:
+        return false;
+    default:
+        break;
+    }
+    if (dropped != droppedPart::half) {
+        return dropped == droppedPart::aboveHalf;
+    }
+    switch (mode) {
+    case roundMode::convergent:
+        return truncatedIsOdd;
+    case roundMode::nearest:
+        return !negative; // ties toward +Inf
+    default:              // roundMode::round: ties away from zero
+        return true;
+    }
+}
+
+} // namespace
+
+// The common case of a wide word: a wide value at least one unit in
+// magnitude that rounds into the range. MPFR holds it as sign and
+// magnitude, the magnitude an integer M of n limbs times 2^(exp - 64 n), so
+// in units of 2^-f the bits of M below position 64 n - (exp + f) are the
+// dropped part: they are read and cleared in place and at most one carry is
+// added, with no copy into GMP integers and back. False, having changed
+// nothing, for every other value (below one unit, out of range, the lowest
+// end -2^(w-1) itself), which applyWide() takes.
+bool fixedPointRounding::roundWideInPlace(number& value) const {
+    mpfr_ptr x = value.mpfr(); // already wide: no conversion
+    if (!mpfr_regular_p(x)) {
+        return false;
+    }
+    const bool negative = mpfr_signbit(x) != 0;
+    if (negative && !isSigned_) {
+        return false;
+    }
+    const std::int64_t n = (mpfr_get_prec(x) + 63) / 64;
+    mp_limb_t* limbs = static_cast<mp_limb_t*>(mpfr_custom_get_significand(x));
+    const std::int64_t exponent = mpfr_get_exp(x);
+    // 2^(top - 1) <= |value| < 2^top units.
+    const std::int64_t top = exponent + fractionLength_;
+    if (top <= 0 || top > magnitudeBits_) {
+        return false;
+    }
+    const std::int64_t droppedBits = 64 * n - top;
+    // On the grid already (the lowest limb of a normalized value is not
+    // zero, which settles most values here), and in range.
+    if (droppedBits <= 0 || (limbs[0] != 0 && __builtin_ctzll(limbs[0]) >= droppedBits)) {
+        return true;
+    }
+    // The dropped part against one half: its top bit and the bits below it.
+    const std::int64_t halfBit = droppedBits - 1;
+    const std::int64_t halfLimb = halfBit / 64;
+    const int halfShift = static_cast<int>(halfBit % 64);
+    const bool halfSet = ((limbs[halfLimb] >> halfShift) & 1) != 0;
+    bool belowSet = (limbs[halfLimb] & ((mp_limb_t{1} << halfShift) - 1)) != 0;
+    for (std::int64_t i = 0; i < halfLimb && !belowSet; ++i) {
+        belowSet = limbs[i] != 0;
+    }
+    if (!halfSet && !belowSet) {
+        return true; // no bit below the unit is set: the value lies on the grid
+    }
+    const droppedPart dropped =
+        halfSet ? (belowSet ? droppedPart::aboveHalf : droppedPart::half) : droppedPart::belowHalf;
+    const std::int64_t unitLimb = droppedBits / 64;
+    const int unitShift = static_cast<int>(droppedBits % 64);
+    const bool truncatedIsOdd = ((limbs[unitLimb] >> unitShift) & 1) != 0;
+    const bool up = roundsMagnitudeUp(rounding_, dropped, negative, truncatedIsOdd);
+    // A carry out of the top limb happens exactly when every kept bit is
+    // one: the result is then 2^top units, one bit more.
+    bool carriesOut = false;
+    if (up) {
+        const mp_limb_t keptMask = ~mp_limb_t{0} << unitShift;
+        carriesOut = (limbs[unitLimb] & keptMask) == keptMask;
+        for (std::int64_t i = unitLimb + 1; i < n && carriesOut; ++i) {
+            carriesOut = limbs[i] == ~mp_limb_t{0};
+        }
+        if (carriesOut && (top + 1 > magnitudeBits_ || exponent + 1 > mpfr_get_emax())) {
+            return false;
+        }
+    }
+    for (std::int64_t i = 0; i < unitLimb; ++i) {
+        limbs[i] = 0;
+    }
+    limbs[unitLimb] &= ~mp_limb_t{0} << unitShift;
+    if (carriesOut) {
+        for (std::int64_t i = unitLimb; i < n - 1; ++i) {
+            limbs[i] = 0;
+        }
+        limbs[n - 1] = mp_limb_t{1} << 63;
+        mpfr_set_exp(x, exponent + 1);
+    } else if (up) {
+        mpn_add_1(limbs + unitLimb, limbs + unitLimb, n - unitLimb, mp_limb_t{1} << unitShift);
+    }
+    value.normalize();
+    return true;
+}
+
+// An inline value (below 2^127 in magnitude) into a word wider than the
+// 128-bit path: rounded in 128-bit integers, as applyInt128() does, when the
+// result lies in the range; a rounded value stays below 2^127 and inline.
+// False, having changed nothing, when it does not (or lies at the lowest
+// end -2^(w-1)), which applyWide() takes.
+bool fixedPointRounding::roundInlineIntoWideWord(number& value, roundingOutcome& outcome) const {
+    const int128 mantissa = value.significand();
+    const std::int64_t shift = value.exponent() + fractionLength_;
+    if (mantissa < 0 && !isSigned_) {
+        return false;
+    }
+    const auto bitLength = [](int128 k) {
+        const uint128 m = k < 0 ? -static_cast<uint128>(k) : static_cast<uint128>(k);
+        const std::uint64_t high = static_cast<std::uint64_t>(m >> 64);
+        return high != 0 ? 128 - __builtin_clzll(high)
+                         : (m != 0 ? 64 - __builtin_clzll(static_cast<std::uint64_t>(m)) : 0);
+    };
+    if (shift >= 0) {
+        // On the grid already: 2^(bits + shift - 1) <= |value| < 2^(bits + shift) units.
+        return bitLength(mantissa) + shift <= magnitudeBits_;
+    }
+    const int128 k = roundShifted(mantissa, static_cast<std::uint64_t>(-shift), rounding_);
+    if ((k < 0 && !isSigned_) || bitLength(k) > static_cast<int>(magnitudeBits_)) {
+        return false;
+    }
+    outcome.underflow = k == 0;
+    value.setScaled(k, -fractionLength_);
+    return true;
 }

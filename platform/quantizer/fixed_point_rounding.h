@@ -100,6 +100,8 @@ class fixedPointRounding {
     roundingOutcome applyGeneral(number& value);
     roundingOutcome applyInt64(number& value, std::int64_t mantissa, std::int64_t shift);
     roundingOutcome applyInt128(number& value, int128 mantissa, std::int64_t shift);
+    bool roundWideInPlace(number& value) const;
+    bool roundInlineIntoWideWord(number& value, roundingOutcome& outcome) const;
     roundingOutcome applyWide(number& value, std::int64_t shift);
 
     std::uint32_t wordLength_;
@@ -116,6 +118,9 @@ class fixedPointRounding {
     bool fitsInt128_;
     int128 lowestInt128_ = 0;
     int128 highestInt128_ = 0;
+    // Bits of the range's largest magnitude: w - 1 (fixed) or w (ufixed).
+    std::uint32_t magnitudeBits_;
+    bool isSigned_;
     // The range's ends as integers (units of 2^-f), and scratch integers
     // kept between calls so that quantizing allocates nothing once warm.
     mpz_t lowest_;

@@ -48,7 +48,8 @@ std::int64_t generalOrderKey(const number& x) {
         const mpfr_prec_t limbs = (mpfr_get_prec(wide) + 63) / 64;
         const std::uint64_t normalized =
             static_cast<const mp_limb_t*>(mpfr_custom_get_significand(wide))[limbs - 1];
-        return keyOf(x.isNegative(), x.topExponent(), normalized);
+        // Sign and top exponent (x.topExponent()) read from the MPFR value.
+        return keyOf(mpfr_signbit(wide) != 0, mpfr_get_exp(wide), normalized);
     }
     if (x.isInfinity()) {
         const std::int64_t beyond = std::int64_t{1} << 62;

@@ -114,11 +114,12 @@
 ## interrupted builtin: no output is assigned, the quantizer's counts keep
 ## what the call did before, and the next command's call works. Both
 ## datapaths: 200-bit words take the general kernels, 16-bit words the
-## fixed-point datapath; one column, and eight columns on four threads.
+## fixed-point datapath; one column, and eight columns on four threads. The
+## inputs are long enough that neither call ends within the half second.
 %!test
 %! next16 = '[0.999969482421875 0.999969482421875]';
-%! for setup = {{'[200 150]', 1e6, 1, '[1 2]'}, {'[16 15]', 2e7, 1, next16}, ...
-%!              {'[200 150]', 1e6, 8, '[1 2]'}, {'[16 15]', 4e7, 8, next16}}
+%! for setup = {{'[200 150]', 4e6, 1, '[1 2]'}, {'[16 15]', 2e7, 1, next16}, ...
+%!              {'[200 150]', 4e6, 8, '[1 2]'}, {'[16 15]', 4e7, 8, next16}}
 %!   [format, n, c, next] = setup{1}{:};
 %!   x = sprintf ('quantize (q, rand (%d, %d) - 0.5)', n / c, c);
 %!   [output, delay, assigned, operations, perSample] = interruptedCall (format, x, '', 0.5, '4');

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,6 +55,124 @@ TEST(exactArithmetic, sumsDifferencesAndProductsInEveryForm) {
         EXPECT_TRUE(storedCompactly(s));
         EXPECT_TRUE(storedCompactly(p));
         EXPECT_TRUE(holds(b, c.b)) << "operand changed";
+    }
+}
+
+// A wide value times an inline one, the product of a wide filter's
+// coefficient and state, which has a path of its own for factors of up to
+// 64 bits: random widths, signs and exponents, the factors 1 and 2^64 - 1,
+// all-ones significands, and factors just too wide for that path.
+TEST(exactArithmetic, wideTimesInlineProductsAreExact) {
+    gmp_randclass random(gmp_randinit_default);
+    random.seed(64);
+    std::mt19937_64 draw(64);
+    std::vector<operands> pairs;
+    for (int n = 0; n < 400; ++n) {
+        const unsigned long wideBits = 128 + draw() % 400;
+        mpz_class w = mpz_class(random.get_z_bits(wideBits)) | powerOfTwo(wideBits - 1) | 1;
+        if (n % 10 == 0) {
+            w = powerOfTwo(wideBits) - 1;
+        }
+        const unsigned long smallBits = 1 + draw() % (n % 5 == 0 ? 127 : 64);
+        mpz_class k = mpz_class(random.get_z_bits(smallBits)) | powerOfTwo(smallBits - 1) | 1;
+        if (n % 7 == 0) {
+            k = n % 14 == 0 ? mpz_class(1) : powerOfTwo(64) - 1;
+        }
+        if (n % 2 != 0) {
+            w = -w;
+        }
+        if (n % 3 != 0) {
+            k = -k;
+        }
+        const long we = static_cast<long>(draw() % 6000) - 3000;
+        const long ke = static_cast<long>(draw() % 600) - 300;
+        pairs.push_back({"wide times inline", {w, we}, {k, ke}});
+    }
+    for (const operands& c : pairs) {
+        const number a = fromDyadic(c.a);
+        const number b = fromDyadic(c.b);
+        const dyadic product = exactProduct(c.a, c.b);
+        number p = a;
+        number q = b;
+        p *= b;
+        q *= a;
+        for (const number& r : {a * b, b * a, p, q}) {
+            ASSERT_TRUE(holds(r, product))
+                << c.a.m << " * 2^" << c.a.e << " times " << c.b.m << " * 2^" << c.b.e;
+            ASSERT_TRUE(storedCompactly(r));
+        }
+        ASSERT_TRUE(holds(a, c.a)) << "operand changed";
+        ASSERT_TRUE(holds(b, c.b)) << "operand changed";
+    }
+}
+
+// Sums and differences with a wide operand, which have a path of their own
+// when the aligned operands span at most 12 limbs: random widths, signs and
+// exponent gaps from none to beyond that span, exact cancellation, carries
+// out of all-ones significands, and inline operands beside wide ones.
+TEST(exactArithmetic, wideSumsAndDifferencesAreExact) {
+    gmp_randclass random(gmp_randinit_default);
+    random.seed(12);
+    std::mt19937_64 draw(12);
+    std::vector<operands> pairs;
+    for (int n = 0; n < 600; ++n) {
+        const unsigned long bitsA = 128 + draw() % 400;
+        const unsigned long bitsB = 1 + draw() % 500;
+        mpz_class m = mpz_class(random.get_z_bits(bitsA)) | powerOfTwo(bitsA - 1) | 1;
+        mpz_class k = mpz_class(random.get_z_bits(bitsB)) | powerOfTwo(bitsB - 1) | 1;
+        const long ea = static_cast<long>(draw() % 2000) - 1000;
+        long eb = ea + static_cast<long>(draw() % 1000) - 500;
+        switch (n % 6) {
+        case 1: // the same value: cancels exactly when subtracted
+            k = m;
+            eb = ea;
+            break;
+        case 2: // all ones, aligned so that the sum carries into a new top bit
+            m = powerOfTwo(bitsA) - 1;
+            k = 1;
+            eb = ea;
+            break;
+        case 3: // close exponents: partial cancellation
+            eb = ea + static_cast<long>(draw() % 8) - 4;
+            break;
+        default:
+            break;
+        }
+        if (n % 2 != 0) {
+            m = -m;
+        }
+        if (draw() % 2 != 0) {
+            k = -k;
+        }
+        pairs.push_back({"wide sum", {m, ea}, {k, eb}});
+    }
+    for (const operands& c : pairs) {
+        const number a = fromDyadic(c.a);
+        const number b = fromDyadic(c.b);
+        const dyadic sum = exactSum(c.a, c.b);
+        const dyadic difference = exactSum(c.a, negated(c.b));
+        const dyadic reversed = exactSum(c.b, negated(c.a));
+        number s = a;
+        number d = a;
+        number r = b;
+        s += b;
+        d -= b;
+        r -= a;
+        for (const auto& [result, expected] : {std::pair<number, dyadic>{a + b, sum},
+                                               {a - b, difference},
+                                               {b - a, reversed},
+                                               {s, sum},
+                                               {d, difference},
+                                               {r, reversed}}) {
+            ASSERT_TRUE(holds(result, expected))
+                << c.a.m << " * 2^" << c.a.e << " and " << c.b.m << " * 2^" << c.b.e;
+            ASSERT_TRUE(storedCompactly(result));
+            if (expected.m == 0) {
+                ASSERT_FALSE(result.isNegative()) << "an exact cancellation gives +0";
+            }
+        }
+        ASSERT_TRUE(holds(a, c.a)) << "operand changed";
+        ASSERT_TRUE(holds(b, c.b)) << "operand changed";
     }
 }
 

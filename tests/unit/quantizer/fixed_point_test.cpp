@@ -3,7 +3,10 @@
 // range test and wrapping with %.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "exact_values.h"
@@ -208,6 +211,147 @@ TEST(fixedPoint, wordsAtThe128BitLimitMatchIntegerReference) {
 
 // Fraction lengths at the limits: the values lie far from any double's
 // exponent, and the shifts far beyond 64 bits.
+// Words wider than the 128-bit path (rounded in place on a wide value's
+// limbs when the result lies in range), against the same model in GMP
+// integers: random values of 100 to 330 significant bits whose magnitudes
+// reach from below one unit to beyond the range, with ties, all-ones
+// significands that carry into a new top bit, and the range's ends.
+TEST(fixedPoint, wordsBeyond128BitsMatchGmpReference) {
+    std::mt19937_64 random(200);
+    gmp_randstate_t state;
+    gmp_randinit_default(state);
+    gmp_randseed_ui(state, 200);
+    mpz_t j, k, r, lowest, highest, modulus;
+    mpz_inits(j, k, r, lowest, highest, modulus, nullptr);
+    for (const fixedFormat format :
+         {fixedFormat{200, 196, true}, fixedFormat{200, 196, false}, fixedFormat{128, 124, true},
+          fixedFormat{130, -20, true}, fixedFormat{256, 300, false}}) {
+        std::vector<std::pair<number, int>> inputs; // j * 2^-s, kept with s
+        std::vector<std::string> significands;
+        for (int n = 0; n < 600; ++n) {
+            const int bits = 100 + static_cast<int>(random() % 231);
+            mpz_urandomb(j, state, bits);
+            mpz_setbit(j, bits - 1);
+            switch (n % 4) {
+            case 1: // a tie, or one off it, at a few dropped bits
+                mpz_fdiv_q_2exp(j, j, 4);
+                mpz_mul_2exp(j, j, 4);
+                mpz_setbit(j, 3);
+                if (n % 8 == 1) {
+                    mpz_add_ui(j, j, 1);
+                }
+                break;
+            case 2: // all ones: rounding up carries into a new top bit
+                mpz_set_ui(j, 0);
+                mpz_setbit(j, bits);
+                mpz_sub_ui(j, j, 1);
+                break;
+            default:
+                break;
+            }
+            if (random() % 2 != 0) {
+                mpz_neg(j, j);
+            }
+            // Magnitudes from about 2^-2 units to 2^(w+2) units.
+            const int top = static_cast<int>(random() % (format.wordLength + 5)) - 2;
+            const int s = bits - top + format.fractionLength;
+            char* text = mpz_get_str(nullptr, 16, j);
+            significands.emplace_back(text);
+            free(text);
+            number value;
+            mpfr_set_prec(value.mpfr(), bits + 1);
+            mpfr_set_z_2exp(value.mpfr(), j, -s, MPFR_RNDN);
+            value.normalize();
+            inputs.emplace_back(value, s);
+        }
+        mpz_set_ui(modulus, 0);
+        mpz_setbit(modulus, format.wordLength);
+        if (format.isSigned) {
+            mpz_fdiv_q_2exp(lowest, modulus, 1);
+            mpz_neg(lowest, lowest);
+        } else {
+            mpz_set_ui(lowest, 0);
+        }
+        mpz_add(highest, lowest, modulus);
+        mpz_sub_ui(highest, highest, 1);
+        for (const roundMode rounding : allRoundModes) {
+            for (const overflowMode overflow : allOverflowModes) {
+                formatQuantizer q = makeQuantizer(format, rounding, overflow);
+                std::uint32_t overflows = 0;
+                std::uint64_t underflows = 0;
+                for (std::size_t n = 0; n < inputs.size(); ++n) {
+                    mpz_set_str(j, significands[n].c_str(), 16);
+                    const int shift = inputs[n].second - format.fractionLength;
+                    // k = round(j * 2^-shift): floor, then the remainder
+                    // against half of 2^shift.
+                    if (shift > 0) {
+                        mpz_fdiv_q_2exp(k, j, shift);
+                        mpz_fdiv_r_2exp(r, j, shift);
+                        const bool inexact = mpz_sgn(r) != 0;
+                        mpz_mul_2exp(r, r, 1);
+                        mpz_set_ui(modulus, 0);
+                        mpz_setbit(modulus, shift);
+                        const int half = mpz_cmp(r, modulus);
+                        const bool negative = mpz_sgn(j) < 0;
+                        bool up = false;
+                        switch (rounding) {
+                        case roundMode::floor:
+                            break;
+                        case roundMode::ceil:
+                            up = inexact;
+                            break;
+                        case roundMode::fix:
+                            up = negative && inexact;
+                            break;
+                        case roundMode::nearest:
+                            up = half >= 0;
+                            break;
+                        case roundMode::round:
+                            up = half > 0 || (half == 0 && !negative);
+                            break;
+                        case roundMode::convergent:
+                            up = half > 0 || (half == 0 && mpz_odd_p(k));
+                            break;
+                        }
+                        if (up) {
+                            mpz_add_ui(k, k, 1);
+                        }
+                    } else {
+                        mpz_mul_2exp(k, j, -shift);
+                    }
+                    const bool outside = mpz_cmp(k, lowest) < 0 || mpz_cmp(k, highest) > 0;
+                    const bool underflow = mpz_sgn(k) == 0;
+                    if (outside && overflow == overflowMode::saturate) {
+                        mpz_set(k, mpz_cmp(k, lowest) < 0 ? lowest : highest);
+                    } else if (outside) {
+                        mpz_sub(k, k, lowest);
+                        mpz_fdiv_r_2exp(k, k, format.wordLength);
+                        mpz_add(k, k, lowest);
+                    }
+                    number expected;
+                    mpfr_set_prec(expected.mpfr(), format.wordLength + 1);
+                    mpfr_set_z_2exp(expected.mpfr(), k, -format.fractionLength, MPFR_RNDN);
+                    expected.normalize();
+                    number value = inputs[n].first;
+                    q.quantize(value);
+                    overflows += outside;
+                    underflows += underflow && !outside;
+                    ASSERT_TRUE(identical(value, expected))
+                        << (format.isSigned ? "fixed [" : "ufixed [") << format.wordLength << " "
+                        << format.fractionLength << "] " << roundModeName(rounding) << " "
+                        << overflowModeName(overflow) << ": " << shown(inputs[n].first) << " gave "
+                        << shown(value) << ", expected " << shown(expected);
+                    ASSERT_TRUE(isNormalized(value)) << shown(inputs[n].first);
+                    ASSERT_EQ(q.overflowCount(), overflows) << shown(inputs[n].first);
+                    ASSERT_EQ(q.underflowCount(), underflows) << shown(inputs[n].first);
+                }
+            }
+        }
+    }
+    mpz_clears(j, k, r, lowest, highest, modulus, nullptr);
+    gmp_randclear(state);
+}
+
 TEST(fixedPoint, extremeFractionLengths) {
     quantizerSettings settings;
     settings.wordLength = 8;

@@ -317,16 +317,24 @@ TEST(formatQuantizer, releasesScratchLeftByWideValues) {
     mpfr_set_prec(wide.mpfr(), 1 << 20);
     mpfr_set_ui(wide.mpfr(), 1, MPFR_RNDN);
     mpfr_nextabove(wide.mpfr()); // 1 + 2^-(2^20 - 1)
+    // For fixed point, 2^6000 + wide: beyond the range, where the rounding
+    // goes through its scratch integers (a value in range is rounded in
+    // place), and wrapped back to about 1.
+    number beyondRange;
+    mpfr_set_prec(beyondRange.mpfr(), (1 << 20) + 6001);
+    mpfr_set_ui_2exp(beyondRange.mpfr(), 1, 6000, MPFR_RNDN);
+    mpfr_add(beyondRange.mpfr(), beyondRange.mpfr(), wide.mpfr(), MPFR_RNDN); // exact
     for (const auto& settings : {makeQuantizerSettings("fixed", "round", "wrap", {65536, 60000}),
                                  makeQuantizerSettings("float", "round", "wrap", {65536, 10})}) {
         formatQuantizer q(settings);
-        number value = wide;
+        const number& wideValue = settings.mode == quantizerMode::fixedPoint ? beyondRange : wide;
+        number value = wideValue;
         q.quantize(value);
         const std::size_t before = allocatedBytes();
         q.releaseScratch();
         const std::size_t after = allocatedBytes();
         EXPECT_GT(before, after + (1 << 16)) << settings.wordLength; // most of the 128 KiB back
-        value = wide;
+        value = wideValue;
         q.quantize(value); // and the scratch serves again
         EXPECT_TRUE(mpfr_regular_p(value.mpfr()));
     }
