@@ -30,6 +30,10 @@ inline bool productsStayInRange(const datapathPlan& P) {
     // |product| <= limit grid units rounds within the range.
     const int64_t shift = P.eP - P.Lp;
     const int128 highest = (int128{1} << (p.wordLength - 1)) - 1;
+    if (highest < 1) {
+        // A one-bit product format holds no positive product.
+        return false;
+    }
     int128 limit;
     if (shift > 0) {
         if (shift + p.wordLength > 120) {
