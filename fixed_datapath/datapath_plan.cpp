@@ -156,16 +156,21 @@ bool leadIsUnit(const datapathInputs& in, const quantizerRoles& roles) {
 // run on every column, even one without samples, but trace mode runs them
 // once per sample: a call without a column, or a trace without a sample,
 // ends in none. (b and a are never empty: the gateway refuses them first.)
-bool kernelError(const datapathInputs& in, bool unit) {
+// The unit band, which takes number arithmetic, is tested only for a zero
+// lead.
+bool kernelError(const datapathInputs& in, const quantizerRoles& roles) {
     if (in.nb < 1 || in.na < 1) {
         return true;
     }
     if (in.nColumns < 1 || (in.trace && in.nSamples < 1)) {
         return false;
     }
+    if (in.nStates != std::max(in.nb, in.na)) {
+        return true;
+    }
     const bool zeroLead =
         in.aRe[0] == 0.0 && (!in.complexCoefficients || in.aIm == nullptr || in.aIm[0] == 0.0);
-    return in.nStates != std::max(in.nb, in.na) || (!unit && zeroLead);
+    return zeroLead && !leadIsUnit(in, roles);
 }
 
 // Calls of no sample or one have nothing to gain: the datapath's set-up
@@ -454,10 +459,11 @@ int64_t stateExponentOf(const datapathPlan& plan) {
 
 datapathPlanning planFixedDatapath(const datapathInputs& in, const quantizerRoles& roles,
                                    interruptCheck check, const inputReading& reading) {
-    const bool unit = in.na >= 1 && leadIsUnit(in, roles);
-    if (kernelError(in, unit)) {
+    if (kernelError(in, roles)) {
         return fallingBack(fallbackReason::kernelError);
     }
+    // Decided before any number arithmetic: such calls run the general
+    // kernels, which test the lead themselves.
     if (tooFewSamples(in)) {
         return fallingBack(fallbackReason::tooFewSamples);
     }
@@ -465,7 +471,7 @@ datapathPlanning planFixedDatapath(const datapathInputs& in, const quantizerRole
     datapathPlan& P = *plan;
     P.in = in;
     P.roles = &roles;
-    P.unit = unit;
+    P.unit = leadIsUnit(in, roles);
     if (roleNotServed(P, roles)) {
         return fallingBack(fallbackReason::roleNotServed);
     }
