@@ -125,9 +125,9 @@ spread spreadOf(const double* values, int64_t count, interruptCheck check,
 // values[first..count) on the grid; the entries before first stay zero (the
 // leading denominator coefficient, which is not on the coefficients' grid:
 // it divides, and shifting it there may be no shift at all).
-std::vector<gridCoefficient> onCoefficientGrid(const double* values, int32_t count, int64_t grid,
-                                               int32_t first = 0) {
-    std::vector<gridCoefficient> result(static_cast<size_t>(count));
+gridCoefficients onCoefficientGrid(const double* values, int32_t count, int64_t grid,
+                                   int32_t first = 0) {
+    gridCoefficients result(static_cast<size_t>(count));
     for (int32_t k = first; k < count; ++k) {
         const double value = values == nullptr ? 0.0 : values[k];
         const doubleParts parts = partsOf(value);
