@@ -1,6 +1,8 @@
 #include "datapath_plan.h"
 
 #include <algorithm>
+#include <atomic>
+#include <new>
 #include <utility>
 
 #include "complex_arithmetic.h"
@@ -125,9 +127,9 @@ spread spreadOf(const double* values, int64_t count, interruptCheck check,
 // values[first..count) on the grid; the entries before first stay zero (the
 // leading denominator coefficient, which is not on the coefficients' grid:
 // it divides, and shifting it there may be no shift at all).
-gridCoefficients onCoefficientGrid(const double* values, int32_t count, int64_t grid,
-                                   int32_t first = 0) {
-    gridCoefficients result(static_cast<size_t>(count));
+void onCoefficientGrid(gridCoefficients& result, const double* values, int32_t count, int64_t grid,
+                       int32_t first = 0) {
+    result.reset(static_cast<size_t>(count));
     for (int32_t k = first; k < count; ++k) {
         const double value = values == nullptr ? 0.0 : values[k];
         const doubleParts parts = partsOf(value);
@@ -136,7 +138,6 @@ gridCoefficients onCoefficientGrid(const double* values, int32_t count, int64_t 
             result[k].value = shifted(parts.mantissa, parts.exponent - grid);
         }
     }
-    return result;
 }
 
 bool leadIsUnit(const datapathInputs& in, const quantizerRoles& roles) {
@@ -348,11 +349,11 @@ void countCalls(datapathPlan& P) {
 
 void placeCoefficients(datapathPlan& P, const extents& e) {
     const datapathInputs& in = P.in;
-    P.bRe = onCoefficientGrid(in.bRe, in.nb, e.coefficientGrid);
-    P.aRe = onCoefficientGrid(in.aRe, in.na, e.coefficientGrid, 1);
+    onCoefficientGrid(P.bRe, in.bRe, in.nb, e.coefficientGrid);
+    onCoefficientGrid(P.aRe, in.aRe, in.na, e.coefficientGrid, 1);
     if (in.complexCoefficients) {
-        P.bIm = onCoefficientGrid(in.bIm, in.nb, e.coefficientGrid);
-        P.aIm = onCoefficientGrid(in.aIm, in.na, e.coefficientGrid, 1);
+        onCoefficientGrid(P.bIm, in.bIm, in.nb, e.coefficientGrid);
+        onCoefficientGrid(P.aIm, in.aIm, in.na, e.coefficientGrid, 1);
     }
 }
 
@@ -399,10 +400,37 @@ datapathPlanning fallingBack(fallbackReason reason) {
     return datapathPlanning{nullptr, servedPath{servingPath::generalKernels, reason}};
 }
 
+// One released plan kept for the next: a plan, which holds its coefficients
+// in place, is too large for the allocator's fast bins, and a short call
+// would otherwise spend as much on allocating it as on planning. Taken and
+// given back atomically, since calls may plan on several threads at once.
+std::atomic<datapathPlan*> sparePlan{nullptr};
+
+struct sparePlanRelease {
+    ~sparePlanRelease() { delete sparePlan.exchange(nullptr); }
+} const releaseAtExit;
+
+// A plan as a default-constructed one: the spare is kept reset.
+datapathPlanPointer freshPlan() {
+    datapathPlan* spare = sparePlan.exchange(nullptr);
+    return datapathPlanPointer(spare != nullptr ? spare : new datapathPlan);
+}
+
 } // namespace
 
+// The plan is reset before it is kept, so that the spare holds no numbers.
 void datapathPlanDeleter::operator()(datapathPlan* plan) const {
-    delete plan;
+    if (sparePlan.load() != nullptr) {
+        delete plan;
+        return;
+    }
+    // Made afresh in place: cheaper than assigning a default plan member by member.
+    plan->~datapathPlan();
+    new (plan) datapathPlan;
+    datapathPlan* empty = nullptr;
+    if (!sparePlan.compare_exchange_strong(empty, plan)) {
+        delete plan;
+    }
 }
 
 datapathPlanPointer planOfColumns(const datapathPlan& plan, const quantizerRoles& roles,
@@ -467,7 +495,7 @@ datapathPlanning planFixedDatapath(const datapathInputs& in, const quantizerRole
     if (tooFewSamples(in)) {
         return fallingBack(fallbackReason::tooFewSamples);
     }
-    datapathPlanPointer plan(new datapathPlan);
+    datapathPlanPointer plan = freshPlan();
     datapathPlan& P = *plan;
     P.in = in;
     P.roles = &roles;

@@ -17,6 +17,19 @@ template <typename T, std::size_t N> class smallArray {
         }
     }
 
+    // Holds count values, each value-initialised, in place of the old ones.
+    void reset(std::size_t count) {
+        count_ = count;
+        if (count > N) {
+            heap_.assign(count, T{});
+            return;
+        }
+        heap_.clear();
+        for (std::size_t k = 0; k < count; ++k) {
+            held_[k] = T{};
+        }
+    }
+
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     T* data() { return count_ <= N ? held_ : heap_.data(); }

@@ -165,7 +165,7 @@ struct quantizerScratchRelease {
             if (released) {
                 continue;
             }
-            auto* format = k < 3 ? formats[k] : dynamic_cast<formatQuantizer*>(objects[k]);
+            formatQuantizer* format = k < 3 ? formats[k] : objects[k]->asFormat();
             if (format != nullptr) {
                 format->releaseScratch();
             }
