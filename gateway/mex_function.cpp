@@ -31,6 +31,7 @@
 #include "host_interface.h"
 #include "in_place_input.h"
 #include "quantizer_roles.h"
+#include "sampleless_call.h"
 #include "working_array.h"
 
 namespace {
@@ -272,14 +273,25 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     if (report.served->path != servingPath::generalKernels) {
         return;
     }
+    const arithmeticCase arithmetic =
+        selectArithmeticCase(shape.complexCoefficients, shape.complexInput, shape.complexStates);
+    // A real call without samples: its outputs follow from zi alone
+    // (sampleless_call.h); the general kernels, on one thread, would give
+    // the same.
+    if (report.served->reason == fallbackReason::tooFewSamples && counts.nSamples == 0 && !trace &&
+        arithmetic == arithmeticCase::AllReal) {
+        returnStatesWithoutSamples(prhs[3], counts.nStates, counts.nColumns, shape.ndims,
+                                   shape.dims, nlhs, plhs);
+        report.served->threads = 1;
+        return;
+    }
     // The general kernels read x through the MEX interface, whose separate
     // real and imaginary parts Octave makes on the first request: first, as
     // for the other arguments, before any working array.
     if (input.held()) {
         mxGetPi(prhs[2]);
     }
-    switch (
-        selectArithmeticCase(shape.complexCoefficients, shape.complexInput, shape.complexStates)) {
+    switch (arithmetic) {
     case arithmeticCase::AllComplex:
         report.served->threads = runArithmeticCase<cnumber, cnumber, cnumber>(
             roles, numeric, shape, counts, trace, nlhs, plhs);
