@@ -1,8 +1,10 @@
 // mexFunction: the module's entry point, called by the host for every call
 // of morvik(b, a, x, zi, q5, ..., q10). It checks the call, binds the six
-// quantizers to the call's roles, installs the working precision, converts
-// the numeric arguments into working arrays, runs the column driver of the
-// call's arithmetic case and returns y in x's shape.
+// quantizers to the call's roles, installs the working precision and,
+// unless the fixed-point datapath or the float loop serves the call (or it
+// is a real call without samples, sampleless_call.h), converts the numeric
+// arguments into working arrays, runs the column driver of the call's
+// arithmetic case and returns y in x's shape.
 //
 // Errors are thrown as filterError and caught here; the host's error call,
 // with the error's identifier (morvik:internal for any other exception), is
