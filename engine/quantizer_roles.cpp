@@ -11,9 +11,9 @@ quantizerRoles bindRoles(quantizer& coefficient, quantizer& aux1, quantizer& aux
     roles.multiplicandQuantizer = &multiplicand;
     roles.productQuantizer = &product;
     roles.sumQuantizer = &sum;
-    roles.multiplicandFormat = dynamic_cast<formatQuantizer*>(&multiplicand);
-    roles.productFormat = dynamic_cast<formatQuantizer*>(&product);
-    roles.sumFormat = dynamic_cast<formatQuantizer*>(&sum);
+    roles.multiplicandFormat = multiplicand.asFormat();
+    roles.productFormat = product.asFormat();
+    roles.sumFormat = sum.asFormat();
     for (const quantizer* role : {&coefficient, &aux1, &aux2, &multiplicand, &product, &sum}) {
         roles.workingPrecision = std::max(roles.workingPrecision, role->wordLength);
     }

@@ -34,11 +34,12 @@ template <typename T> struct coefficient {
     bool negative = false;
 };
 
-template <typename T> std::vector<coefficient<T>> narrowed(const std::vector<gridCoefficient>& c) {
-    std::vector<coefficient<T>> result;
-    result.reserve(c.size());
-    for (const gridCoefficient& k : c) {
-        result.push_back({static_cast<T>(k.value), k.value, k.negative});
+template <typename T> using coefficients = smallArray<coefficient<T>, heldCoefficients>;
+
+template <typename T> coefficients<T> narrowed(const gridCoefficients& c) {
+    coefficients<T> result(c.size());
+    for (size_t k = 0; k < c.size(); ++k) {
+        result[k] = {static_cast<T>(c[k].value), c[k].value, c[k].negative};
     }
     return result;
 }
@@ -66,7 +67,7 @@ template <typename T> struct lane {
     T largestDividend = -largestOf<T>();
     uint64_t servedSamples = 0;
 
-    lane(const datapathPlan& P, const std::vector<coefficient<T>> (&c)[4])
+    lane(const datapathPlan& P, const coefficients<T> (&c)[4])
         : wideProducts(P.wideProducts), productToSum(P.eP - P.Ls), sumToSum(P.eS - P.Ls),
           sumToState(P.eS - P.Lm), productToState(P.eP - P.Lm), sumToInput(P.eS - P.Lx),
           inputScale(std::ldexp(1.0, static_cast<int>(-P.Lx))),
@@ -943,9 +944,9 @@ void traceFirstColumn(datapathPlan& P, lane<T>& L, const datapathOutputs& out,
 
 template <typename T, typename State>
 void runCall(datapathPlan& P, const datapathOutputs& out, interruptCheck check) {
-    const std::vector<coefficient<T>> coefficients[4] = {narrowed<T>(P.bRe), narrowed<T>(P.bIm),
-                                                         narrowed<T>(P.aRe), narrowed<T>(P.aIm)};
-    lane<T> L(P, coefficients);
+    const coefficients<T> parts[4] = {narrowed<T>(P.bRe), narrowed<T>(P.bIm), narrowed<T>(P.aRe),
+                                      narrowed<T>(P.aIm)};
+    lane<T> L(P, parts);
     try {
         if (P.in.trace) {
             if (P.in.nColumns > 0) {

@@ -1,6 +1,8 @@
 #include "datapath_plan.h"
 
 #include <algorithm>
+#include <atomic>
+#include <new>
 #include <utility>
 
 #include "complex_arithmetic.h"
@@ -125,9 +127,9 @@ spread spreadOf(const double* values, int64_t count, interruptCheck check,
 // values[first..count) on the grid; the entries before first stay zero (the
 // leading denominator coefficient, which is not on the coefficients' grid:
 // it divides, and shifting it there may be no shift at all).
-std::vector<gridCoefficient> onCoefficientGrid(const double* values, int32_t count, int64_t grid,
-                                               int32_t first = 0) {
-    std::vector<gridCoefficient> result(static_cast<size_t>(count));
+void onCoefficientGrid(gridCoefficients& result, const double* values, int32_t count, int64_t grid,
+                       int32_t first = 0) {
+    result.reset(static_cast<size_t>(count));
     for (int32_t k = first; k < count; ++k) {
         const double value = values == nullptr ? 0.0 : values[k];
         const doubleParts parts = partsOf(value);
@@ -136,7 +138,6 @@ std::vector<gridCoefficient> onCoefficientGrid(const double* values, int32_t cou
             result[k].value = shifted(parts.mantissa, parts.exponent - grid);
         }
     }
-    return result;
 }
 
 bool leadIsUnit(const datapathInputs& in, const quantizerRoles& roles) {
@@ -156,16 +157,21 @@ bool leadIsUnit(const datapathInputs& in, const quantizerRoles& roles) {
 // run on every column, even one without samples, but trace mode runs them
 // once per sample: a call without a column, or a trace without a sample,
 // ends in none. (b and a are never empty: the gateway refuses them first.)
-bool kernelError(const datapathInputs& in, bool unit) {
+// The unit band, which takes number arithmetic, is tested only for a zero
+// lead.
+bool kernelError(const datapathInputs& in, const quantizerRoles& roles) {
     if (in.nb < 1 || in.na < 1) {
         return true;
     }
     if (in.nColumns < 1 || (in.trace && in.nSamples < 1)) {
         return false;
     }
+    if (in.nStates != std::max(in.nb, in.na)) {
+        return true;
+    }
     const bool zeroLead =
         in.aRe[0] == 0.0 && (!in.complexCoefficients || in.aIm == nullptr || in.aIm[0] == 0.0);
-    return in.nStates != std::max(in.nb, in.na) || (!unit && zeroLead);
+    return zeroLead && !leadIsUnit(in, roles);
 }
 
 // Calls of no sample or one have nothing to gain: the datapath's set-up
@@ -343,11 +349,11 @@ void countCalls(datapathPlan& P) {
 
 void placeCoefficients(datapathPlan& P, const extents& e) {
     const datapathInputs& in = P.in;
-    P.bRe = onCoefficientGrid(in.bRe, in.nb, e.coefficientGrid);
-    P.aRe = onCoefficientGrid(in.aRe, in.na, e.coefficientGrid, 1);
+    onCoefficientGrid(P.bRe, in.bRe, in.nb, e.coefficientGrid);
+    onCoefficientGrid(P.aRe, in.aRe, in.na, e.coefficientGrid, 1);
     if (in.complexCoefficients) {
-        P.bIm = onCoefficientGrid(in.bIm, in.nb, e.coefficientGrid);
-        P.aIm = onCoefficientGrid(in.aIm, in.na, e.coefficientGrid, 1);
+        onCoefficientGrid(P.bIm, in.bIm, in.nb, e.coefficientGrid);
+        onCoefficientGrid(P.aIm, in.aIm, in.na, e.coefficientGrid, 1);
     }
 }
 
@@ -394,10 +400,37 @@ datapathPlanning fallingBack(fallbackReason reason) {
     return datapathPlanning{nullptr, servedPath{servingPath::generalKernels, reason}};
 }
 
+// One released plan kept for the next: a plan, which holds its coefficients
+// in place, is too large for the allocator's fast bins, and a short call
+// would otherwise spend as much on allocating it as on planning. Taken and
+// given back atomically, since calls may plan on several threads at once.
+std::atomic<datapathPlan*> sparePlan{nullptr};
+
+struct sparePlanRelease {
+    ~sparePlanRelease() { delete sparePlan.exchange(nullptr); }
+} const releaseAtExit;
+
+// A plan as a default-constructed one: the spare is kept reset.
+datapathPlanPointer freshPlan() {
+    datapathPlan* spare = sparePlan.exchange(nullptr);
+    return datapathPlanPointer(spare != nullptr ? spare : new datapathPlan);
+}
+
 } // namespace
 
+// The plan is reset before it is kept, so that the spare holds no numbers.
 void datapathPlanDeleter::operator()(datapathPlan* plan) const {
-    delete plan;
+    if (sparePlan.load() != nullptr) {
+        delete plan;
+        return;
+    }
+    // Made afresh in place: cheaper than assigning a default plan member by member.
+    plan->~datapathPlan();
+    new (plan) datapathPlan;
+    datapathPlan* empty = nullptr;
+    if (!sparePlan.compare_exchange_strong(empty, plan)) {
+        delete plan;
+    }
 }
 
 datapathPlanPointer planOfColumns(const datapathPlan& plan, const quantizerRoles& roles,
@@ -454,18 +487,19 @@ int64_t stateExponentOf(const datapathPlan& plan) {
 
 datapathPlanning planFixedDatapath(const datapathInputs& in, const quantizerRoles& roles,
                                    interruptCheck check, const inputReading& reading) {
-    const bool unit = in.na >= 1 && leadIsUnit(in, roles);
-    if (kernelError(in, unit)) {
+    if (kernelError(in, roles)) {
         return fallingBack(fallbackReason::kernelError);
     }
+    // Decided before any number arithmetic: such calls run the general
+    // kernels, which test the lead themselves.
     if (tooFewSamples(in)) {
         return fallingBack(fallbackReason::tooFewSamples);
     }
-    datapathPlanPointer plan(new datapathPlan);
+    datapathPlanPointer plan = freshPlan();
     datapathPlan& P = *plan;
     P.in = in;
     P.roles = &roles;
-    P.unit = unit;
+    P.unit = leadIsUnit(in, roles);
     if (roleNotServed(P, roles)) {
         return fallingBack(fallbackReason::roleNotServed);
     }

@@ -12,6 +12,7 @@
 #include "grid_quantizer.h"
 #include "number.h"
 #include "quantizer_roles.h"
+#include "small_array.h"
 
 // A coefficient part as an integer on the coefficients' grid; negative keeps
 // the sign of a zero, which signs a zero product.
@@ -25,6 +26,11 @@ struct gridCoefficient {
 inline int128 shifted(int128 v, int64_t n) {
     return static_cast<int128>(static_cast<uint128>(v) << n);
 }
+
+// One part of b or of a, held in the plan without an allocation up to
+// eight coefficients.
+constexpr size_t heldCoefficients = 8;
+using gridCoefficients = smallArray<gridCoefficient, heldCoefficients>;
 
 struct datapathPlan {
     datapathInputs in;
@@ -68,7 +74,7 @@ struct datapathPlan {
 
     // b[k] and a[k] (a[0] unused), real parts and, for complex
     // coefficients, imaginary parts.
-    std::vector<gridCoefficient> bRe, bIm, aRe, aIm;
+    gridCoefficients bRe, bIm, aRe, aIm;
 
     // The real division by a[0] = ±divisor·2^divisorExponent, divisor odd:
     // the quotient in half steps of the product format is

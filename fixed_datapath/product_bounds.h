@@ -43,7 +43,7 @@ inline bool productsStayInRange(const datapathPlan& P) {
     } else {
         limit = highest >> -shift;
     }
-    const auto inRange = [&](const std::vector<gridCoefficient>& parts, size_t first) {
+    const auto inRange = [&](const gridCoefficients& parts, size_t first) {
         for (size_t k = first; k < parts.size(); ++k) {
             const int128 c = parts[k].value < 0 ? -parts[k].value : parts[k].value;
             if (c > limit / largestMultiplicand) {

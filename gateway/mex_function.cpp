@@ -1,8 +1,10 @@
 // mexFunction: the module's entry point, called by the host for every call
 // of morvik(b, a, x, zi, q5, ..., q10). It checks the call, binds the six
-// quantizers to the call's roles, installs the working precision, converts
-// the numeric arguments into working arrays, runs the column driver of the
-// call's arithmetic case and returns y in x's shape.
+// quantizers to the call's roles, installs the working precision and,
+// unless the fixed-point datapath or the float loop serves the call (or it
+// is a real call without samples, sampleless_call.h), converts the numeric
+// arguments into working arrays, runs the column driver of the call's
+// arithmetic case and returns y in x's shape.
 //
 // Errors are thrown as filterError and caught here; the host's error call,
 // with the error's identifier (morvik:internal for any other exception), is
@@ -31,6 +33,7 @@
 #include "host_interface.h"
 #include "in_place_input.h"
 #include "quantizer_roles.h"
+#include "sampleless_call.h"
 #include "working_array.h"
 
 namespace {
@@ -165,7 +168,7 @@ struct quantizerScratchRelease {
             if (released) {
                 continue;
             }
-            auto* format = k < 3 ? formats[k] : dynamic_cast<formatQuantizer*>(objects[k]);
+            formatQuantizer* format = k < 3 ? formats[k] : objects[k]->asFormat();
             if (format != nullptr) {
                 format->releaseScratch();
             }
@@ -272,14 +275,25 @@ void filterCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     if (report.served->path != servingPath::generalKernels) {
         return;
     }
+    const arithmeticCase arithmetic =
+        selectArithmeticCase(shape.complexCoefficients, shape.complexInput, shape.complexStates);
+    // A real call without samples: its outputs follow from zi alone
+    // (sampleless_call.h); the general kernels, on one thread, would give
+    // the same.
+    if (report.served->reason == fallbackReason::tooFewSamples && counts.nSamples == 0 && !trace &&
+        arithmetic == arithmeticCase::AllReal) {
+        returnStatesWithoutSamples(prhs[3], counts.nStates, counts.nColumns, shape.ndims,
+                                   shape.dims, nlhs, plhs);
+        report.served->threads = 1;
+        return;
+    }
     // The general kernels read x through the MEX interface, whose separate
     // real and imaginary parts Octave makes on the first request: first, as
     // for the other arguments, before any working array.
     if (input.held()) {
         mxGetPi(prhs[2]);
     }
-    switch (
-        selectArithmeticCase(shape.complexCoefficients, shape.complexInput, shape.complexStates)) {
+    switch (arithmetic) {
     case arithmeticCase::AllComplex:
         report.served->threads = runArithmeticCase<cnumber, cnumber, cnumber>(
             roles, numeric, shape, counts, trace, nlhs, plhs);

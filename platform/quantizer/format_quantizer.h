@@ -28,7 +28,7 @@
 //   realmin         eps                   smallest positive normal  0
 //
 // Callers outside the filter reach these accessors from a registry lookup
-// with dynamic_cast<formatQuantizer*>.
+// with asFormat() or dynamic_cast<formatQuantizer*>.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +54,7 @@ class formatQuantizer : public quantizer {
     // Final, so that a caller that knows it holds a formatQuantizer calls it
     // directly.
     void quantize(number& value) final;
+    formatQuantizer* asFormat() override { return this; }
 
     const quantizerSettings& settings() const { return settings_; }
     bool isUnitVariant() const { return unitVariant_; }

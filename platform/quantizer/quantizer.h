@@ -11,11 +11,16 @@
 
 #include "number.h"
 
+class formatQuantizer;
+
 class quantizer {
   public:
     virtual ~quantizer();
     // Replaces value by its quantized value. May advance eventCount.
     virtual void quantize(number& value) = 0;
+    // This object as a formatQuantizer, or null: a virtual call, where a
+    // dynamic_cast across shared libraries compares type names.
+    virtual formatQuantizer* asFormat();
 
     uint32_t wordLength; // bits; 0 for a quantizer that holds no format
     int32_t eventCount;  // running count of overflows; wraps, never UB

@@ -431,6 +431,35 @@
 %!   checkCall ({b, a, x, zi, q, q, q, qm, qp, qs}, {qm, qp, qs}, nout, sprintf ('case %d', c), path);
 %! end
 
+## Real calls without samples, whose outputs the module gives from zi
+## without the kernels: every state value a double can hold, NaNs of any
+## sign and payload, columns of none to several, N-d x, one output or two,
+## and the kernel errors, which stay the kernels'.
+%!test
+%! q = quantum.quantizer ('fixed', 'floor', 'saturate', [16 12]);
+%! qs = quantum.quantizer ('fixed', 'nearest', 'wrap', [40 30]);
+%! b = [0.25 0.5 0.25];  a = [1 -0.5 0.25];
+%! odd = [-0; 2^-1074; -realmin; realmax; -Inf; Inf; 2^-1000 * (1 + 2^-52); pi];
+%! nans = hex2num ({'7ff8000000000000'; 'fff8000000000000'; '7ff0000000000001'; 'fff4000000000123'});
+%! few = 'general (too few samples)';
+%! cases = {
+%!   % b, a, x, zi, outputs, path
+%!   b, a, zeros(0, 1), [0.25; -0.5; 0], 2, few
+%!   b, a, zeros(0, 1), [0.25; -0.5; 0], 1, few
+%!   b, a, zeros(0, 3), reshape([odd; 0], 3, 3), 2, few
+%!   b, a, zeros(0, 4), reshape([odd; nans], 3, 4), 2, few
+%!   b, a, zeros(0, 2, 2), reshape([odd; nans], 3, 2, 2), 2, few
+%!   b, a, zeros(0, 0), zeros(3, 0), 2, few
+%!   b, a, zeros(0, 0), zeros(5, 0), 2, few
+%!   b, [1e-5 0.5], zeros(0, 1), [1; 2; 3], 2, few
+%!   b, a, zeros(0, 1), [0; 0], 2, 'general (kernel error)'
+%!   b, [0 0.5], zeros(0, 1), [0; 0; 0], 2, 'general (kernel error)'
+%! };
+%! for c = 1:rows (cases)
+%!   [b, a, x, zi, nout, path] = cases{c, :};
+%!   checkCall ({b, a, x, zi, q, q, q, q, q, qs}, {q, qs}, nout, sprintf ('no samples, case %d', c), path);
+%! end
+
 ## Leads of extreme magnitude, both signs, whose quotients lie far beyond
 ## the product format (and beyond 64 bits of product steps): inputs near
 ## and beyond the sum range, wide ufixed multiplicands that wrap, and the

@@ -8,6 +8,7 @@
 #include "bound_quantizers.h"
 #include "df2.h"
 #include "filter_error.h"
+#include "format_quantizer.h"
 #include "quantizer_roles.h"
 #include "real_steps.h"
 #include "recording_quantizer.h"
@@ -221,6 +222,18 @@ TEST_F(realKernel, refusesAZeroLeadOutsideTheUnitBandOnly) {
     // With eps 1 the band is (-1, 3): zero counts as one and is never divided by.
     setEps(1);
     EXPECT_EQ(filter({1}, {0}, {1}, zi), std::vector<double>{1});
+}
+
+// The roles quantize through a formatQuantizer directly, and through the
+// vtable any other quantizer.
+TEST(bindRoles, formatCastsOfFormatQuantizersOnly) {
+    std::vector<quantizeCall> log;
+    recordingQuantizer other{'o', log};
+    formatQuantizer format(makeQuantizerSettings("fixed", "nearest", "saturate", {16, 14}));
+    const quantizerRoles roles = bindRoles(other, other, other, other, format, other);
+    EXPECT_EQ(roles.multiplicandFormat, nullptr);
+    EXPECT_EQ(roles.productFormat, &format);
+    EXPECT_EQ(roles.sumFormat, nullptr);
 }
 
 TEST(unitLead, holdsStrictlyInsideTwiceEpsOfOne) {
