@@ -579,6 +579,26 @@ __attribute__((always_inline)) inline void complexSample(datapathPlan& P, lane<T
 
 // ---- AllReal on int128 values: one block in locals -------------------------
 
+// static_cast<double>(v) for |v| < 2^126 (sums hold at most 124 bits),
+// inline in place of a library call: a value of 64 bits converts as int64;
+// a wider magnitude is cut to 63 bits, the bits cut off kept as a sticky low
+// bit (which rounds to nearest-even as they would, 63 bits being more than
+// 54), converted, signed, and scaled back by a power of two, exactly.
+__attribute__((always_inline)) inline double doubleOf(int128 v) {
+    if (static_cast<int64_t>(v) == v) {
+        return static_cast<double>(static_cast<int64_t>(v));
+    }
+    const bool negative = v < 0;
+    const uint128 a = negative ? -static_cast<uint128>(v) : static_cast<uint128>(v);
+    const uint64_t high = static_cast<uint64_t>(a >> 64);
+    const int cut = (high == 0 ? 0 : 64 - __builtin_clzll(high)) + 1;
+    const uint64_t sticky = (static_cast<uint64_t>(a) & ((uint64_t{1} << cut) - 1)) != 0 ? 1 : 0;
+    const double d =
+        static_cast<double>(static_cast<int64_t>(static_cast<uint64_t>(a >> cut) | sticky));
+    const double scale = doubleFromBits(static_cast<uint64_t>(1023 + cut) << 52);
+    return (negative ? -d : d) * scale;
+}
+
 // realSample's recursion for real calls on int128 values in normal mode
 // whose lead is one or divided on integers, any order: the roles' constants
 // and counts are copied into locals for a block (blockRole: the round mode
@@ -675,7 +695,7 @@ int32_t wideRealBlock(lane<int128>& L, int128* z, const double* x, outputSlot y,
         if (y.code != nullptr) {
             y.code[t] = v;
         } else {
-            y.value[t] = static_cast<double>(v) * outputScale;
+            y.value[t] = doubleOf(v) * outputScale;
         }
     }
     m.writeBack(L.m);
