@@ -276,20 +276,11 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
     uint8_t flagsSeen = 0;
     const auto multiplicandOf =
         [&m, &flagsSeen ](T state, uint8_t & flag) __attribute__((always_inline)) {
-        const uint32_t overflows = m.overflows;
-        const uint64_t underflows = m.underflows;
-        const T k = m.quantize(state);
-        flag = static_cast<uint8_t>((m.overflows != overflows ? overflowed : 0) |
-                                    (m.underflows != underflows ? underflowed : 0));
-        flagsSeen |= flag;
-        return k;
+        return flaggedMultiplicand(m, state, flag, flagsSeen);
     };
     {
         // The states on entry, counted and logged at their positions only.
-        const uint32_t overflows = m.overflows;
-        const uint64_t underflows = m.underflows;
-        const T smallest = m.smallest;
-        const T largest = m.largest;
+        const uncountedMultiplicands<T> uncounted(m);
         for (int32_t k = 0; k < nStates; ++k) {
             const int32_t index = nStates - 1 - k;
             historyRe[index] = z[k].re;
@@ -301,10 +292,6 @@ int32_t complexBlock(const datapathPlan& P, const blockLane& L, complexValue<T>*
                 multiplicandsIm[index] = multiplicandOf(z[k].im, flagsIm[index]);
             }
         }
-        m.overflows = overflows;
-        m.underflows = underflows;
-        m.smallest = smallest;
-        m.largest = largest;
     }
     const bool productsInRange = productsStayInRange(P);
     const auto product = [&](T c, bool negative, T multiplicand) __attribute__((always_inline)) {

@@ -89,29 +89,16 @@ int32_t orderNBlock(const datapathPlan& P, const blockLane& L, int64_t* z, const
     uint8_t flagsSeen = 0;
     const auto multiplicandOf =
         [&m, &flags, &flagsSeen ](T state, int32_t index) __attribute__((always_inline)) {
-        const uint32_t overflows = m.overflows;
-        const uint64_t underflows = m.underflows;
-        const T k = m.quantize(state);
-        flags[index] = static_cast<uint8_t>((m.overflows != overflows ? overflowed : 0) |
-                                            (m.underflows != underflows ? underflowed : 0));
-        flagsSeen |= flags[index];
-        return k;
+        return flaggedMultiplicand(m, state, flags[index], flagsSeen);
     };
     {
         // The states on entry, counted and logged at their positions only.
-        const uint32_t overflows = m.overflows;
-        const uint64_t underflows = m.underflows;
-        const T smallest = m.smallest;
-        const T largest = m.largest;
+        const uncountedMultiplicands<T> uncounted(m);
         for (int32_t k = 0; k < nStates; ++k) {
             const int32_t index = nStates - 1 - k;
             history[index] = z[k];
             multiplicands[index] = index == 0 ? 0 : multiplicandOf(z[k], index);
         }
-        m.overflows = overflows;
-        m.underflows = underflows;
-        m.smallest = smallest;
-        m.largest = largest;
     }
     const bool productsInRange = productsStayInRange(P);
     const auto product = [&](C c, bool negative, T multiplicand) __attribute__((always_inline)) {

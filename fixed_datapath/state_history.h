@@ -82,6 +82,46 @@ void positionRanges(const T* re, const T* im, int32_t nStates, int32_t count,
 constexpr uint8_t overflowed = 1;
 constexpr uint8_t underflowed = 2;
 
+// A state's multiplicand, quantized once by the multiplicand role m, with
+// flag saying whether that overflowed or underflowed; seen gathers the
+// flags of a block.
+template <typename T>
+__attribute__((always_inline)) inline T flaggedMultiplicand(gridQuantizer<T>& m, T state,
+                                                            uint8_t& flag, uint8_t& seen) {
+    const uint32_t overflows = m.overflows;
+    const uint64_t underflows = m.underflows;
+    const T k = m.quantize(state);
+    flag = static_cast<uint8_t>((m.overflows != overflows ? overflowed : 0) |
+                                (m.underflows != underflows ? underflowed : 0));
+    seen |= flag;
+    return k;
+}
+
+// While it lives, what m counts and logs is taken back when it ends: the
+// states on a block's entry have their multiplicands made (for their zeros
+// and flags) but are counted and logged at their positions, at the block's
+// end.
+template <typename T> class uncountedMultiplicands {
+  public:
+    explicit uncountedMultiplicands(gridQuantizer<T>& m)
+        : m_(m), overflows_(m.overflows), underflows_(m.underflows), smallest_(m.smallest),
+          largest_(m.largest) {}
+    ~uncountedMultiplicands() {
+        m_.overflows = overflows_;
+        m_.underflows = underflows_;
+        m_.smallest = smallest_;
+        m_.largest = largest_;
+    }
+    uncountedMultiplicands(const uncountedMultiplicands&) = delete;
+    uncountedMultiplicands& operator=(const uncountedMultiplicands&) = delete;
+
+  private:
+    gridQuantizer<T>& m_;
+    uint32_t overflows_;
+    uint64_t underflows_;
+    T smallest_, largest_;
+};
+
 // Adds to overflows and underflows the calls on the states at indices 1 to
 // nStates - 2 + count that the positions 0 to nStates - 2 made in count
 // samples, each state used once by each sum whose terms reach it (na - 1
