@@ -272,6 +272,11 @@ class number {
         setTag(tagNaN, defaultNaNBits | (negative ? std::uint64_t{1} << 63 : 0));
     }
 
+    // The MPFR value of a wide number (isWide() only), in place: no call and
+    // no conversion. A writer through it calls normalize() afterwards.
+    mpfr_srcptr wideValue() const { return box(); }
+    mpfr_ptr wideValue() { return box(); }
+
     // Raw MPFR access, for code that rounds in MPFR terms. An inline value is
     // first moved into the wide form (at its significant bits); a writer that
     // changes the value through mpfr() must call normalize() afterwards,

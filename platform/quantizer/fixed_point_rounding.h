@@ -43,6 +43,12 @@ class fixedPointRounding {
         return applyGeneral(value);
     }
 
+    // applyBeyondRange for a value in the wide form.
+    roundingOutcome applyWideValue(number& value) {
+        value.normalize(); // after raw access a value may not be normalized
+        return value.isWide() && roundWideInPlace(value) ? roundingOutcome{} : applyGeneral(value);
+    }
+
     // The usual case of a filter, read without writing: a value of at most
     // 63 bits into a format of at most 62, and its rounded integer k (in
     // units of 2^-f): bits below the format's step are rounded off, or the

@@ -44,7 +44,7 @@ std::int64_t generalOrderKey(const number& x) {
         return keyOf(k < 0, x.topExponent(), normalized);
     }
     if (x.isWide()) {
-        mpfr_srcptr wide = x.mpfr(); // already wide: no conversion
+        mpfr_srcptr wide = x.wideValue();
         const mpfr_prec_t limbs = (mpfr_get_prec(wide) + 63) / 64;
         const std::uint64_t normalized =
             static_cast<const mp_limb_t*>(mpfr_custom_get_significand(wide))[limbs - 1];
@@ -104,6 +104,20 @@ formatQuantizer::~formatQuantizer() = default;
 
 void formatQuantizer::quantize(number& value) {
     ++operations_;
+    // A wide value into a fixed-point word (a datapath wider than 126 bits):
+    // logged, then rounded in place where it rounds into the range, which
+    // settles nearly every value of such a datapath without a copy.
+    if (value.isWide() && fixedPoint_ != nullptr && !unitVariant_) {
+        logValue(value);
+        const roundingOutcome outcome = fixedPoint_->applyWideValue(value);
+        if (outcome.overflow) {
+            eventCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(eventCount) + 1u);
+        }
+        if (outcome.underflow) {
+            ++underflows_;
+        }
+        return;
+    }
     // The usual fixed-point case: the rounded integer k lies in the range,
     // and so far inside the log (the value is within one unit of k) that
     // the log cannot change.
