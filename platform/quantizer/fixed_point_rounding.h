@@ -43,10 +43,18 @@ class fixedPointRounding {
         return applyGeneral(value);
     }
 
-    // applyBeyondRange for a value in the wide form.
+    // applyBeyondRange for a value in the wide form. Most values of a wide
+    // datapath (its sums and multiplicands) lie on the grid already, which
+    // is read here without a call.
     roundingOutcome applyWideValue(number& value) {
         value.normalize(); // after raw access a value may not be normalized
-        return value.isWide() && roundWideInPlace(value) ? roundingOutcome{} : applyGeneral(value);
+        if (!value.isWide()) {
+            return applyGeneral(value);
+        }
+        if (wideOnGridInRange(value.wideValue()) || roundWideInPlace(value)) {
+            return {};
+        }
+        return applyGeneral(value);
     }
 
     // The usual case of a filter, read without writing: a value of at most
@@ -107,6 +115,22 @@ class fixedPointRounding {
     roundingOutcome applyInt64(number& value, std::int64_t mantissa, std::int64_t shift);
     roundingOutcome applyInt128(number& value, int128 mantissa, std::int64_t shift);
     bool roundWideInPlace(number& value) const;
+    // A regular MPFR value at least one unit in magnitude, in range, whose
+    // bits below the unit are all zero (MPFR holds it as sign and an
+    // integer of n limbs times 2^(exp - 64 n); the lowest limb of a
+    // normalized wide value is not zero, which settles most values).
+    bool wideOnGridInRange(mpfr_srcptr x) const {
+        if (!mpfr_regular_p(x) || (mpfr_signbit(x) != 0 && !isSigned_)) {
+            return false;
+        }
+        const std::int64_t top = std::int64_t{mpfr_get_exp(x)} + fractionLength_;
+        if (top <= 0 || top > magnitudeBits_) {
+            return false;
+        }
+        const std::int64_t droppedBits = 64 * ((mpfr_get_prec(x) + 63) / 64) - top;
+        const mp_limb_t lowest = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(x))[0];
+        return droppedBits <= 0 || (lowest != 0 && __builtin_ctzll(lowest) >= droppedBits);
+    }
     bool roundInlineIntoWideWord(number& value, roundingOutcome& outcome) const;
     roundingOutcome applyWide(number& value, std::int64_t shift);
 

@@ -35,6 +35,16 @@ inline std::int64_t keyOf(bool negative, std::int64_t top, std::uint64_t normali
     return negative ? -key : key;
 }
 
+// The key of a wide value, read from its MPFR value: sign, top exponent
+// (x.topExponent()) and the top limb, which holds the top bit at bit 63.
+inline std::int64_t wideOrderKey(const number& x) {
+    mpfr_srcptr wide = x.wideValue();
+    const mpfr_prec_t limbs = (mpfr_get_prec(wide) + 63) / 64;
+    const std::uint64_t normalized =
+        static_cast<const mp_limb_t*>(mpfr_custom_get_significand(wide))[limbs - 1];
+    return keyOf(mpfr_signbit(wide) != 0, mpfr_get_exp(wide), normalized);
+}
+
 std::int64_t generalOrderKey(const number& x) {
     if (x.isRegular()) {
         const number::integer k = x.significand();
@@ -44,12 +54,7 @@ std::int64_t generalOrderKey(const number& x) {
         return keyOf(k < 0, x.topExponent(), normalized);
     }
     if (x.isWide()) {
-        mpfr_srcptr wide = x.wideValue();
-        const mpfr_prec_t limbs = (mpfr_get_prec(wide) + 63) / 64;
-        const std::uint64_t normalized =
-            static_cast<const mp_limb_t*>(mpfr_custom_get_significand(wide))[limbs - 1];
-        // Sign and top exponent (x.topExponent()) read from the MPFR value.
-        return keyOf(mpfr_signbit(wide) != 0, mpfr_get_exp(wide), normalized);
+        return wideOrderKey(x);
     }
     if (x.isInfinity()) {
         const std::int64_t beyond = std::int64_t{1} << 62;
@@ -108,7 +113,14 @@ void formatQuantizer::quantize(number& value) {
     // logged, then rounded in place where it rounds into the range, which
     // settles nearly every value of such a datapath without a copy.
     if (value.isWide() && fixedPoint_ != nullptr && !unitVariant_) {
-        logValue(value);
+        // A regular value whose key lies between the logged extremes' keys
+        // changes nothing in the log.
+        if (!mpfr_regular_p(value.wideValue())) {
+            logValue(value);
+        } else if (const std::int64_t key = wideOrderKey(value);
+                   !(key > smallestKey_ && key < largestKey_)) {
+            logOutside(value, key);
+        }
         const roundingOutcome outcome = fixedPoint_->applyWideValue(value);
         if (outcome.overflow) {
             eventCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(eventCount) + 1u);
