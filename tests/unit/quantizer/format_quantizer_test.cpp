@@ -242,7 +242,7 @@ TEST(formatQuantizer, rangeLogHoldsTheExtremesPresented) {
         bool unit;
     } kinds[] = {{"fixed", {16, 15}, false}, {"fixed", {8, 4}, false}, {"ufixed", {12, -3}, false},
                  {"float", {24, 8}, false},  {"none", {}, false},      {"fixed", {16, 14}, true},
-                 {"fixed", {100, 90}, false}};
+                 {"fixed", {100, 90}, false}, {"fixed", {200, 196}, false}};
     std::mt19937_64 random(17);
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.mode);
