@@ -184,6 +184,18 @@ unsigned long roundUpToMultipleOf64(unsigned long precision) {
     return precision > largest ? largest : (precision + 63) / 64 * 64;
 }
 
+// target[0, count) := source[0, count), for the few limbs of a wide value,
+// without the call of a memcpy.
+void copyLimbs(mp_limb_t* target, const mp_limb_t* source, std::int64_t count) {
+    std::int64_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        __builtin_memcpy(target + i, source + i, 2 * sizeof(mp_limb_t));
+    }
+    if (i < count) {
+        target[i] = source[i];
+    }
+}
+
 // The MPFR kind of a value, signed by its sign, for mpfr_custom_init_set.
 int signedKindOf(mpfr_srcptr x) {
     const int kind = mpfr_regular_p(x) ? MPFR_REGULAR_KIND
@@ -377,7 +389,7 @@ void number::store(mpfr_srcptr value) {
     const mpfr_exp_t exponent = mpfr_get_exp(value);
     mpfr_ptr x = wideStorage(kept);
     mp_limb_t* target = limbsOf(blockOf(x));
-    std::memcpy(target, limbs + (count - kept), static_cast<std::size_t>(kept) * sizeof(mp_limb_t));
+    copyLimbs(target, limbs + (count - kept), kept);
     mpfr_custom_init_set(x, kind, exponent, bits, target);
 }
 
@@ -395,6 +407,21 @@ void number::writeBeyondRange(integer k, std::int64_t e) {
 }
 
 namespace {
+
+// Whether an exponent lies within MPFR's current range.
+bool withinRange(std::int64_t exponent) {
+    return exponent >= mpfr_get_emin() && exponent <= mpfr_get_emax();
+}
+
+// Whether an exponent lies between those of two operands (inclusive). The
+// operands of the general paths are values of MPFR's current range (wide
+// values were made in it; the views of inline values lie in MPFR's default
+// range, which the library expects never to be narrowed), so such a result
+// lies in it too: only results beyond their operands need withinRange(),
+// which costs two calls.
+bool withinOperands(std::int64_t exponent, std::int64_t a, std::int64_t b) {
+    return exponent >= std::min(a, b) && exponent <= std::max(a, b);
+}
 
 // The exact sum (or difference) of two regular MPFR values whose aligned
 // span fits a few limbs, the sums of a wide filter: both integers shifted
@@ -465,7 +492,7 @@ struct limbSum {
             mpn_lshift(x, x, used, static_cast<unsigned>(zeros));
         }
         const std::int64_t exponent = bottom + 64 * used - zeros;
-        if (exponent < mpfr_get_emin() || exponent > mpfr_get_emax()) {
+        if (!withinOperands(exponent, topA, topB) && !withinRange(exponent)) {
             return false;
         }
         mpfr_custom_init_set(&view, negative ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND,
@@ -542,7 +569,8 @@ bool viewOfLimbProduct(mpfr_srcptr x, mp_limb_t m, std::int64_t e, bool negative
         size = count + 1;
         exponent += 64 - zeros;
     }
-    if (exponent < mpfr_get_emin() || exponent > mpfr_get_emax()) {
+    const std::int64_t factorExponent = e + (64 - __builtin_clzll(m));
+    if (!withinOperands(exponent, mpfr_get_exp(x), factorExponent) && !withinRange(exponent)) {
         return false;
     }
     mpfr_custom_init_set(&view, negative ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND,
@@ -654,8 +682,8 @@ void number::replicate(mpfr_srcptr source) {
     mpfr_ptr x = wideStorage(count);
     mp_limb_t* target = limbsOf(blockOf(x));
     if (mpfr_regular_p(source)) {
-        std::memcpy(target, mpfr_custom_get_significand(source),
-                    static_cast<std::size_t>(count) * sizeof(mp_limb_t));
+        copyLimbs(target, static_cast<const mp_limb_t*>(mpfr_custom_get_significand(source)),
+                  count);
     }
     mpfr_custom_init_set(x, kind, exponent, precision, target);
 }
@@ -708,12 +736,10 @@ mpfr_ptr number::mpfr() {
 // The fields are mutable for this: the const access moves an inline value
 // into the wide form, into a block of the library's own (a reader changes
 // nothing).
-mpfr_srcptr number::mpfr() const {
-    if (!isWide()) {
-        numberView view;
-        mpfr_srcptr x = viewOf(*this, view);
-        const_cast<number*>(this)->replicate(x);
-    }
+mpfr_srcptr number::wideOfInline() const {
+    numberView view;
+    mpfr_srcptr x = viewOf(*this, view);
+    const_cast<number*>(this)->replicate(x);
     return box();
 }
 

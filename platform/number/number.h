@@ -281,7 +281,7 @@ class number {
     // one); a writer that changes the value must call normalize() afterwards,
     // which stores it compactly again, back inline when it fits. The pointer
     // is valid until the next operation that writes the number.
-    mpfr_srcptr mpfr() const;
+    mpfr_srcptr mpfr() const { return isWide() ? box() : wideOfInline(); }
     mpfr_ptr mpfr();
     // For a wide value: its MPFR value, for a writer that edits it in place
     // at the precision it has (its limbs, sign and exponent, or as the
@@ -644,6 +644,7 @@ class number {
     // one it has when that does), and returns its MPFR value, to be set.
     mpfr_ptr wideStorage(std::int64_t limbs);
     void replicate(mpfr_srcptr source);
+    mpfr_srcptr wideOfInline() const;
     mpfr_ptr box() const { return reinterpret_cast<mpfr_ptr>(static_cast<std::uintptr_t>(low_)); }
     friend mpfr_srcptr viewOf(const number& n, struct numberView& view);
     friend number operator*(const number& lhs, const number& rhs);
