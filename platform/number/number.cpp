@@ -342,13 +342,19 @@ mpfr_prec_t number::divisionPrecision() {
     return std::max<mpfr_prec_t>(2 * precision + 64, 128);
 }
 
-mpfr_ptr number::wideStorage(std::int64_t limbs) {
+inline mpfr_ptr number::wideStorage(std::int64_t limbs) {
     if (isWide()) {
         wideBlock* block = blockOf(box());
         if (block->capacity >= limbs) {
             return &block->value;
         }
-        giveBack(block);
+    }
+    return newWideStorage(limbs);
+}
+
+mpfr_ptr number::newWideStorage(std::int64_t limbs) {
+    if (isWide()) {
+        giveBack(blockOf(box()));
     }
     wideBlock* block = takeBlock(limbs);
     low_ = reinterpret_cast<std::uintptr_t>(block);
@@ -518,6 +524,25 @@ void number::sumSlow(number& destination, const number& a, const number& b, bool
             destination.setScaled(subtract ? x - y : x + y, bottom);
             return;
         }
+    }
+    // A zero and a wide value: the wide value, negated when subtracted (its
+    // storage compact, as every result's).
+    if (a.isZero() && b.isWide() && mpfr_regular_p(b.box())) {
+        if (&destination != &b) {
+            destination.store(b.box());
+        }
+        destination.normalize();
+        if (subtract) {
+            destination.negate();
+        }
+        return;
+    }
+    if (b.isZero() && a.isWide() && mpfr_regular_p(a.box())) {
+        if (&destination != &a) {
+            destination.store(a.box());
+        }
+        destination.normalize();
+        return;
     }
     numberView viewA, viewB;
     mpfr_srcptr x = viewOf(a, viewA);

@@ -643,6 +643,7 @@ class number {
     // Makes the number wide, its block holding at least the given limbs (the
     // one it has when that does), and returns its MPFR value, to be set.
     mpfr_ptr wideStorage(std::int64_t limbs);
+    mpfr_ptr newWideStorage(std::int64_t limbs);
     void replicate(mpfr_srcptr source);
     mpfr_srcptr wideOfInline() const;
     mpfr_ptr box() const { return reinterpret_cast<mpfr_ptr>(static_cast<std::uintptr_t>(low_)); }
