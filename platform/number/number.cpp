@@ -196,6 +196,17 @@ void copyLimbs(mp_limb_t* target, const mp_limb_t* source, std::int64_t count) {
     }
 }
 
+// target[0, count) := 0, the same way.
+void zeroLimbs(mp_limb_t* target, std::int64_t count) {
+    std::int64_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        __builtin_memset(target + i, 0, 2 * sizeof(mp_limb_t));
+    }
+    if (i < count) {
+        target[i] = 0;
+    }
+}
+
 // The MPFR kind of a value, signed by its sign, for mpfr_custom_init_set.
 int signedKindOf(mpfr_srcptr x) {
     const int kind = mpfr_regular_p(x) ? MPFR_REGULAR_KIND
@@ -446,14 +457,16 @@ struct limbSum {
     static void placeShifted(mp_limb_t* target, mp_size_t size, mpfr_srcptr v, std::int64_t shift) {
         const mp_size_t count = (mpfr_get_prec(v) + 63) / 64;
         const mp_limb_t* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(v));
-        std::fill(target, target + size + 1, mp_limb_t{0});
         const mp_size_t offset = static_cast<mp_size_t>(shift / 64);
         const unsigned bits = static_cast<unsigned>(shift % 64);
+        zeroLimbs(target, offset);
         if (bits == 0) {
-            std::copy(limbs, limbs + count, target + offset);
+            copyLimbs(target + offset, limbs, count);
+            target[offset + count] = 0;
         } else {
             target[offset + count] = mpn_lshift(target + offset, limbs, count, bits);
         }
+        zeroLimbs(target + offset + count + 1, size - offset - count);
     }
 
     bool form(mpfr_srcptr a, mpfr_srcptr b, bool subtract) {
