@@ -20,18 +20,28 @@ namespace {
 // them with MPFR's custom interface. Storing a value of k limbs into a block
 // of at least k limbs is a copy of its limbs, with no MPFR call. A number
 // that a raw writer may change through mpfr() holds a block of capacity 0
-// instead, whose structure MPFR itself allocated (mpfr_init2), so that the
+// instead, whose limbs MPFR itself allocated (mpfr_init2), so that the
 // writer may give it any precision; normalize() brings the value back into
-// a block of the library's own. Blocks come from GMP's memory functions, so
+// a block with limbs of its own. Blocks come from GMP's memory functions, so
 // that whatever policy those follow for running out of memory covers them.
 struct wideBlock {
     __mpfr_struct value; // first: a number's box() points here
     std::int64_t capacity;
-    wideBlock* next; // in a free list
 };
 
 mp_limb_t* limbsOf(wideBlock* block) {
     return reinterpret_cast<mp_limb_t*>(block + 1);
+}
+
+// A kept block's successor in its free list, held where its limbs go.
+wideBlock* nextOf(wideBlock* block) {
+    wideBlock* next;
+    std::memcpy(&next, limbsOf(block), sizeof next);
+    return next;
+}
+
+void setNext(wideBlock* block, wideBlock* next) {
+    std::memcpy(limbsOf(block), &next, sizeof next);
 }
 
 wideBlock* blockOf(mpfr_srcptr x) {
@@ -91,7 +101,7 @@ void releaseThreadCaches(threadState& s) {
     for (wideBlock*& list : s.freeBlocks) {
         while (list != nullptr) {
             wideBlock* block = list;
-            list = block->next;
+            list = nextOf(block);
             freeBytes(block, bytesOf(block->capacity));
         }
     }
@@ -123,7 +133,6 @@ wideBlock* newBlock(threadState& s, std::int64_t capacity) {
     armExitRelease(s);
     wideBlock* block = static_cast<wideBlock*>(allocateBytes(bytesOf(capacity)));
     block->capacity = capacity;
-    block->next = nullptr;
     return block;
 }
 
@@ -138,7 +147,7 @@ wideBlock* takeBlock(std::int64_t limbs) {
     if (block == nullptr) {
         return newBlock(s, std::int64_t{2} << kind);
     }
-    s.freeBlocks[kind] = block->next;
+    s.freeBlocks[kind] = nextOf(block);
     s.keptBytes -= bytesOf(block->capacity);
     return block;
 }
@@ -153,7 +162,7 @@ void giveBack(wideBlock* block) {
     const std::size_t bytes = bytesOf(block->capacity);
     const int kind = classOf(block->capacity);
     if (kind < keptClasses && s.keptBytes + bytes <= keptBytesLimit) {
-        block->next = s.freeBlocks[kind];
+        setNext(block, s.freeBlocks[kind]);
         s.freeBlocks[kind] = block;
         s.keptBytes += bytes;
         return;
@@ -759,7 +768,6 @@ mpfr_ptr number::mpfr() {
     mpfr_srcptr x = viewOf(*this, view);
     wideBlock* raw = static_cast<wideBlock*>(allocateBytes(sizeof(wideBlock)));
     raw->capacity = 0;
-    raw->next = nullptr;
     mpfr_init2(&raw->value, mpfr_get_prec(x));
     mpfr_set(&raw->value, x, MPFR_RNDN); // exact: the same precision
     if (isWide()) {
