@@ -283,6 +283,10 @@ class number {
     // is valid until the next operation that writes the number.
     mpfr_srcptr mpfr() const { return isWide() ? box() : wideOfInline(); }
     mpfr_ptr mpfr();
+    // value = an exact MPFR value (not this number's own), of any kind,
+    // stored compactly: inline when it fits, else at its significant bits.
+    // The recorded precision stays. No rounding.
+    void assignExact(mpfr_srcptr value) { store(value); }
     // For a wide value: its MPFR value, for a writer that edits it in place
     // at the precision it has (its limbs, sign and exponent, or as the
     // destination of an MPFR function at that precision) and then calls
