@@ -4,7 +4,8 @@
 // for /, rounded once) into a per-thread scratch value at the precision it
 // needs (a wide value times a one-limb factor, and sums whose operands
 // span a few limbs, into limbs on the stack by GMP's mpn functions), then
-// stored at its significant bits, inline whenever it fits.
+// stored at its significant bits: inline whenever it fits, else as a copy
+// of its limbs into the destination's block (wideBlock).
 #include "number.h"
 
 #include <algorithm>
@@ -115,9 +116,14 @@ void releaseThreadCaches(threadState& s) {
 
 // Gives back the thread's blocks and scratch when the thread ends. Reached
 // only when memory is first allocated, since the first use of a thread_local
-// object with a destructor registers it at a cost.
+// object with a destructor registers it at a cost. Numbers may be released
+// after the thread's destructors have run: their blocks are then freed, not
+// kept, as no block fits the bound any more.
 struct exitRelease {
-    ~exitRelease() { releaseThreadCaches(state); }
+    ~exitRelease() {
+        releaseThreadCaches(state);
+        state.keptBytes = keptBytesLimit + 1;
+    }
     bool touched = false;
 };
 thread_local exitRelease exitReleaser;
