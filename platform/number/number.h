@@ -280,7 +280,8 @@ class number {
     // precision and value (copied there first unless the last access was
     // one); a writer that changes the value must call normalize() afterwards,
     // which stores it compactly again, back inline when it fits. The pointer
-    // is valid until the next operation that writes the number.
+    // is valid until the next operation that writes the number, the
+    // writable access itself included.
     mpfr_srcptr mpfr() const { return isWide() ? box() : wideOfInline(); }
     mpfr_ptr mpfr();
     // value = an exact MPFR value (not this number's own), of any kind,
