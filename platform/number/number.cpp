@@ -573,8 +573,8 @@ void number::sumSlow(number& destination, const number& a, const number& b, bool
         return;
     }
     numberView viewA, viewB;
-    mpfr_srcptr x = viewOf(a, viewA);
-    mpfr_srcptr y = viewOf(b, viewB);
+    mpfr_srcptr x = a.isWide() ? a.box() : viewOf(a, viewA);
+    mpfr_srcptr y = b.isWide() ? b.box() : viewOf(b, viewB);
     if (mpfr_regular_p(x) && mpfr_regular_p(y)) {
         limbSum sum;
         if (sum.form(x, y, subtract)) {
