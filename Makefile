@@ -45,11 +45,10 @@ SANITIZE_BUILD = build-sanitize
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 # octave-cli itself is not instrumented: the modules need the ASan runtime
 # preloaded (every test gets it; the instrumented unit tests load it first
-# anyway). No leak checks: the number library keeps its wide values' limbs
-# behind structures in pages of its own, which LeakSanitizer does not scan,
-# and Octave leaks at exit. Two frames of each allocation's stack, not
-# thirty, make Octave's own allocations several times cheaper; rerun a
-# failing test without malloc_context_size for the full stacks.
+# anyway). No leak checks: Octave leaks at exit. Two frames of each
+# allocation's stack, not thirty, make Octave's own allocations several
+# times cheaper; rerun a failing test without malloc_context_size for the
+# full stacks.
 SANITIZE_ENV = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   LD_PRELOAD=$(shell g++ -print-file-name=libasan.so) \
   ASAN_OPTIONS=detect_leaks=0:malloc_context_size=2

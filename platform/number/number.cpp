@@ -4,142 +4,231 @@
 // for /, rounded once) into a per-thread scratch value at the precision it
 // needs (a wide value times a one-limb factor, and sums whose operands
 // span a few limbs, into limbs on the stack by GMP's mpn functions), then
-// stored at its significant bits, inline whenever it fits.
+// stored at its significant bits: inline whenever it fits, else as a copy
+// of its limbs into the destination's block (wideBlock).
 #include "number.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <new>
+#include <cstring>
 
 static_assert(sizeof(number) == 24, "a number is three words");
 static_assert(GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == 8, "64-bit limbs");
 
 namespace {
 
-// The defaults, one pair per thread, so that calls on two threads each work
-// at their own precision. The library is shared and never unloaded, so every
-// Octave module that links it sees the same pair on the host's thread.
-thread_local unsigned long defaultPrecision = 53;
-thread_local bool defaultForceMultiple = false;
+// The storage of a wide value: one block holding its MPFR structure, the
+// number of limbs that follow, and those limbs, the structure set up over
+// them with MPFR's custom interface. Storing a value of k limbs into a block
+// of at least k limbs is a copy of its limbs, with no MPFR call. A number
+// that a raw writer may change through mpfr() holds a block of capacity 0
+// instead, whose limbs MPFR itself allocated (mpfr_init2), so that the
+// writer may give it any precision; normalize() brings the value back into
+// a block with limbs of its own. Blocks come from GMP's memory functions, so
+// that whatever policy those follow for running out of memory covers them.
+struct wideBlock {
+    __mpfr_struct value; // first: a number's box() points here
+    std::int64_t capacity;
+};
+
+mp_limb_t* limbsOf(wideBlock* block) {
+    return reinterpret_cast<mp_limb_t*>(block + 1);
+}
+
+// A kept block's successor in its free list, held where its limbs go.
+wideBlock* nextOf(wideBlock* block) {
+    wideBlock* next;
+    std::memcpy(&next, limbsOf(block), sizeof next);
+    return next;
+}
+
+void setNext(wideBlock* block, wideBlock* next) {
+    std::memcpy(limbsOf(block), &next, sizeof next);
+}
+
+wideBlock* blockOf(mpfr_srcptr x) {
+    return reinterpret_cast<wideBlock*>(const_cast<mpfr_ptr>(x));
+}
+
+std::size_t bytesOf(std::int64_t capacity) {
+    return sizeof(wideBlock) + static_cast<std::size_t>(capacity) * sizeof(mp_limb_t);
+}
+
+void* allocateBytes(std::size_t bytes) {
+    void* (*allocate)(std::size_t) = nullptr;
+    mp_get_memory_functions(&allocate, nullptr, nullptr);
+    return allocate(bytes);
+}
+
+void freeBytes(void* pointer, std::size_t bytes) {
+    void (*release)(void*, std::size_t) = nullptr;
+    mp_get_memory_functions(nullptr, nullptr, &release);
+    release(pointer, bytes);
+}
+
+// Blocks are kept for reuse in classes of 2, 4, ..., 64 limbs (up to 4096
+// bits), a few dozen kilobytes at most; wider ones are freed when released.
+constexpr int keptClasses = 6;
+constexpr std::size_t keptBytesLimit = std::size_t{1} << 15;
+
+// The class whose capacity 2 << class first holds the given limbs.
+int classOf(std::int64_t limbs) {
+    return limbs <= 2 ? 0 : 63 - __builtin_clzll(static_cast<std::uint64_t>(limbs - 1));
+}
+
+// Everything the arithmetic keeps per thread, in one place so that an
+// operation finds it with one lookup of the thread's storage. Constant
+// initialised and trivially destroyed, so reading it costs no guard; the
+// thread's exit gives back what it holds (exitRelease). The defaults are
+// here as well: each thread works at its own precision, and the library is
+// shared and never unloaded, so every Octave module that links it sees the
+// same pair on the host's thread.
+struct threadState {
+    unsigned long defaultPrecision = 53;
+    bool defaultForceMultiple = false;
+    bool exitReleaseArmed = false;
+    // The kept blocks, by class, and the bytes they hold.
+    wideBlock* freeBlocks[keptClasses] = {};
+    std::size_t keptBytes = 0;
+    // Every result of the general paths that MPFR computes is formed in the
+    // scratch first (operands may alias the destination): a custom value over
+    // limbs of its own, grown when a result needs more.
+    __mpfr_struct scratch = {};
+    mp_limb_t* scratchLimbs = nullptr;
+    std::int64_t scratchCapacity = 0;
+};
+thread_local threadState state;
+
+void releaseThreadCaches(threadState& s) {
+    for (wideBlock*& list : s.freeBlocks) {
+        while (list != nullptr) {
+            wideBlock* block = list;
+            list = nextOf(block);
+            freeBytes(block, bytesOf(block->capacity));
+        }
+    }
+    s.keptBytes = 0;
+    if (s.scratchLimbs != nullptr) {
+        freeBytes(s.scratchLimbs, static_cast<std::size_t>(s.scratchCapacity) * sizeof(mp_limb_t));
+        s.scratchLimbs = nullptr;
+        s.scratchCapacity = 0;
+    }
+}
+
+// Gives back the thread's blocks and scratch when the thread ends. Reached
+// only when memory is first allocated, since the first use of a thread_local
+// object with a destructor registers it at a cost. Numbers may be released
+// after the thread's destructors have run: their blocks are then freed, not
+// kept, as no block fits the bound any more.
+struct exitRelease {
+    ~exitRelease() {
+        releaseThreadCaches(state);
+        state.keptBytes = keptBytesLimit + 1;
+    }
+    bool touched = false;
+};
+thread_local exitRelease exitReleaser;
+
+void armExitRelease(threadState& s) {
+    if (!s.exitReleaseArmed) {
+        s.exitReleaseArmed = true;
+        exitReleaser.touched = true;
+    }
+}
+
+wideBlock* newBlock(threadState& s, std::int64_t capacity) {
+    armExitRelease(s);
+    wideBlock* block = static_cast<wideBlock*>(allocateBytes(bytesOf(capacity)));
+    block->capacity = capacity;
+    return block;
+}
+
+// A block of at least the given limbs, its value not yet set.
+wideBlock* takeBlock(std::int64_t limbs) {
+    threadState& s = state;
+    const int kind = classOf(limbs);
+    if (kind >= keptClasses) {
+        return newBlock(s, limbs);
+    }
+    wideBlock* block = s.freeBlocks[kind];
+    if (block == nullptr) {
+        return newBlock(s, std::int64_t{2} << kind);
+    }
+    s.freeBlocks[kind] = nextOf(block);
+    s.keptBytes -= bytesOf(block->capacity);
+    return block;
+}
+
+void giveBack(wideBlock* block) {
+    if (block->capacity == 0) {
+        mpfr_clear(&block->value);
+        freeBytes(block, sizeof(wideBlock));
+        return;
+    }
+    threadState& s = state;
+    const std::size_t bytes = bytesOf(block->capacity);
+    const int kind = classOf(block->capacity);
+    if (kind < keptClasses && s.keptBytes + bytes <= keptBytesLimit) {
+        setNext(block, s.freeBlocks[kind]);
+        s.freeBlocks[kind] = block;
+        s.keptBytes += bytes;
+        return;
+    }
+    freeBytes(block, bytes);
+}
+
+// The scratch at the given precision, holding +0.
+mpfr_ptr scratch(mpfr_prec_t precision) {
+    threadState& s = state;
+    const std::int64_t limbs = (precision + 63) / 64;
+    if (limbs > s.scratchCapacity) {
+        armExitRelease(s);
+        void* grown = allocateBytes(static_cast<std::size_t>(limbs) * sizeof(mp_limb_t));
+        if (s.scratchLimbs != nullptr) {
+            freeBytes(s.scratchLimbs,
+                      static_cast<std::size_t>(s.scratchCapacity) * sizeof(mp_limb_t));
+        }
+        s.scratchLimbs = static_cast<mp_limb_t*>(grown);
+        s.scratchCapacity = limbs;
+    }
+    mpfr_custom_init_set(&s.scratch, MPFR_ZERO_KIND, 0, precision, s.scratchLimbs);
+    return &s.scratch;
+}
 
 unsigned long roundUpToMultipleOf64(unsigned long precision) {
     const unsigned long largest = ~0ul - 63; // the largest multiple of 64
     return precision > largest ? largest : (precision + 63) / 64 * 64;
 }
 
-// Every result of the general paths is formed here first: operands may alias
-// the destination. The scratch keeps the largest allocation it has needed.
-// It remembers the largest precision asked of it, so that releasing its
-// allocation costs nothing while that was never more than the initial one.
-constexpr mpfr_prec_t initialScratchPrecision = 128;
-struct scratchHolder {
-    mpfr_t value;
-    mpfr_prec_t largest = initialScratchPrecision;
-    scratchHolder() { mpfr_init2(value, initialScratchPrecision); }
-    ~scratchHolder() { mpfr_clear(value); }
-};
-thread_local scratchHolder scratchValue;
-// Its address once reached: a plain value, so that the operations read it
-// without the initialisation guard that every use of scratchValue passes.
-thread_local scratchHolder* scratchAddress = nullptr;
-
-mpfr_ptr scratch(mpfr_prec_t precision) {
-    scratchHolder* held = scratchAddress;
-    if (held == nullptr) {
-        held = &scratchValue;
-        scratchAddress = held;
+// target[0, count) := source[0, count), for the few limbs of a wide value,
+// without the call of a memcpy.
+void copyLimbs(mp_limb_t* target, const mp_limb_t* source, std::int64_t count) {
+    std::int64_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        __builtin_memcpy(target + i, source + i, 2 * sizeof(mp_limb_t));
     }
-    if (precision > held->largest) {
-        held->largest = precision;
+    if (i < count) {
+        target[i] = source[i];
     }
-    mpfr_set_prec(held->value, precision);
-    return held->value;
 }
 
-// The MPFR values of the wide form, each allocated apart. A value that
-// shrinks back inline returns its MPFR value here and the next wide result
-// takes it, with the limbs it has: a wide workload whose values cross the
-// boundary allocates nothing once warm. Values wider than keptPrecision are
-// freed instead, so the pool never holds more than a few kilobytes. Plain
-// data, never destroyed: numbers may be released after the thread's own
-// destructors have run.
-struct boxPool {
-    static constexpr int capacity = 64;
-    static constexpr mpfr_prec_t keptPrecision = 4096;
-    mpfr_ptr boxes[capacity];
-    int count;
-};
-thread_local boxPool pool;
-
-// The boxes' MPFR structures themselves come from slabs mapped apart from
-// the heap, never from malloc: small blocks freed into malloc's per-thread
-// caches stay in use for it, and among the large limb blocks of a wide call
-// they would keep the heap from shrinking once the call is over. Slabs are
-// never unmapped; what they hold is bounded by the most wide values alive at
-// once, 32 bytes each.
-union boxSlot {
-    __mpfr_struct value;
-    boxSlot* next;
-};
-thread_local boxSlot* freeSlots = nullptr;
-
-__mpfr_struct* newBoxStructure() {
-    if (freeSlots == nullptr) {
-        constexpr std::size_t slabBytes = std::size_t{1} << 16;
-        void* slab =
-            mmap(nullptr, slabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (slab == MAP_FAILED) {
-            throw std::bad_alloc();
-        }
-        boxSlot* slots = static_cast<boxSlot*>(slab);
-        for (std::size_t k = 0; k < slabBytes / sizeof(boxSlot); ++k) {
-            slots[k].next = freeSlots;
-            freeSlots = &slots[k];
-        }
+// target[0, count) := 0, the same way.
+void zeroLimbs(mp_limb_t* target, std::int64_t count) {
+    std::int64_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        __builtin_memset(target + i, 0, 2 * sizeof(mp_limb_t));
     }
-    boxSlot* slot = freeSlots;
-    freeSlots = slot->next;
-    return &slot->value;
+    if (i < count) {
+        target[i] = 0;
+    }
 }
 
-void deleteBoxStructure(__mpfr_struct* box) {
-    boxSlot* slot = reinterpret_cast<boxSlot*>(box);
-    slot->next = freeSlots;
-    freeSlots = slot;
-}
-
-mpfr_ptr takeBox(mpfr_prec_t precision) {
-    if (pool.count > 0) {
-        mpfr_ptr box = pool.boxes[--pool.count];
-        mpfr_set_prec(box, precision); // grows the limbs only when needed
-        return box;
-    }
-    mpfr_ptr box = newBoxStructure();
-    try {
-        mpfr_init2(box, precision); // may throw when memory runs out
-    } catch (...) {
-        deleteBoxStructure(box);
-        throw;
-    }
-    return box;
-}
-
-void giveBack(mpfr_ptr box) {
-    if (pool.count < boxPool::capacity && mpfr_get_prec(box) <= boxPool::keptPrecision) {
-        pool.boxes[pool.count++] = box;
-        return;
-    }
-    mpfr_clear(box);
-    deleteBoxStructure(box);
-}
-
-void freeBoxes() {
-    while (pool.count > 0) {
-        mpfr_ptr box = pool.boxes[--pool.count];
-        mpfr_clear(box);
-        deleteBoxStructure(box);
-    }
+// The MPFR kind of a value, signed by its sign, for mpfr_custom_init_set.
+int signedKindOf(mpfr_srcptr x) {
+    const int kind = mpfr_regular_p(x) ? MPFR_REGULAR_KIND
+                     : mpfr_zero_p(x)  ? MPFR_ZERO_KIND
+                     : mpfr_inf_p(x)   ? MPFR_INF_KIND
+                                       : MPFR_NAN_KIND;
+    return mpfr_signbit(x) ? -kind : kind;
 }
 
 // Precision that holds a + b (or a - b) exactly. A regular value is an
@@ -250,38 +339,54 @@ mpfr_srcptr viewOf(const number& n, numberView& view) {
 }
 
 void number::releaseCaches() {
-    freeBoxes();
-    // A fresh scratch value: MPFR keeps a value's largest allocation.
-    scratchHolder& held = scratchValue;
-    if (held.largest > initialScratchPrecision) {
-        mpfr_clear(held.value);
-        mpfr_init2(held.value, initialScratchPrecision);
-        held.largest = initialScratchPrecision;
-    }
+    releaseThreadCaches(state);
 }
 
 std::uint32_t number::defaultRecorded() {
-    return recordedPrecision(defaultPrecision, false);
+    return recordedPrecision(state.defaultPrecision, false);
 }
 
 unsigned long number::getDefaultPrecision() {
-    return defaultPrecision;
+    return state.defaultPrecision;
 }
 
 bool number::getDefaultForceMultiplePrecision() {
-    return defaultForceMultiple;
+    return state.defaultForceMultiple;
 }
 
 void number::setDefaultPrecision(unsigned long precision, bool forceMultiple) {
-    defaultPrecision = forceMultiple ? roundUpToMultipleOf64(precision) : precision;
-    defaultForceMultiple = forceMultiple;
+    threadState& s = state;
+    s.defaultPrecision = forceMultiple ? roundUpToMultipleOf64(precision) : precision;
+    s.defaultForceMultiple = forceMultiple;
 }
 
 mpfr_prec_t number::divisionPrecision() {
     const unsigned long limit = (static_cast<unsigned long>(MPFR_PREC_MAX) - 64) / 2;
-    if (defaultPrecision > limit)
+    const unsigned long precision = state.defaultPrecision;
+    if (precision > limit)
         return MPFR_PREC_MAX;
-    return std::max<mpfr_prec_t>(2 * defaultPrecision + 64, 128);
+    return std::max<mpfr_prec_t>(2 * precision + 64, 128);
+}
+
+inline mpfr_ptr number::wideStorage(std::int64_t limbs) {
+    if (isWide()) {
+        wideBlock* block = blockOf(box());
+        if (block->capacity >= limbs) {
+            return &block->value;
+        }
+    }
+    return newWideStorage(limbs);
+}
+
+mpfr_ptr number::newWideStorage(std::int64_t limbs) {
+    if (isWide()) {
+        giveBack(blockOf(box()));
+    }
+    wideBlock* block = takeBlock(limbs);
+    low_ = reinterpret_cast<std::uintptr_t>(block);
+    high_ = 0;
+    exponent_ = tagWide;
+    return &block->value;
 }
 
 void number::store(mpfr_srcptr value) {
@@ -308,22 +413,16 @@ void number::store(mpfr_srcptr value) {
         exponent_ = static_cast<std::int32_t>(e);
         return;
     }
-    if (isWide()) {
-        mpfr_set_prec(box(), bits);
-    } else {
-        low_ = reinterpret_cast<std::uintptr_t>(takeBox(bits));
-        high_ = 0;
-        exponent_ = tagWide;
-    }
-    // The value's top limbs seen at exactly bits (the bits below are zero),
-    // so that mpfr_set copies limbs instead of rounding.
+    // The value's top limbs: the bits below its significant ones are zero.
     const mpfr_prec_t count = (mpfr_get_prec(value) + 63) / 64;
     const mpfr_prec_t kept = (bits + 63) / 64;
     const mp_limb_t* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(value));
-    __mpfr_struct trimmed;
-    mpfr_custom_init_set(&trimmed, mpfr_signbit(value) ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND,
-                         mpfr_get_exp(value), bits, const_cast<mp_limb_t*>(limbs + (count - kept)));
-    mpfr_set(box(), &trimmed, MPFR_RNDN); // exact: bits is the value's own width
+    const int kind = mpfr_signbit(value) ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND;
+    const mpfr_exp_t exponent = mpfr_get_exp(value);
+    mpfr_ptr x = wideStorage(kept);
+    mp_limb_t* target = limbsOf(blockOf(x));
+    copyLimbs(target, limbs + (count - kept), kept);
+    mpfr_custom_init_set(x, kind, exponent, bits, target);
 }
 
 void number::writeBeyondRange(integer k, std::int64_t e) {
@@ -340,6 +439,21 @@ void number::writeBeyondRange(integer k, std::int64_t e) {
 }
 
 namespace {
+
+// Whether an exponent lies within MPFR's current range.
+bool withinRange(std::int64_t exponent) {
+    return exponent >= mpfr_get_emin() && exponent <= mpfr_get_emax();
+}
+
+// Whether an exponent lies between those of two operands (inclusive). The
+// operands of the general paths are values of MPFR's current range (wide
+// values were made in it; the views of inline values lie in MPFR's default
+// range, which the library expects never to be narrowed), so such a result
+// lies in it too: only results beyond their operands need withinRange(),
+// which costs two calls.
+bool withinOperands(std::int64_t exponent, std::int64_t a, std::int64_t b) {
+    return exponent >= std::min(a, b) && exponent <= std::max(a, b);
+}
 
 // The exact sum (or difference) of two regular MPFR values whose aligned
 // span fits a few limbs, the sums of a wide filter: both integers shifted
@@ -358,14 +472,16 @@ struct limbSum {
     static void placeShifted(mp_limb_t* target, mp_size_t size, mpfr_srcptr v, std::int64_t shift) {
         const mp_size_t count = (mpfr_get_prec(v) + 63) / 64;
         const mp_limb_t* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(v));
-        std::fill(target, target + size + 1, mp_limb_t{0});
         const mp_size_t offset = static_cast<mp_size_t>(shift / 64);
         const unsigned bits = static_cast<unsigned>(shift % 64);
+        zeroLimbs(target, offset);
         if (bits == 0) {
-            std::copy(limbs, limbs + count, target + offset);
+            copyLimbs(target + offset, limbs, count);
+            target[offset + count] = 0;
         } else {
             target[offset + count] = mpn_lshift(target + offset, limbs, count, bits);
         }
+        zeroLimbs(target + offset + count + 1, size - offset - count);
     }
 
     bool form(mpfr_srcptr a, mpfr_srcptr b, bool subtract) {
@@ -410,7 +526,7 @@ struct limbSum {
             mpn_lshift(x, x, used, static_cast<unsigned>(zeros));
         }
         const std::int64_t exponent = bottom + 64 * used - zeros;
-        if (exponent < mpfr_get_emin() || exponent > mpfr_get_emax()) {
+        if (!withinOperands(exponent, topA, topB) && !withinRange(exponent)) {
             return false;
         }
         mpfr_custom_init_set(&view, negative ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND,
@@ -437,9 +553,28 @@ void number::sumSlow(number& destination, const number& a, const number& b, bool
             return;
         }
     }
+    // A zero and a wide value: the wide value, negated when subtracted (its
+    // storage compact, as every result's).
+    if (a.isZero() && b.isWide() && mpfr_regular_p(b.box())) {
+        if (&destination != &b) {
+            destination.store(b.box());
+        }
+        destination.normalize();
+        if (subtract) {
+            destination.negate();
+        }
+        return;
+    }
+    if (b.isZero() && a.isWide() && mpfr_regular_p(a.box())) {
+        if (&destination != &a) {
+            destination.store(a.box());
+        }
+        destination.normalize();
+        return;
+    }
     numberView viewA, viewB;
-    mpfr_srcptr x = viewOf(a, viewA);
-    mpfr_srcptr y = viewOf(b, viewB);
+    mpfr_srcptr x = a.isWide() ? a.box() : viewOf(a, viewA);
+    mpfr_srcptr y = b.isWide() ? b.box() : viewOf(b, viewB);
     if (mpfr_regular_p(x) && mpfr_regular_p(y)) {
         limbSum sum;
         if (sum.form(x, y, subtract)) {
@@ -487,7 +622,8 @@ bool viewOfLimbProduct(mpfr_srcptr x, mp_limb_t m, std::int64_t e, bool negative
         size = count + 1;
         exponent += 64 - zeros;
     }
-    if (exponent < mpfr_get_emin() || exponent > mpfr_get_emax()) {
+    const std::int64_t factorExponent = e + (64 - __builtin_clzll(m));
+    if (!withinOperands(exponent, mpfr_get_exp(x), factorExponent) && !withinRange(exponent)) {
         return false;
     }
     mpfr_custom_init_set(&view, negative ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND,
@@ -586,20 +722,27 @@ void number::assignSlow(const number& other) {
 }
 
 void number::copyWide(const number& other) {
-    mpfr_srcptr source = other.box();
+    replicate(other.box());
+}
+
+// This number (not source's owner) becomes wide, holding the same MPFR value
+// as source at the same precision, whatever kind of value it is.
+void number::replicate(mpfr_srcptr source) {
     const mpfr_prec_t precision = mpfr_get_prec(source);
-    if (isWide()) {
-        mpfr_set_prec(box(), precision);
-    } else {
-        low_ = reinterpret_cast<std::uintptr_t>(takeBox(precision));
-        high_ = 0;
-        exponent_ = tagWide;
+    const mpfr_prec_t count = (precision + 63) / 64;
+    const int kind = signedKindOf(source);
+    const mpfr_exp_t exponent = mpfr_regular_p(source) ? mpfr_get_exp(source) : 0;
+    mpfr_ptr x = wideStorage(count);
+    mp_limb_t* target = limbsOf(blockOf(x));
+    if (mpfr_regular_p(source)) {
+        copyLimbs(target, static_cast<const mp_limb_t*>(mpfr_custom_get_significand(source)),
+                  count);
     }
-    mpfr_set(box(), source, MPFR_RNDN);
+    mpfr_custom_init_set(x, kind, exponent, precision, target);
 }
 
 void number::releaseWide() {
-    giveBack(box());
+    giveBack(blockOf(box()));
     low_ = 0;
     high_ = 0;
     exponent_ = tagZero;
@@ -621,28 +764,41 @@ std::uint64_t number::wideSignificantBits() const {
     return mpfr_regular_p(box()) ? significantBitsOf(box()) : 0;
 }
 
+// A value MPFR allocated, which a raw writer may give any precision: the
+// value already held, or a copy of it in a block of capacity 0.
 mpfr_ptr number::mpfr() {
-    if (!isWide()) {
-        numberView view;
-        mpfr_srcptr x = viewOf(*this, view);
-        mpfr_ptr wide = takeBox(mpfr_get_prec(x));
-        mpfr_set(wide, x, MPFR_RNDN);
-        low_ = reinterpret_cast<std::uintptr_t>(wide);
-        high_ = 0;
-        exponent_ = tagWide;
+    if (isWide() && blockOf(box())->capacity == 0) {
+        return box();
     }
-    return box();
+    numberView view;
+    mpfr_srcptr x = viewOf(*this, view);
+    wideBlock* raw = static_cast<wideBlock*>(allocateBytes(sizeof(wideBlock)));
+    raw->capacity = 0;
+    mpfr_init2(&raw->value, mpfr_get_prec(x));
+    mpfr_set(&raw->value, x, MPFR_RNDN); // exact: the same precision
+    if (isWide()) {
+        giveBack(blockOf(box()));
+    }
+    low_ = reinterpret_cast<std::uintptr_t>(raw);
+    high_ = 0;
+    exponent_ = tagWide;
+    return &raw->value;
 }
 
-// The fields are mutable for this: the const access moves the value into
-// the wide form as the other one does.
-mpfr_srcptr number::mpfr() const {
-    return const_cast<number*>(this)->mpfr();
+// The fields are mutable for this: the const access moves an inline value
+// into the wide form, into a block of the library's own (a reader changes
+// nothing).
+mpfr_srcptr number::wideOfInline() const {
+    numberView view;
+    mpfr_srcptr x = viewOf(*this, view);
+    const_cast<number*>(this)->replicate(x);
+    return box();
 }
 
 // Inline values are always normalized; this is the wide form's part.
 void number::normalizeWide() {
-    mpfr_ptr x = box();
+    wideBlock* block = blockOf(box());
+    mpfr_ptr x = &block->value;
     if (!mpfr_regular_p(x)) {
         const bool negative = mpfr_signbit(x) != 0;
         const bool nan = mpfr_nan_p(x) != 0;
@@ -657,6 +813,15 @@ void number::normalizeWide() {
         }
         return;
     }
+    if (block->capacity == 0) {
+        // A raw writer's value: stored anew, then given back.
+        low_ = 0;
+        high_ = 0;
+        exponent_ = tagZero;
+        store(x);
+        giveBack(block);
+        return;
+    }
     integer k = 0;
     std::int64_t e = 0;
     const mpfr_prec_t bits = significantBitsOf(x);
@@ -667,6 +832,18 @@ void number::normalizeWide() {
         exponent_ = static_cast<std::int32_t>(e);
         return;
     }
-    if (bits != mpfr_get_prec(x)) // prec_round costs even when it has nothing to do
-        mpfr_prec_round(x, bits, MPFR_RNDN);
+    const mpfr_prec_t precision = mpfr_get_prec(x);
+    if (bits != precision) {
+        // The significant bits end in the top limbs (the bits below them are
+        // zero): those move down to the block's start.
+        const mpfr_prec_t count = (precision + 63) / 64;
+        const mpfr_prec_t kept = (bits + 63) / 64;
+        mp_limb_t* limbs = limbsOf(block);
+        if (kept != count) {
+            std::memmove(limbs, limbs + (count - kept),
+                         static_cast<std::size_t>(kept) * sizeof(mp_limb_t));
+        }
+        mpfr_custom_init_set(x, mpfr_signbit(x) ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND,
+                             mpfr_get_exp(x), bits, limbs);
+    }
 }

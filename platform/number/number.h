@@ -29,7 +29,9 @@
 // infinities and NaN are inline too, marked by tags in the exponent field.
 // Only wider values (an exact product of two wide values, a quotient, a
 // 'none' result that keeps its bits) take the wide form: an MPFR value of
-// their significant bits, allocated apart. The common operations on inline
+// their significant bits over limbs of a block allocated apart, which the
+// number keeps while its values fit it and which is reused per thread once
+// given back (see number.cpp). The common operations on inline
 // values are defined in this header, so that they run without a call; every
 // other case goes to number.cpp.
 #pragma once
@@ -272,18 +274,29 @@ class number {
         setTag(tagNaN, defaultNaNBits | (negative ? std::uint64_t{1} << 63 : 0));
     }
 
-    // The MPFR value of a wide number (isWide() only), in place: no call and
-    // no conversion. A writer through it calls normalize() afterwards.
+    // The MPFR value of a wide number (isWide() only), read in place: no
+    // call, no conversion.
     mpfr_srcptr wideValue() const { return box(); }
-    mpfr_ptr wideValue() { return box(); }
 
     // Raw MPFR access, for code that rounds in MPFR terms. An inline value is
-    // first moved into the wide form (at its significant bits); a writer that
-    // changes the value through mpfr() must call normalize() afterwards,
-    // which brings a value that fits back inline. The pointer is valid until
-    // the next operation that writes the number.
-    mpfr_srcptr mpfr() const;
+    // first moved into the wide form (at its significant bits). The writable
+    // form gives a value MPFR allocated, which a writer may set to any
+    // precision and value (copied there first unless the last access was
+    // one); a writer that changes the value must call normalize() afterwards,
+    // which stores it compactly again, back inline when it fits. The pointer
+    // is valid until the next operation that writes the number, the
+    // writable access itself included.
+    mpfr_srcptr mpfr() const { return isWide() ? box() : wideOfInline(); }
     mpfr_ptr mpfr();
+    // value = an exact MPFR value (not this number's own), of any kind,
+    // stored compactly: inline when it fits, else at its significant bits.
+    // The recorded precision stays. No rounding.
+    void assignExact(mpfr_srcptr value) { store(value); }
+    // For a wide value: its MPFR value, for a writer that edits it in place
+    // at the precision it has (its limbs, sign and exponent, or as the
+    // destination of an MPFR function at that precision) and then calls
+    // normalize(); never given a new precision or cleared. No copy.
+    mpfr_ptr wideInPlace() { return box(); }
     // Drops trailing zero bits of the significand (exact), back to the
     // inline form when the value fits it.
     void normalize() {
@@ -633,8 +646,15 @@ class number {
     bool wideIsNegative() const;
     std::int64_t wideTopExponent() const;
     std::uint64_t wideSignificantBits() const;
-    // Writes an exact MPFR value (not this number's own) into the number.
+    // Writes an exact MPFR value (not this number's own) into the number, at
+    // its significant bits.
     void store(mpfr_srcptr value);
+    // Makes the number wide, its block holding at least the given limbs (the
+    // one it has when that does), and returns its MPFR value, to be set.
+    mpfr_ptr wideStorage(std::int64_t limbs);
+    mpfr_ptr newWideStorage(std::int64_t limbs);
+    void replicate(mpfr_srcptr source);
+    mpfr_srcptr wideOfInline() const;
     mpfr_ptr box() const { return reinterpret_cast<mpfr_ptr>(static_cast<std::uintptr_t>(low_)); }
     friend mpfr_srcptr viewOf(const number& n, struct numberView& view);
     friend number operator*(const number& lhs, const number& rhs);

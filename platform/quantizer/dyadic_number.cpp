@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 static_assert(GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == 8, "64-bit limbs");
 
@@ -17,6 +18,34 @@ void setScaledInteger(number& target, mpz_srcptr k, std::int64_t exponent) {
         const uint128 high = mpz_size(k) > 1 ? mpz_getlimbn(k, 1) : 0;
         const auto m = static_cast<number::integer>((high << 64) | low);
         target.setScaled(sign < 0 ? -m : m, exponent);
+        return;
+    }
+    // An MPFR value over k's limbs shifted up to a set top bit, MPFR's form,
+    // when its exponent lies in MPFR's range; else MPFR makes it (and
+    // overflows or underflows as it does).
+    const std::int64_t top = exponent + static_cast<std::int64_t>(bits);
+    if (top >= mpfr_get_emin() && top <= mpfr_get_emax()) {
+        const mp_size_t count = static_cast<mp_size_t>(mpz_size(k));
+        constexpr mp_size_t onStack = 16;
+        mp_limb_t stackLimbs[onStack];
+        std::vector<mp_limb_t> heapLimbs;
+        mp_limb_t* limbs = stackLimbs;
+        if (count > onStack) {
+            heapLimbs.resize(static_cast<std::size_t>(count));
+            limbs = heapLimbs.data();
+        }
+        const mp_limb_t* source = mpz_limbs_read(k);
+        const unsigned zeros = static_cast<unsigned>(64 * count - static_cast<mp_size_t>(bits));
+        if (zeros != 0) {
+            mpn_lshift(limbs, source, count, zeros);
+        } else {
+            std::copy(source, source + count, limbs);
+        }
+        __mpfr_struct view;
+        mpfr_custom_init_set(&view, sign < 0 ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND,
+                             static_cast<mpfr_exp_t>(top), static_cast<mpfr_prec_t>(64 * count),
+                             limbs);
+        target.assignExact(&view);
         return;
     }
     target.setZero(false);

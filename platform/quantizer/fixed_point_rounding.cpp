@@ -259,7 +259,7 @@ bool roundsMagnitudeUp(roundMode mode, droppedPart dropped, bool negative, bool 
 // nothing, for every other value (below one unit, out of range, the lowest
 // end -2^(w-1) itself), which applyWide() takes.
 bool fixedPointRounding::roundWideInPlace(number& value) const {
-    mpfr_ptr x = value.wideValue();
+    mpfr_ptr x = value.wideInPlace(); // edited in place, at its precision
     if (!mpfr_regular_p(x)) {
         return false;
     }

@@ -5,6 +5,7 @@
 #include "dyadic.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -141,6 +142,106 @@ TEST(storageForms, copiesMovesAndComparisonsAcrossForms) {
     EXPECT_TRUE(holdsInItsForm(swappedToNarrow, narrowValue));
     EXPECT_TRUE(holdsInItsForm(swappedToWide, wideValue));
     EXPECT_TRUE(holdsInItsForm(-swappedToWide, negated(wideValue)));
+}
+
+// One number takes values of every width in turn, by copy and as a result,
+// so that its storage grows, is reused when narrower, and leaves for the
+// inline form and back; beyond 4096 bits the storage is not kept for reuse.
+TEST(storageForms, oneNumberTakesEveryWidthInTurn) {
+    const number three = fromDyadic({3, 0});
+    number copied = three;
+    number product = three;
+    for (unsigned long bits : {200ul, 1000ul, 300ul, 64ul, 9000ul, 129ul, 1ul, 4000ul, 250ul}) {
+        SCOPED_TRACE(testing::Message() << bits << " bits");
+        const dyadic d = oddOfBits(bits, -70);
+        const number value = fromDyadic(d);
+        copied = value;
+        product = value;
+        product *= three;
+        EXPECT_TRUE(holdsInItsForm(copied, d));
+        EXPECT_TRUE(holdsInItsForm(product, exactProduct(d, {3, 0})));
+    }
+}
+
+// The two raw writers: one that edits a wide value at its own precision
+// (wideInPlace) and one that may give it any precision (mpfr()). Each leaves
+// a value that normalize() stores compactly, fewer limbs or inline.
+TEST(storageForms, rawWritersLeaveValuesThatNormalizeCompactly) {
+    struct writtenValue {
+        const char* name;
+        dyadic written;
+    };
+    const writtenValue cases[] = {
+        {"fewer limbs", {powerOfTwo(200) + 1, -30}},
+        {"as many limbs, fewer bits", {powerOfTwo(289) + 1, -30}},
+        {"a value of 3 bits, inline", {5, 700}},
+        {"3 bits beyond the inline exponent range", {-5, (1L << 29) + 10}},
+        {"zero", {0, 0}},
+    };
+    for (const writtenValue& c : cases) {
+        for (bool inPlace : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.name << (inPlace ? ", in place" : ", raw"));
+            number value = fromDyadic(oddOfBits(300, -100));
+            mpfr_ptr x = inPlace ? value.wideInPlace() : value.mpfr();
+            if (!inPlace) {
+                mpfr_set_prec(x, 5000);
+            }
+            mpfr_set_z_2exp(x, c.written.m.get_mpz_t(), c.written.e, MPFR_RNDN); // exact
+            const number copy = value; // of the value as written
+            value.normalize();
+            EXPECT_TRUE(holdsInItsForm(value, c.written));
+            EXPECT_TRUE(holds(copy, c.written));
+        }
+    }
+}
+
+// Bytes live through GMP's memory functions (which MPFR and the library's
+// wide values use), counted while countingGmpMemory is in force.
+long gmpLiveBytes = 0;
+
+void* countedAllocate(std::size_t size) {
+    gmpLiveBytes += static_cast<long>(size);
+    return std::malloc(size);
+}
+
+void* countedReallocate(void* pointer, std::size_t oldSize, std::size_t newSize) {
+    gmpLiveBytes += static_cast<long>(newSize) - static_cast<long>(oldSize);
+    return std::realloc(pointer, newSize);
+}
+
+void countedFree(void* pointer, std::size_t size) {
+    gmpLiveBytes -= static_cast<long>(size);
+    std::free(pointer);
+}
+
+// GMP's default functions are malloc, realloc and free, so memory allocated
+// before may be freed while counting, and the other way round.
+struct countingGmpMemory {
+    countingGmpMemory() {
+        mp_set_memory_functions(countedAllocate, countedReallocate, countedFree);
+    }
+    ~countingGmpMemory() { mp_set_memory_functions(nullptr, nullptr, nullptr); }
+};
+
+// What the wide values of a call keep for reuse (their storage, the
+// scratch of the products and quotients) all goes back on releaseCaches().
+TEST(storageForms, releaseCachesGivesBackWhatWideValuesKept) {
+    const countingGmpMemory counting;
+    const auto wideWork = [] {
+        std::vector<number> values;
+        for (unsigned long bits : {200ul, 1000ul, 4000ul, 20000ul}) {
+            for (long k = 0; k < 40; ++k) {
+                values.push_back(fromDyadic(oddOfBits(bits, -k)) * fromDyadic(oddOfBits(bits, k)));
+            }
+        }
+        values.push_back(values.front() / values.back());
+    };
+    number::releaseCaches();
+    const long before = gmpLiveBytes;
+    wideWork();
+    EXPECT_GT(gmpLiveBytes, before + (1 << 14)); // kept for reuse
+    number::releaseCaches();
+    EXPECT_EQ(gmpLiveBytes, before);
 }
 
 TEST(storageForms, quotientsTakeTheFormOfTheirBits) {
