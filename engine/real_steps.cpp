@@ -32,8 +32,10 @@ void multiplyInto(const quantizerRoles& roles, number& product, number& multipli
                   const number& f, const number& s) {
     multiplicand = s;
     roles.multiplicandQuantize(multiplicand);
-    product = f;
-    product *= multiplicand;
+    // Formed as multiplicand × f (exact either way), so that a wide product
+    // is written into the storage it already has.
+    product = multiplicand;
+    product *= f;
     roles.productQuantize(product);
 }
 
