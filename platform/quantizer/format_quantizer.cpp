@@ -109,9 +109,9 @@ formatQuantizer::~formatQuantizer() = default;
 
 void formatQuantizer::quantize(number& value) {
     ++operations_;
-    // A wide value into a fixed-point word (a datapath wider than 126 bits):
-    // logged, then rounded in place where it rounds into the range, which
-    // settles nearly every value of such a datapath without a copy.
+    // A wide value into a fixed-point word (every value of a datapath wider
+    // than 126 bits): logged, then rounded in place where it rounds into the
+    // range, which settles nearly every such value without a copy.
     if (value.isWide() && fixedPoint_ != nullptr && !unitVariant_) {
         // A regular value whose key lies between the logged extremes' keys
         // changes nothing in the log.
@@ -121,13 +121,7 @@ void formatQuantizer::quantize(number& value) {
                    !(key > smallestKey_ && key < largestKey_)) {
             logOutside(value, key);
         }
-        const roundingOutcome outcome = fixedPoint_->applyWideValue(value);
-        if (outcome.overflow) {
-            eventCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(eventCount) + 1u);
-        }
-        if (outcome.underflow) {
-            ++underflows_;
-        }
+        count(fixedPoint_->applyWideValue(value));
         return;
     }
     // The usual fixed-point case: the rounded integer k lies in the range,
@@ -172,6 +166,10 @@ void formatQuantizer::quantize(number& value) {
             value.normalize();
         }
     }
+    count(outcome);
+}
+
+void formatQuantizer::count(const roundingOutcome& outcome) {
     if (outcome.overflow) {
         eventCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(eventCount) + 1u);
     }

@@ -36,6 +36,7 @@
 
 #include "quantizer.h"
 #include "quantizer_settings.h"
+#include "rounding_outcome.h"
 
 class fixedPointRounding;
 class floatRounding;
@@ -90,6 +91,8 @@ class formatQuantizer : public quantizer {
   private:
     bool isWithinEpsOfOne(const number& value) const;
     void logValue(const number& value);
+    // Adds a rounding's overflow and underflow to the counts.
+    void count(const roundingOutcome& outcome);
     __attribute__((noinline)) void logOutside(const number& value, std::int64_t key);
     void logSmallest(const number& value, std::int64_t key);
     void logLargest(const number& value, std::int64_t key);
